@@ -1,0 +1,48 @@
+#pragma once
+// Assets are content shared by reference: clips, materials, textures, templates. A field holds an
+// AssetRef; an empty one throws MissingReference when used, as an empty object reference does.
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/engine/List.h"
+#include "platform/engine/MissingReference.h"
+
+namespace prowl {
+
+class Asset {
+public:
+    virtual ~Asset() = default;
+    // "kind:id" as content names it, for example "clip:lion/bite".
+    std::string id;
+};
+
+template <class T>
+class AssetRef {
+public:
+    AssetRef() = default;
+    AssetRef(std::shared_ptr<T> asset) : asset_(std::move(asset)) {}  // NOLINT: implicit by design
+
+    T* get() const { return asset_.get(); }
+    explicit operator bool() const { return asset_ != nullptr; }
+    T& operator*() const { return require(); }
+    T* operator->() const { return &require(); }
+    T& require() const {
+        if (!asset_) throw MissingReference(label() + " is not set");
+        return *asset_;
+    }
+    const std::shared_ptr<T>& shared() const { return asset_; }
+    void setLabel(std::string label) { label_ = std::move(label); }
+    std::string label() const { return label_.empty() ? std::string("an asset") : label_; }
+    friend bool operator==(const AssetRef& a, const AssetRef& b) { return a.asset_ == b.asset_; }
+
+private:
+    std::shared_ptr<T> asset_;
+    std::string label_;
+};
+
+template <class T>
+using AssetList = List<AssetRef<T>>;
+
+}  // namespace prowl

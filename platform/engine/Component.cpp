@@ -1,0 +1,26 @@
+#include "platform/engine/Component.h"
+
+#include "platform/engine/Engine.h"
+
+namespace prowl {
+
+Scene& Component::scene() const { return object_->scene(); }
+Engine& Component::engine() const { return object_->scene().engine(); }
+bool Component::activeAndEnabled() const { return enabled_ && object_->activeInHierarchy(); }
+std::string Component::describe() const { return std::string(className_) + " on '" + object_->name() + "'"; }
+
+bool Behaviour::startOnce(std::string_view name, float delay, std::function<void()> steps) {
+    if (pending(name)) return false;
+    scene().startSequence(*this, std::string(name), delay, std::move(steps));
+    return true;
+}
+
+void Behaviour::start(float delay, std::function<void()> steps) {
+    scene().startSequence(*this, std::string(), delay, std::move(steps));
+}
+
+bool Behaviour::pending(std::string_view name) const { return scene().sequencePending(*this, name); }
+
+float Behaviour::deltaTime() const { return engine().deltaTime(); }
+
+}  // namespace prowl

@@ -1,0 +1,42 @@
+#pragma once
+// Components live on scene objects. Every component has an enabled flag and the name of its class
+// as content binds it. Behaviours (Behaviour.h) are the components the engine calls at fixed steps.
+
+#include <string>
+#include <string_view>
+
+#include "platform/engine/Handle.h"
+
+namespace prowl {
+
+class SceneObject;
+class Scene;
+class Engine;
+
+class Component : public Entity {
+public:
+    Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    SceneObject& object() const { return *object_; }
+    Scene& scene() const;
+    Engine& engine() const;
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled) { enabled_ = enabled; }
+    // Enabled and on an object that is active in the hierarchy.
+    bool activeAndEnabled() const;
+
+    // The class name content binds to ("GamePlay", "Panel").
+    std::string_view className() const { return className_; }
+    std::string describe() const override;
+
+private:
+    friend class SceneObject;
+    SceneObject* object_ = nullptr;
+    std::string_view className_;
+    bool enabled_ = true;
+};
+
+}  // namespace prowl

@@ -1,0 +1,152 @@
+#pragma once
+// The engine: one frame at a time, in this order.
+//   1. a scene switch requested during the previous frame is carried out (the old scene goes, the
+//      new one is built and the creation steps of all its objects run), then the start step of
+//      every enabled behaviour on an active object that has not started yet;
+//   2. input systems; 3. AI systems; 4. trigger contacts;
+//   5. per-frame steps; 6. timed sequences and delayed destroys whose wait is over;
+//   7. after-frame steps; then animation systems; 8. drawing systems;
+//   9. end of frame: destroyed objects go away, end-of-frame systems (the store) run.
+// Every call into game code goes through Engine::call: a MissingReference (or any other
+// exception) ends that one call, writes one line to the developer log, and the frame goes on.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/engine/Clock.h"
+#include "platform/engine/DevLog.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Reflection.h"
+#include "platform/engine/Scene.h"
+
+namespace prowl {
+
+enum class Phase { Input, Ai, Contacts, Animate, Draw, EndOfFrame };
+inline constexpr std::size_t kPhaseCount = 6;
+
+// A subsystem the engine steps once per frame in its phase (physics, AI, input, drawing...).
+class System {
+public:
+    virtual ~System() = default;
+    virtual void step(Scene& scene) = 0;
+    // A new scene has been built and its creation steps have run.
+    virtual void sceneLoaded(Scene& /*scene*/) {}
+};
+
+// Builds scene `index` of the build list. Returns nullptr and fills `error` when it cannot.
+using SceneSource = std::function<std::unique_ptr<Scene>(Engine& engine, int index, std::string& error)>;
+
+struct EngineConfig {
+    double frameSeconds = 1.0 / 60.0;
+    std::uint64_t seed = 0x5eed;
+};
+
+class Engine {
+public:
+    explicit Engine(EngineConfig config = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    Registry& registry() { return registry_; }
+    DevLog& log() { return log_; }
+    Random& random() { return random_; }
+    ClassRegistry& classes() { return classes_; }
+    const Clock& clock() const { return clock_; }
+    float deltaTime() const { return clock_.deltaTime; }
+    float timeScale() const { return clock_.timeScale; }
+    // The global time scale; the next frame's time step is frameSeconds x scale.
+    void setTimeScale(float scale);
+
+    // The loaded scene (an empty one with index -1 before the first load).
+    Scene& scene() { return *scene_; }
+    void setSceneSource(SceneSource source) { source_ = std::move(source); }
+    // Asks for scene `index`; the switch happens at the start of the next frame. A later request
+    // in the same frame replaces an earlier one.
+    void loadScene(int index);
+    bool switchPending() const { return pendingScene_.has_value(); }
+    // Builds scene `index` at once and runs its creation steps; for hosts at start-up. Returns
+    // false (keeping an empty scene and the message in loadError) when the content is broken.
+    bool loadSceneNow(int index);
+    // Replaces the scene with an empty one made in code, for tests and tools.
+    Scene& resetScene(int buildIndex, std::string name = "scene");
+    // The message of the last scene that failed to load, empty when the last load succeeded.
+    const std::string& loadError() const { return loadError_; }
+
+    // Runs one frame of frameSeconds of real time.
+    void runFrame();
+    void runFrames(int count) {
+        for (int i = 0; i < count; ++i) runFrame();
+    }
+
+    void addSystem(Phase phase, System& system);
+    void removeSystem(System& system);
+
+    // Services the platform provides to the game (store, advertising, links...), by interface.
+    template <class T>
+    void provide(T& service) {
+        services_[typeid(T).name()] = &service;
+    }
+    template <class T>
+    T* findService() const {
+        auto it = services_.find(typeid(T).name());
+        return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+    // The service; throws MissingReference when the host provides none.
+    template <class T>
+    T& service() const {
+        if (T* s = findService<T>()) return *s;
+        throw MissingReference(std::string("no service ") + typeid(T).name() + " is provided");
+    }
+
+    // Runs f as a call into game code on behalf of `who` at `step`. Returns false when a fault
+    // stopped it; the fault is written to the log once per distinct message.
+    template <class F>
+    bool call(const Entity& who, std::string_view step, F&& f) {
+        try {
+            f();
+            return true;
+        } catch (const MissingReference& e) {
+            reportFault(who, step, "MissingReference", e.what());
+        } catch (const std::exception& e) {
+            reportFault(who, step, "error", e.what());
+        }
+        return false;
+    }
+    // Calls a registered handler by name on a component, guarded. Returns whether it ran to its end.
+    bool invokeHandler(Component& component, std::string_view handler);
+    // Calls stopped by faults since the engine started.
+    std::uint64_t faultCount() const { return faults_; }
+
+private:
+    void switchScene();
+    void install(std::unique_ptr<Scene> scene);
+    void stepSystems(Phase phase);
+    void reportFault(const Entity& who, std::string_view step, std::string_view kind, std::string_view what);
+
+    EngineConfig config_;
+    Registry registry_;
+    DevLog log_;
+    Random random_;
+    ClassRegistry classes_;
+    Clock clock_;
+    std::unique_ptr<Scene> scene_;
+    SceneSource source_;
+    std::optional<int> pendingScene_;
+    std::string loadError_;
+    std::array<std::vector<System*>, kPhaseCount> systems_;
+    std::unordered_map<std::string, void*> services_;
+    std::set<std::string> reportedFaults_;
+    std::uint64_t faults_ = 0;
+};
+
+}  // namespace prowl

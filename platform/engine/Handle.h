@@ -1,0 +1,96 @@
+#pragma once
+// Handles: index + generation, generation 0 is "none". A Registry maps live handles to entities
+// (scene objects and components); a handle whose entity is gone stops resolving, which is the
+// engine's usual test of an object reference. Ref<T> is the typed handle that game code holds.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/engine/List.h"
+#include "platform/engine/MissingReference.h"
+
+namespace prowl {
+
+struct Handle {
+    std::uint32_t index = 0;
+    std::uint32_t generation = 0;
+    explicit operator bool() const { return generation != 0; }
+    friend bool operator==(Handle, Handle) = default;
+};
+
+class Registry;
+
+// Anything a handle can name. Registered by its scene while it lives.
+class Entity {
+public:
+    virtual ~Entity() = default;
+    Handle handle() const { return handle_; }
+    Registry* registry() const { return registry_; }
+    // A short description for log lines, for example "object 'Lion'" or "LionControl on 'Lion'".
+    virtual std::string describe() const = 0;
+
+private:
+    friend class Registry;
+    Handle handle_{};
+    Registry* registry_ = nullptr;
+};
+
+// The slot table of live entities. Owned by the engine, so it outlives every scene.
+class Registry {
+public:
+    Handle add(Entity& entity);
+    void remove(Entity& entity);
+    Entity* find(Handle h) const {
+        if (h.index >= slots_.size()) return nullptr;
+        const Slot& s = slots_[h.index];
+        return s.generation == h.generation ? s.entity : nullptr;
+    }
+    std::size_t liveCount() const { return slots_.size() - free_.size(); }
+
+private:
+    struct Slot {
+        std::uint32_t generation = 0;
+        Entity* entity = nullptr;
+    };
+    std::vector<Slot> slots_{Slot{}};  // slot 0 is never used, so index 0 is never live
+    std::vector<std::uint32_t> free_;
+};
+
+// A typed handle. Empty, or naming an entity that may since have gone. `label` names the field it
+// was bound to, for the log line when it is dereferenced in vain.
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(T& target) : registry_(target.registry()), handle_(target.handle()) {}  // NOLINT: implicit by design
+    Ref(T* target) {                                                            // NOLINT
+        if (target) *this = Ref(*target);
+    }
+
+    // The target, or nullptr when the reference is empty or its target is gone.
+    T* get() const { return registry_ ? static_cast<T*>(registry_->find(handle_)) : nullptr; }
+    bool alive() const { return get() != nullptr; }
+    explicit operator bool() const { return alive(); }
+    // The target; throws MissingReference when there is none.
+    T& operator*() const { return require(); }
+    T* operator->() const { return &require(); }
+    T& require() const {
+        if (T* t = get()) return *t;
+        throw MissingReference(handle_ ? label() + " names an object that is gone" : label() + " is not set");
+    }
+    Handle handle() const { return handle_; }
+    void setLabel(std::string label) { label_ = std::move(label); }
+    std::string label() const { return label_.empty() ? std::string("a reference") : label_; }
+    friend bool operator==(const Ref& a, const Ref& b) { return a.handle_ == b.handle_; }
+
+private:
+    Registry* registry_ = nullptr;
+    Handle handle_{};
+    std::string label_;
+};
+
+template <class T>
+using RefList = List<Ref<T>>;
+
+}  // namespace prowl

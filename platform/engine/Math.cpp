@@ -1,0 +1,76 @@
+#include "platform/engine/Math.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace prowl {
+
+Quat angleAxis(float degrees, Vec3 axis) { return glm::angleAxis(glm::radians(degrees), axis); }
+
+Quat fromEuler(Vec3 d) {
+    return angleAxis(d.y, {0, 1, 0}) * angleAxis(d.x, {1, 0, 0}) * angleAxis(d.z, {0, 0, 1});
+}
+
+float wrapDegrees(float x) {
+    float r = std::fmod(x, 360.0f);
+    if (r < 0.0f) r += 360.0f;
+    return r >= 360.0f ? 0.0f : r;
+}
+
+Vec3 toEuler(Quat q) {
+    // With R = Ry * Rx * Rz the forward axis is (cos p sin y, -sin p, cos p cos y) and the right
+    // axis's y component is cos p sin r.
+    const Vec3 f = q * kForward;
+    const Vec3 right = q * Vec3{1, 0, 0};
+    const Vec3 up = q * kWorldUp;
+    const float pitch = std::asin(std::clamp(-f.y, -1.0f, 1.0f));
+    float heading = 0.0f;
+    float roll = 0.0f;
+    if (std::abs(f.y) < 0.9999f) {
+        heading = std::atan2(f.x, f.z);
+        roll = std::atan2(right.y, up.y);
+    } else {
+        // Looking straight up or down: fold the roll into the heading.
+        heading = std::atan2(-right.z, right.x);
+    }
+    return {wrapDegrees(glm::degrees(pitch)), wrapDegrees(glm::degrees(heading)), wrapDegrees(glm::degrees(roll))};
+}
+
+float headingOf(Quat q) { return toEuler(q).y; }
+
+Quat lookRotation(Vec3 forward, Vec3 up) {
+    const float length = glm::length(forward);
+    if (!(length > 1e-6f)) return Quat{1, 0, 0, 0};
+    const Vec3 z = forward / length;
+    Vec3 x = glm::cross(up, z);
+    if (glm::length(x) < 1e-6f) x = glm::cross(Vec3{0, 0, 1}, z);  // forward parallel to up
+    if (glm::length(x) < 1e-6f) x = glm::cross(Vec3{1, 0, 0}, z);
+    x = glm::normalize(x);
+    const Vec3 y = glm::cross(z, x);
+    glm::mat3 basis{x, y, z};
+    return glm::normalize(glm::quat_cast(basis));
+}
+
+float angleBetween(Quat a, Quat b) {
+    const float d = std::min(std::abs(glm::dot(glm::normalize(a), glm::normalize(b))), 1.0f);
+    return glm::degrees(2.0f * std::acos(d));
+}
+
+Quat rotateTowards(Quat from, Quat to, float maxDegrees) {
+    const float angle = angleBetween(from, to);
+    if (angle <= 0.0f || angle <= maxDegrees) return to;
+    if (maxDegrees <= 0.0f) return from;
+    return glm::slerp(from, to, maxDegrees / angle);
+}
+
+Vec3 moveTowards(Vec3 from, Vec3 to, float maxDistance) {
+    const Vec3 delta = to - from;
+    const float distance = glm::length(delta);
+    if (distance <= maxDistance || distance == 0.0f) return to;
+    if (maxDistance <= 0.0f) return from;
+    return from + delta / distance * maxDistance;
+}
+
+}  // namespace prowl

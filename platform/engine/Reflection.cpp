@@ -1,0 +1,40 @@
+#include "platform/engine/Reflection.h"
+
+#include "platform/engine/Engine.h"
+
+namespace prowl {
+
+const FieldInfo* ClassInfo::field(std::string_view fieldName) const {
+    for (const auto& f : fields)
+        if (f.name == fieldName) return &f;
+    return nullptr;
+}
+
+const HandlerInfo* ClassInfo::handler(std::string_view handlerName) const {
+    for (const auto& h : handlers)
+        if (h.name == handlerName) return &h;
+    return nullptr;
+}
+
+const ClassInfo* ClassRegistry::find(std::string_view name) const {
+    for (const auto& c : classes_)
+        if (c->name == name) return c.get();
+    return nullptr;
+}
+
+std::string HandlerRef::describe() const {
+    const SceneObject* o = target.get();
+    return className + "." + method + " on '" + (o ? o->name() : std::string("(gone)")) + "'";
+}
+
+bool HandlerRef::invoke(Engine& engine) const {
+    SceneObject* o = target.get();
+    Component* component = o ? o->getByClassName(className) : nullptr;
+    if (!component) {
+        engine.log().write("button binding " + describe() + " names nothing: no such object or component");
+        return false;
+    }
+    return engine.invokeHandler(*component, method);
+}
+
+}  // namespace prowl

@@ -1,0 +1,105 @@
+#include "platform/engine/SceneObject.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/Scene.h"
+
+namespace prowl {
+
+SceneObject::SceneObject(Scene& scene, std::string name, std::string tag)
+    : scene_(scene), name_(std::move(name)), tag_(std::move(tag)) {}
+
+SceneObject::~SceneObject() {
+    for (auto& c : components_)
+        if (c->registry()) c->registry()->remove(*c);
+    if (registry()) registry()->remove(*this);
+}
+
+std::string SceneObject::path() const { return parent_ ? parent_->path() + "/" + name_ : name_; }
+
+bool SceneObject::activeInHierarchy() const {
+    for (const SceneObject* o = this; o; o = o->parent_)
+        if (!o->active_) return false;
+    return true;
+}
+
+void SceneObject::setActive(bool active) {
+    if (active_ == active) return;
+    active_ = active;
+    if (active && activeInHierarchy()) scene_.runCreates(*this);
+}
+
+Vec3 SceneObject::position() const {
+    if (!parent_) return localPosition_;
+    return parent_->position() + parent_->rotation() * (parent_->lossyScale() * localPosition_);
+}
+
+Quat SceneObject::rotation() const {
+    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+}
+
+Vec3 SceneObject::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+
+void SceneObject::setPosition(Vec3 world) {
+    if (!parent_) {
+        localPosition_ = world;
+        return;
+    }
+    const Vec3 scale = parent_->lossyScale();
+    const Vec3 local = glm::inverse(parent_->rotation()) * (world - parent_->position());
+    localPosition_ = {scale.x != 0 ? local.x / scale.x : 0.0f, scale.y != 0 ? local.y / scale.y : 0.0f,
+                      scale.z != 0 ? local.z / scale.z : 0.0f};
+}
+
+void SceneObject::setRotation(Quat world) {
+    localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : world;
+}
+
+void SceneObject::lookAt(Vec3 point, Vec3 up) {
+    const Vec3 direction = point - position();
+    if (glm::length(direction) < 1e-6f) return;  // looking at itself leaves the rotation alone
+    setRotation(lookRotation(direction, up));
+}
+
+void SceneObject::rotateAround(Vec3 point, Vec3 axis, float degrees) {
+    const Quat turn = angleAxis(degrees, glm::normalize(axis));
+    setPosition(point + turn * (position() - point));
+    setRotation(glm::normalize(turn * rotation()));
+}
+
+void SceneObject::setParent(SceneObject* parent, bool keepWorld) {
+    if (parent == parent_) return;
+    for (const SceneObject* p = parent; p; p = p->parent_)
+        if (p == this) return;  // a loop in the hierarchy is refused
+    const Vec3 worldPosition = position();
+    const Quat worldRotation = rotation();
+    if (parent_) std::erase(parent_->children_, this);
+    parent_ = parent;
+    if (parent_) parent_->children_.push_back(this);
+    if (keepWorld) {
+        setPosition(worldPosition);
+        setRotation(worldRotation);
+    }
+}
+
+void SceneObject::detachChildren() {
+    while (!children_.empty()) children_.front()->setParent(nullptr, true);
+}
+
+Component* SceneObject::getByClassName(std::string_view className) const {
+    for (const auto& c : components_)
+        if (c->className() == className) return c.get();
+    return nullptr;
+}
+
+void SceneObject::attach(std::unique_ptr<Component> component, std::string_view className, std::size_t type) {
+    component->object_ = this;
+    component->className_ = className;
+    if (registry()) registry()->add(*component);
+    Component& c = *component;
+    components_.push_back(std::move(component));
+    scene_.registerComponent(c, type);
+}
+
+}  // namespace prowl

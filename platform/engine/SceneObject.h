@@ -1,0 +1,136 @@
+#pragma once
+// A scene object: a name, a tag, an active flag, a transform (local position, rotation and scale,
+// a parent and ordered children) and components. Objects belong to their scene; Scene::destroy
+// queues their removal for the end of the frame.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/ComponentType.h"
+#include "platform/engine/Math.h"
+
+namespace prowl {
+
+class Scene;
+
+class SceneObject final : public Entity {
+public:
+    SceneObject(Scene& scene, std::string name, std::string tag);
+    ~SceneObject() override;
+    SceneObject(const SceneObject&) = delete;
+    SceneObject& operator=(const SceneObject&) = delete;
+
+    Scene& scene() const { return scene_; }
+    const std::string& name() const { return name_; }
+    void setName(std::string name) { name_ = std::move(name); }
+    const std::string& tag() const { return tag_; }
+    void setTag(std::string tag) { tag_ = std::move(tag); }
+    bool hasTag(std::string_view tag) const { return tag_ == tag; }
+    std::string describe() const override { return "object '" + name_ + "'"; }
+    // "Parent/Child" from the top of the hierarchy.
+    std::string path() const;
+
+    // The object's own flag, and whether it and all its parents are on.
+    bool activeSelf() const { return active_; }
+    bool activeInHierarchy() const;
+    // Switching on runs the creation step of behaviours that have not had it yet.
+    void setActive(bool active);
+    // Whether Scene::destroy has queued this object (it still lives until the end of the frame).
+    bool destroying() const { return destroying_; }
+
+    // Transform, local to the parent.
+    Vec3 localPosition() const { return localPosition_; }
+    Quat localRotation() const { return localRotation_; }
+    Vec3 localScale() const { return localScale_; }
+    void setLocalPosition(Vec3 p) { localPosition_ = p; }
+    void setLocalRotation(Quat r) { localRotation_ = r; }
+    void setLocalScale(Vec3 s) { localScale_ = s; }
+
+    // Transform in world space.
+    Vec3 position() const;
+    Quat rotation() const;
+    // The product of the local scales up the hierarchy (exact when parents are not skewed).
+    Vec3 lossyScale() const;
+    void setPosition(Vec3 world);
+    void setRotation(Quat world);
+    Vec3 forward() const { return rotation() * kForward; }
+    Vec3 up() const { return rotation() * kWorldUp; }
+    Vec3 right() const { return rotation() * Vec3{1, 0, 0}; }
+    // Heading (yaw) in degrees, 0..360.
+    float heading() const { return headingOf(rotation()); }
+    // Turns the object so that its forward axis points at `point`, its up axis near `up`.
+    void lookAt(Vec3 point, Vec3 up = kWorldUp);
+    // Rotates position and orientation by `degrees` about the line through `point` along `axis`.
+    void rotateAround(Vec3 point, Vec3 axis, float degrees);
+
+    // Hierarchy. Children keep their order; a new child goes last.
+    SceneObject* parent() const { return parent_; }
+    const std::vector<SceneObject*>& children() const { return children_; }
+    // Reparents; with keepWorld the object keeps its world position and rotation.
+    void setParent(SceneObject* parent, bool keepWorld = true);
+    // Makes every direct child a top-level object at its world position and rotation.
+    void detachChildren();
+
+    // Components. add<T> runs no step; the engine runs creation and start steps at their time.
+    template <class T, class... Args>
+    T& add(Args&&... args);
+    // The first component of type T (or derived from it) on this object, enabled or not.
+    template <class T>
+    T* get() const;
+    // The first component of type T on this object or its descendants, depth first; descendants
+    // that are switched off are skipped unless includeInactive.
+    template <class T>
+    T* getInChildren(bool includeInactive = false) const;
+    // The first component whose class name is `className`.
+    Component* getByClassName(std::string_view className) const;
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+private:
+    friend class Scene;
+    void attach(std::unique_ptr<Component> component, std::string_view className, std::size_t type);
+
+    Scene& scene_;
+    std::string name_;
+    std::string tag_;
+    bool active_ = true;
+    bool destroying_ = false;
+    Vec3 localPosition_{0.0f};
+    Quat localRotation_{1, 0, 0, 0};
+    Vec3 localScale_{1.0f};
+    SceneObject* parent_ = nullptr;
+    std::vector<SceneObject*> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+template <class T, class... Args>
+T& SceneObject::add(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>);
+    auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *component;
+    attach(std::move(component), T::kClassName, componentType<T>());
+    return ref;
+}
+
+template <class T>
+T* SceneObject::get() const {
+    for (const auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+}
+
+template <class T>
+T* SceneObject::getInChildren(bool includeInactive) const {
+    if (T* t = get<T>()) return t;
+    for (SceneObject* child : children_) {
+        if (!includeInactive && !child->activeSelf()) continue;
+        if (T* t = child->getInChildren<T>(includeInactive)) return t;
+    }
+    return nullptr;
+}
+
+}  // namespace prowl

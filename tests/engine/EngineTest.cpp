@@ -1,0 +1,285 @@
+// The engine's promises: step order, guarded calls, timed sequences, destroys, scene switches and
+// the hierarchy.
+
+#include <gtest/gtest.h>
+
+#include "platform/engine/Engine.h"
+
+using namespace prowl;
+
+namespace {
+
+// Writes each step it gets to a shared journal.
+struct Recorder : Behaviour {
+    static constexpr std::string_view kClassName = "Recorder";
+    std::vector<std::string>* journal = nullptr;
+    std::string id;
+    void note(const std::string& step) { journal->push_back(id + ":" + step); }
+    void onCreate() override { note("create"); }
+    void onStart() override { note("start"); }
+    void onFrame() override { note("frame"); }
+    void onAfterFrame() override { note("after"); }
+};
+
+struct Faulty : Behaviour {
+    static constexpr std::string_view kClassName = "Faulty";
+    Ref<SceneObject> missing;
+    int before = 0, after = 0;
+    void onFrame() override {
+        ++before;
+        missing->setActive(false);
+        ++after;
+    }
+};
+
+struct Fixture : ::testing::Test {
+    Engine engine;
+    std::vector<std::string> journal;
+    Scene& scene = engine.resetScene(1, "fixture");
+
+    Recorder& recorder(const std::string& id, SceneObject* parent = nullptr) {
+        auto& o = scene.createObject({.name = id, .parent = parent});
+        auto& r = o.add<Recorder>();
+        r.journal = &journal;
+        r.id = id;
+        return r;
+    }
+};
+
+}  // namespace
+
+TEST_F(Fixture, StepOrderWithinAndAcrossFrames) {
+    recorder("a");
+    recorder("b");
+    engine.runFrame();
+    engine.runFrame();
+    const std::vector<std::string> expected = {"a:create", "b:create", "a:start", "b:start", "a:frame", "b:frame",
+                                               "a:after",  "b:after",  "a:frame", "b:frame", "a:after", "b:after"};
+    EXPECT_EQ(journal, expected);
+}
+
+TEST_F(Fixture, StartWaitsForTheFirstFrameOnWhichTheBehaviourIsEnabled) {
+    auto& r = recorder("late");
+    r.setEnabled(false);
+    engine.runFrame();
+    EXPECT_EQ(journal, std::vector<std::string>{"late:create"});
+    r.setEnabled(true);
+    engine.runFrame();
+    EXPECT_EQ(journal, (std::vector<std::string>{"late:create", "late:start", "late:frame", "late:after"}));
+}
+
+TEST_F(Fixture, InactiveObjectsGetNoStepsUntilSwitchedOn) {
+    auto& r = recorder("off");
+    r.object().setActive(false);
+    engine.runFrame();
+    EXPECT_TRUE(journal.empty());
+    r.object().setActive(true);  // the creation step runs at once
+    EXPECT_EQ(journal, std::vector<std::string>{"off:create"});
+    engine.runFrame();
+    EXPECT_EQ(journal.back(), "off:after");
+}
+
+TEST_F(Fixture, MissingReferenceStopsExactlyOneCallAndIsLoggedOnce) {
+    LogCapture log(engine.log());
+    auto& faulty = scene.createObject({.name = "F"}).add<Faulty>();
+    faulty.missing.setLabel("Faulty.missing");
+    recorder("next");
+    engine.runFrames(3);
+    EXPECT_EQ(faulty.before, 3);
+    EXPECT_EQ(faulty.after, 0);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "next:frame"), 3);
+    EXPECT_EQ(engine.faultCount(), 3u);
+    ASSERT_EQ(log.countContaining("MissingReference"), 1u);
+    EXPECT_NE(log.lines()[0].find("Faulty.missing is not set"), std::string::npos) << log.lines()[0];
+    EXPECT_NE(log.lines()[0].find("Faulty on 'F'"), std::string::npos);
+}
+
+TEST_F(Fixture, SequencesWaitInGameTime) {
+    auto& r = recorder("s");
+    engine.runFrame();
+    int ran = 0;
+    r.start(1.0f, [&] { ++ran; });
+    engine.runFrames(59);
+    EXPECT_EQ(ran, 0);
+    engine.runFrame();  // 60 frames = 1 s
+    EXPECT_EQ(ran, 1);
+    engine.runFrames(100);
+    EXPECT_EQ(ran, 1);
+}
+
+TEST_F(Fixture, SequencesStandStillAtTimeScaleZeroAndResume) {
+    auto& r = recorder("s");
+    engine.runFrame();
+    int ran = 0;
+    r.start(1.0f, [&] { ++ran; });
+    engine.runFrames(30);
+    engine.setTimeScale(0);
+    engine.runFrames(600);
+    EXPECT_EQ(engine.deltaTime(), 0.0f);
+    EXPECT_EQ(ran, 0);
+    engine.setTimeScale(1);
+    engine.runFrames(29);
+    EXPECT_EQ(ran, 0);
+    engine.runFrame();
+    EXPECT_EQ(ran, 1);
+}
+
+TEST_F(Fixture, OnePendingInstanceRule) {
+    auto& r = recorder("s");
+    engine.runFrame();
+    int ran = 0;
+    EXPECT_TRUE(r.startOnce("wait", 0.5f, [&] { ++ran; }));
+    EXPECT_FALSE(r.startOnce("wait", 0.5f, [&] { ran += 100; }));
+    EXPECT_TRUE(r.pending("wait"));
+    engine.runFrames(30);
+    EXPECT_EQ(ran, 1);
+    EXPECT_FALSE(r.pending("wait"));
+    EXPECT_TRUE(r.startOnce("wait", 0.5f, [&] { ++ran; }));
+    // Another behaviour's sequence of the same name does not block.
+    auto& other = recorder("t");
+    EXPECT_TRUE(other.startOnce("wait", 0.5f, [] {}));
+}
+
+TEST_F(Fixture, SequencesAreDroppedWithTheirObjectAndScene) {
+    auto& r = recorder("s");
+    engine.runFrame();
+    int ran = 0;
+    r.start(0.5f, [&] { ++ran; });
+    scene.destroy(r.object());
+    engine.runFrames(60);
+    EXPECT_EQ(ran, 0);
+    EXPECT_EQ(scene.pendingSequences(), 0u);
+
+    auto& s = engine.scene();
+    auto& again = s.createObject().add<Recorder>();
+    again.journal = &journal;
+    engine.runFrame();
+    again.start(0.5f, [&] { ++ran; });
+    engine.resetScene(2);
+    engine.runFrames(60);
+    EXPECT_EQ(ran, 0);
+}
+
+TEST_F(Fixture, DelayedDestroyCountsGameTimeAndRemovesChildren) {
+    auto& parent = scene.createObject({.name = "P"});
+    auto& child = scene.createObject({.name = "C", .parent = &parent});
+    Ref<SceneObject> p(parent), c(child);
+    scene.destroy(parent, 1.0f);
+    engine.runFrames(30);
+    engine.setTimeScale(0);
+    engine.runFrames(100);
+    engine.setTimeScale(1);
+    engine.runFrames(29);
+    EXPECT_TRUE(p.alive());
+    engine.runFrame();
+    EXPECT_FALSE(p.alive());
+    EXPECT_FALSE(c.alive());
+    EXPECT_THROW(p.require(), MissingReference);
+}
+
+TEST_F(Fixture, DestroyNowTakesEffectAtTheEndOfTheFrame) {
+    auto& victim = recorder("v");
+    Ref<SceneObject> ref(victim.object());
+    engine.runFrame();
+    scene.destroy(victim.object());
+    EXPECT_TRUE(ref.alive());
+    EXPECT_EQ(scene.find("v"), nullptr);  // no longer found
+    engine.runFrame();
+    EXPECT_FALSE(ref.alive());
+}
+
+TEST_F(Fixture, SceneSwitchHappensAfterTheFrame) {
+    std::vector<int> built;
+    engine.setSceneSource([&](Engine& e, int index, std::string&) {
+        built.push_back(index);
+        auto s = std::make_unique<Scene>(e, index, "built");
+        auto& r = s->createObject({.name = "in" + std::to_string(index)}).add<Recorder>();
+        r.journal = &journal;
+        r.id = "in" + std::to_string(index);
+        return s;
+    });
+    recorder("old");
+    engine.runFrame();
+    engine.loadScene(3);
+    EXPECT_EQ(engine.scene().buildIndex(), 1);
+    engine.loadScene(4);  // the later request wins
+    engine.runFrame();
+    EXPECT_EQ(built, std::vector<int>{4});
+    EXPECT_EQ(engine.scene().buildIndex(), 4);
+    EXPECT_EQ(journal.back(), "in4:after");
+}
+
+TEST_F(Fixture, BrokenSceneLeavesAnEmptySceneAndAMessage) {
+    engine.setSceneSource([](Engine&, int, std::string& error) -> std::unique_ptr<Scene> {
+        error = "level.json: objects[2].name: expected a string";
+        return nullptr;
+    });
+    EXPECT_FALSE(engine.loadSceneNow(5));
+    EXPECT_EQ(engine.loadError(), "level.json: objects[2].name: expected a string");
+    EXPECT_TRUE(engine.scene().objects().empty());
+    engine.runFrames(2);
+}
+
+TEST_F(Fixture, DetachKeepsWorldPose) {
+    auto& parent = scene.createObject({.name = "P", .position = {10, 0, 5}, .rotation = fromEuler({0, 90, 0})});
+    std::vector<SceneObject*> kids;
+    for (int i = 0; i < 3; ++i)
+        kids.push_back(&scene.createObject(
+            {.name = "c" + std::to_string(i), .position = {float(i), 1, 2}, .rotation = fromEuler({0, 10, 0}), .parent = &parent}));
+    auto& grandchild = scene.createObject({.name = "g", .parent = kids[1]});
+    std::vector<Vec3> before;
+    for (auto* k : kids) before.push_back(k->position());
+    parent.detachChildren();
+    EXPECT_TRUE(parent.children().empty());
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(kids[i]->parent(), nullptr);
+        EXPECT_NEAR(glm::length(kids[i]->position() - before[i]), 0.0f, 1e-4f);
+        EXPECT_NEAR(kids[i]->heading(), 100.0f, 1e-3f);
+    }
+    EXPECT_EQ(grandchild.parent(), kids[1]);
+}
+
+TEST_F(Fixture, FindersReturnTheFirstActiveMatch) {
+    auto& a = scene.createObject({.name = "X", .tag = "Enemy", .active = false});
+    auto& b = scene.createObject({.name = "X", .tag = "Enemy"});
+    EXPECT_EQ(scene.find("X"), &b);
+    EXPECT_EQ(scene.findWithTag("Enemy"), &b);
+    EXPECT_EQ(scene.findAllWithTag("Enemy").size(), 1u);
+    EXPECT_EQ(scene.findPath("X"), &a);  // paths find switched-off objects too
+    auto& r1 = a.add<Recorder>();
+    auto& r2 = b.add<Recorder>();
+    (void)r1;
+    EXPECT_EQ(scene.findComponent<Recorder>(), &r2);
+}
+
+TEST_F(Fixture, InstantiateRunsCreationAtOnce) {
+    struct Prefab : Template {
+        std::vector<std::string>* journal;
+        SceneObject& build(Scene& s) const override {
+            auto& o = s.createObject({.name = "copy"});
+            auto& r = o.add<Recorder>();
+            r.journal = journal;
+            r.id = "copy";
+            return o;
+        }
+    } prefab;
+    prefab.journal = &journal;
+    engine.runFrame();
+    auto& copy = scene.instantiate(prefab, {1, 2, 3}, fromEuler({0, 45, 0}));
+    EXPECT_EQ(journal, std::vector<std::string>{"copy:create"});
+    EXPECT_EQ(copy.position(), Vec3(1, 2, 3));
+    engine.runFrame();
+    EXPECT_EQ(journal[1], "copy:start");
+}
+
+TEST_F(Fixture, SeedGivesTheSameDrawsTwice) {
+    Random a(42), b(42);
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(a.range(7), b.range(7));
+    Random c(1);
+    for (int i = 0; i < 1000; ++i) {
+        const int v = c.range(5);
+        EXPECT_GE(v, 0);
+        EXPECT_LT(v, 5);
+    }
+    EXPECT_EQ(c.range(0), 0);
+}
