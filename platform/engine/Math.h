@@ -4,6 +4,7 @@
 // local +y its up axis. World up is (0, 1, 0).
 
 #include <glm/gtc/quaternion.hpp>
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 namespace prowl {

@@ -27,6 +27,7 @@ public:
     virtual float readFloat() = 0;
     virtual std::string readString() = 0;
     virtual Vec3 readVec3() = 0;
+    virtual Vec2 readVec2() = 0;
     // The object a "#Path/To/Object" names; nullptr for null.
     virtual SceneObject* readObject() = 0;
     // The asset a "kind:id" names, of the kind expected; nullptr for null.
@@ -45,6 +46,7 @@ inline void readField(FieldSource& s, int& v) { v = s.readInt(); }
 inline void readField(FieldSource& s, float& v) { v = s.readFloat(); }
 inline void readField(FieldSource& s, std::string& v) { v = s.readString(); }
 inline void readField(FieldSource& s, Vec3& v) { v = s.readVec3(); }
+inline void readField(FieldSource& s, Vec2& v) { v = s.readVec2(); }
 inline void readField(FieldSource& s, HandlerRef& v) { v = s.readHandler(); }
 
 template <class T>
@@ -136,6 +138,16 @@ public:
                                     auto& value = static_cast<T&>(c).*member;
                                     readField(s, value);
                                     labelField(value, label);
+                                }});
+        return *this;
+    }
+    // A field content sets through a setter of T (for values the class keeps in range).
+    template <class V>
+    ClassBuilder& setter(std::string name, void (T::*set)(V)) {
+        info_.fields.push_back({std::move(name), [set](Component& c, FieldSource& s) {
+                                    std::decay_t<V> value{};
+                                    readField(s, value);
+                                    (static_cast<T&>(c).*set)(value);
                                 }});
         return *this;
     }

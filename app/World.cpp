@@ -1,0 +1,63 @@
+#include "app/World.h"
+
+#include <cstdlib>
+
+#include "game/GameClasses.h"
+#include "platform/anim/AnimClasses.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/services/Minimap.h"
+#include "platform/ui/UiClasses.h"
+
+#ifndef PROWL_SOURCE_CONTENT
+#define PROWL_SOURCE_CONTENT "content"
+#endif
+
+namespace prowl {
+
+// Every change to the store reaches storage within the frame it was made in.
+class World::StoreCommit final : public System {
+public:
+    explicit StoreCommit(IntStore& store) : store_(store) {}
+    void step(Scene&) override { store_.endOfFrame(); }
+
+private:
+    IntStore& store_;
+};
+
+std::filesystem::path WorldOptions::defaultContentRoot() {
+    if (const char* env = std::getenv("PROWL_CONTENT"); env && *env) return env;
+    return PROWL_SOURCE_CONTENT;
+}
+
+World::World(IntStore& store, WorldOptions options)
+    : engine_({.frameSeconds = options.frameSeconds, .seed = options.seed}),
+      content_(engine_, options.contentRoot),
+      store_(store),
+      ads_(engine_.log()),
+      recording_(std::make_unique<RecordingLinkOpener>()),
+      storeCommit_(std::make_unique<StoreCommit>(store)) {
+    ClassRegistry& classes = engine_.classes();
+    registerUiClasses(classes);
+    registerAnimClasses(classes);
+    registerInputClasses(classes);
+    registerAudioClasses(classes);
+    registerServiceClasses(classes);
+    game::registerGameClasses(classes);
+
+    engine_.provide<IntStore>(store_);
+    engine_.provide<AdService>(ads_);
+    engine_.provide<LinkOpener>(*recording_);
+    engine_.setSceneSource(content_.sceneSource());
+
+    engine_.addSystem(Phase::Input, joysticks_);
+    engine_.addSystem(Phase::EndOfFrame, *storeCommit_);
+}
+
+World::~World() = default;
+
+void World::useLinks(std::unique_ptr<LinkOpener> links) {
+    links_ = std::move(links);
+    engine_.provide<LinkOpener>(links_ ? *links_ : static_cast<LinkOpener&>(*recording_));
+}
+
+}  // namespace prowl

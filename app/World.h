@@ -1,0 +1,58 @@
+#pragma once
+// The game world as every host runs it: the engine with every class of the platform and the game
+// registered, the content loader with its asset kinds, the systems in their phases and the
+// services the game calls. The window, web and headless hosts and the tests all build this.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+
+#include "platform/content/Content.h"
+#include "platform/engine/Engine.h"
+#include "platform/input/Joystick.h"
+#include "platform/services/AdService.h"
+#include "platform/services/LinkOpener.h"
+#include "platform/store/IntStore.h"
+
+namespace prowl {
+
+struct WorldOptions {
+    double frameSeconds = 1.0 / 60.0;
+    std::uint64_t seed = 0x5eed;
+    std::filesystem::path contentRoot = defaultContentRoot();
+
+    // $PROWL_CONTENT when set, else the content folder of the source tree this was built from.
+    static std::filesystem::path defaultContentRoot();
+};
+
+class World {
+public:
+    // `store` must outlive the world.
+    explicit World(IntStore& store, WorldOptions options = {});
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    Engine& engine() { return engine_; }
+    Content& content() { return content_; }
+    IntStore& store() { return store_; }
+    LocalAdService& ads() { return ads_; }
+    // The outside-link service; recording by default, a host may put in the desktop's opener.
+    LinkOpener& links() { return engine_.service<LinkOpener>(); }
+    RecordingLinkOpener* recordedLinks() { return recording_.get(); }
+    void useLinks(std::unique_ptr<LinkOpener> links);
+
+private:
+    class StoreCommit;
+
+    Engine engine_;
+    Content content_;
+    IntStore& store_;
+    LocalAdService ads_;
+    std::unique_ptr<RecordingLinkOpener> recording_;
+    std::unique_ptr<LinkOpener> links_;
+    JoystickSystem joysticks_;
+    std::unique_ptr<StoreCommit> storeCommit_;
+};
+
+}  // namespace prowl

@@ -1,0 +1,18 @@
+#include "game/levelplay/ProgressKeys.h"
+
+#include "platform/store/IntStore.h"
+
+namespace prowl::game {
+
+void recordWin(IntStore& store, int slot) {
+    if (slot < 1 || slot > kSlotCount) return;
+    const std::string_view key = kProgressKeys[static_cast<std::size_t>(slot)];
+    if (store.get(key) < slot) store.set(key, slot);
+}
+
+bool slotWon(const IntStore& store, int slot) {
+    if (slot < 1 || slot > kSlotCount) return false;
+    return store.get(kProgressKeys[static_cast<std::size_t>(slot)]) == slot;
+}
+
+}  // namespace prowl::game

@@ -1,0 +1,5 @@
+#include "game/lion/LionClasses.h"
+
+namespace prowl::game {
+void registerLionClasses(ClassRegistry&) {}
+}  // namespace prowl::game

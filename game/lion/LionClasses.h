@@ -1,0 +1,9 @@
+#pragma once
+// Registration of this subsystem's classes by name.
+
+#include "platform/engine/Reflection.h"
+
+namespace prowl::game {
+void registerLionClasses(ClassRegistry& classes);
+
+}  // namespace prowl::game

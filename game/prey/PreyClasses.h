@@ -1,0 +1,9 @@
+#pragma once
+// Registration of this subsystem's classes by name.
+
+#include "platform/engine/Reflection.h"
+
+namespace prowl::game {
+void registerPreyClasses(ClassRegistry& classes);
+void resetPreyStatics();
+}  // namespace prowl::game

@@ -1,0 +1,28 @@
+#include "platform/anim/Animation.h"
+
+#include "platform/engine/SceneObject.h"
+
+namespace prowl {
+
+void Animation::play(std::string_view name) {
+    if (isPlaying(name)) return;
+    for (const auto& clip : clips) {
+        if (clip && clip->name == name) {
+            current_ = clip;
+            elapsed_ = 0.0f;
+            ++starts_;
+            return;
+        }
+    }
+    throw MissingReference("Animation on '" + object().name() + "' has no clip '" + std::string(name) + "'");
+}
+
+void Animator::setController(const AssetRef<AnimatorController>& controller) {
+    const AnimatorController& wanted = controller.require();
+    if (controller_.get() == &wanted) return;
+    controller_ = controller;
+    elapsed_ = 0.0f;
+    ++swaps_;
+}
+
+}  // namespace prowl

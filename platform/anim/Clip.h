@@ -1,0 +1,53 @@
+#pragma once
+// A keyframe clip on the named joints of a model. Clips are content ("clip:lion/bite") and are
+// played by name on an Animation component, or through an animator controller on an Animator.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/Asset.h"
+#include "platform/engine/Math.h"
+
+namespace prowl {
+
+enum class WrapMode { Loop, Once, Clamp };
+
+struct Keyframe {
+    float time = 0.0f;  // seconds from the start of the clip
+    Vec3 value{0.0f};   // a position offset, or Euler angles in degrees
+};
+
+struct Track {
+    enum class Channel { Position, Rotation };
+    std::string joint;  // the name of the joint object under the model
+    Channel channel = Channel::Rotation;
+    std::vector<Keyframe> keys;  // sorted by time
+
+    // The value at `time` seconds, linearly between keys, held before the first and after the last.
+    Vec3 sample(float time) const;
+};
+
+class Clip : public Asset {
+public:
+    static constexpr std::string_view kAssetKind = "clip";
+    std::string name;  // the name it is played by ("bite")
+    float length = 1.0f;
+    WrapMode wrap = WrapMode::Loop;
+    std::vector<Track> tracks;
+
+    // Clip-local time for `elapsed` seconds since it started, after wrapping.
+    float localTime(float elapsed) const;
+    // Whether a clip of wrap Once has played to its end after `elapsed` seconds.
+    bool finished(float elapsed) const { return wrap == WrapMode::Once && elapsed >= length; }
+};
+
+// An animator controller: for Prowl's prey, a named gait with its looping clip.
+class AnimatorController : public Asset {
+public:
+    static constexpr std::string_view kAssetKind = "controller";
+    std::string name;
+    AssetRef<Clip> clip;
+};
+
+}  // namespace prowl

@@ -1,0 +1,25 @@
+#include "platform/ui/UiClasses.h"
+
+#include "platform/ui/Label.h"
+#include "platform/ui/Panel.h"
+#include "platform/ui/Sprite.h"
+#include "platform/ui/Widget.h"
+
+namespace prowl {
+
+void registerUiClasses(ClassRegistry& classes) {
+    classes.add<Panel>().field("alpha", &Panel::alpha);
+    classes.add<Label>().field("text", &Label::text).field("color", &Label::color).field("fontSize", &Label::fontSize);
+    classes.add<Widget>()
+        .field("anchor", &Widget::anchor)
+        .field("offset", &Widget::offset)
+        .field("size", &Widget::size)
+        .field("color", &Widget::color)
+        .field("opacity", &Widget::opacity)
+        .field("corner", &Widget::corner)
+        .field("icon", &Widget::icon)
+        .field("blocksTaps", &Widget::blocksTaps);
+    classes.add<Sprite>().field("color", &Sprite::color).setter("fillAmount", &Sprite::setFillAmount);
+}
+
+}  // namespace prowl

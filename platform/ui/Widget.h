@@ -1,0 +1,52 @@
+#pragma once
+// Where a UI element sits on the screen. The UI is laid out in UI units: the screen's short side
+// is 720 units whatever its size, so the layout fits every phone in landscape. Screen points have
+// their origin at the top left, y down. A widget sits at `anchor` (0..1 of the screen's width and
+// height) moved by `offset` units, with its centre there and `size` units across.
+// A widget is drawn and takes taps only while every Panel above it (and on it) has alpha > 0;
+// later widgets in the hierarchy are drawn over earlier ones and take a tap first.
+
+#include <string>
+#include <string_view>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+
+namespace prowl {
+
+inline constexpr float kUiShortSide = 720.0f;
+
+struct UiRect {
+    Vec2 min{0.0f};  // top left, UI units
+    Vec2 max{0.0f};  // bottom right
+    bool contains(Vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
+    Vec2 centre() const { return (min + max) * 0.5f; }
+    Vec2 size() const { return max - min; }
+};
+
+// The screen in UI units: `size` is (720 x aspect, 720) in landscape.
+struct UiScreen {
+    Vec2 size{1280.0f, 720.0f};
+    // The screen of `pixelWidth` x `pixelHeight` pixels.
+    static UiScreen ofPixels(float pixelWidth, float pixelHeight);
+    float unitsPerPixel(float pixelHeight, float pixelWidth) const;
+};
+
+class Widget : public Component {
+public:
+    static constexpr std::string_view kClassName = "Widget";
+    Vec2 anchor{0.5f, 0.5f};
+    Vec2 offset{0.0f};
+    Vec2 size{100.0f, 100.0f};
+    Vec3 color{1.0f, 1.0f, 1.0f};
+    float opacity = 1.0f;   // of its own background; 0 draws no background
+    float corner = 12.0f;   // rounded-corner radius, UI units
+    std::string icon;       // a named symbol drawn inside ("pause", "play", "lock", "arrow-left"...)
+    bool blocksTaps = true; // takes a tap under it even without a button, so nothing below gets it
+
+    UiRect rect(const UiScreen& screen) const;
+    // The product of the alphas of the panels on this object and above it; 0 when hidden.
+    float visibleAlpha() const;
+};
+
+}  // namespace prowl
