@@ -22,7 +22,7 @@ bool Engine::loadSceneNow(int index) {
 }
 
 Scene& Engine::resetScene(int buildIndex, std::string name) {
-    install(std::make_unique<Scene>(*this, buildIndex, std::move(name)));
+    adoptScene(std::make_unique<Scene>(*this, buildIndex, std::move(name)));
     return *scene_;
 }
 
@@ -43,8 +43,12 @@ void Engine::switchScene() {
         install(std::make_unique<Scene>(*this, index, "broken"));
         return;
     }
+    adoptScene(std::move(next));
+}
+
+void Engine::adoptScene(std::unique_ptr<Scene> scene) {
     loadError_.clear();
-    install(std::move(next));
+    install(std::move(scene));
     scene_->runPendingCreates();
     for (auto& list : systems_)
         for (System* s : list) s->sceneLoaded(*scene_);

@@ -77,6 +77,8 @@ public:
     // Builds scene `index` at once and runs its creation steps; for hosts at start-up. Returns
     // false (keeping an empty scene and the message in loadError) when the content is broken.
     bool loadSceneNow(int index);
+    // Puts in a scene built elsewhere (a scene file) at once and runs its creation steps.
+    void adoptScene(std::unique_ptr<Scene> scene);
     // Replaces the scene with an empty one made in code, for tests and tools.
     Scene& resetScene(int buildIndex, std::string name = "scene");
     // The message of the last scene that failed to load, empty when the last load succeeded.

@@ -25,11 +25,13 @@ namespace {
 // A store file is a few dozen short lines; anything far larger is not ours.
 constexpr off_t kMaxFileBytes = off_t{1} << 20;
 
-std::string errorText(int error) { return std::error_code(error, std::generic_category()).message(); }
+std::string errorText(int error) {
+    return std::error_code(error, std::generic_category()).message();
+}
 
 // Closes a descriptor when the scope ends, whichever way it ends.
 class FileDescriptor {
-public:
+  public:
     explicit FileDescriptor(int fd) : fd_(fd) {}
     ~FileDescriptor() {
         if (fd_ >= 0) ::close(fd_);
@@ -44,7 +46,7 @@ public:
         return ::close(fd) == 0;
     }
 
-private:
+  private:
     int fd_;
 };
 
@@ -109,7 +111,9 @@ fs::path withSuffix(const fs::path& path, const std::string& suffix) {
 }
 
 // The folder holding `path`; "." for a bare file name.
-fs::path folderOf(const fs::path& path) { return path.has_parent_path() ? path.parent_path() : fs::path("."); }
+fs::path folderOf(const fs::path& path) {
+    return path.has_parent_path() ? path.parent_path() : fs::path(".");
+}
 
 }  // namespace
 
@@ -126,7 +130,9 @@ fs::path FileStore::defaultPath() {
     return "prowl-store.txt";  // no home folder at all: the working folder is all that is left
 }
 
-FileStore::FileStore(DevLog& log, fs::path path) : log_(log), path_(std::move(path)), values_(log) { load(); }
+FileStore::FileStore(DevLog& log, fs::path path) : log_(log), path_(std::move(path)), values_(log) {
+    load();
+}
 
 FileStore::~FileStore() {
     try {
@@ -136,11 +142,17 @@ FileStore::~FileStore() {
     }
 }
 
-int FileStore::get(std::string_view key) const { return values_.get(key); }
+int FileStore::get(std::string_view key) const {
+    return values_.get(key);
+}
 
-void FileStore::set(std::string_view key, int value) { values_.set(key, value); }
+void FileStore::set(std::string_view key, int value) {
+    values_.set(key, value);
+}
 
-std::vector<std::pair<std::string, int>> FileStore::entries() const { return values_.entries(); }
+std::vector<std::pair<std::string, int>> FileStore::entries() const {
+    return values_.entries();
+}
 
 void FileStore::flush() {
     if (values_.revision() != writtenRevision_) save();
@@ -202,8 +214,8 @@ void FileStore::setAside(const std::string& damage) {
         if (::lstat(aside.c_str(), &info) != 0) break;  // free (or unreachable, which rename reports)
     }
     if (::rename(path_.c_str(), aside.c_str()) == 0) {
-        log_.write("store: " + path_.string() + " is damaged (" + damage + "); moved it to " + aside.string() +
-                   " and started empty");
+        log_.write("store: " + path_.string() + " is damaged (" + damage + "); moved it to " +
+                   aside.string() + " and started empty");
         return;
     }
     // Writing now would replace the only copy of whatever the damaged file holds, so this run keeps

@@ -20,7 +20,7 @@
 namespace prowl {
 
 class FileStore : public IntStore {
-public:
+  public:
     // Reads `path` now; `log` gets the lines about damaged files and failed writes and must outlive
     // the store. One FileStore per path at a time.
     explicit FileStore(DevLog& log, std::filesystem::path path = defaultPath());
@@ -46,7 +46,7 @@ public:
     // $HOME/.local/share/prowl/store.txt (the account's home folder when HOME is unset).
     static std::filesystem::path defaultPath();
 
-private:
+  private:
     void load();
     void removeStaleTemporaries() const;
     void setAside(const std::string& damage);

@@ -11,7 +11,7 @@
 namespace prowl {
 
 class IntStore {
-public:
+  public:
     virtual ~IntStore() = default;
 
     // The value stored under `key`, or 0 when there is none (or the key is invalid).

@@ -13,9 +13,13 @@
 namespace prowl {
 
 class MemoryStore : public IntStore {
-public:
+  public:
     // `log` receives one line per distinct invalid key and must outlive the store.
     explicit MemoryStore(DevLog& log);
+    // A store whose lines about invalid keys go to a log of its own (tests that need no log).
+    MemoryStore() : MemoryStore(ownLog_) {}
+    MemoryStore(const MemoryStore&) = delete;
+    MemoryStore& operator=(const MemoryStore&) = delete;
 
     // The value under `key`, or 0.
     int get(std::string_view key) const override;
@@ -32,10 +36,11 @@ public:
     // it with the count it last wrote.
     std::uint64_t revision() const { return revision_; }
 
-private:
+  private:
     // True when `key` is valid; otherwise logs it the first time it is seen.
     bool accept(std::string_view key) const;
 
+    DevLog ownLog_;  // declared first: the default constructor binds log_ to it
     DevLog& log_;
     std::map<std::string, int, std::less<>> values_;
     std::uint64_t revision_ = 0;

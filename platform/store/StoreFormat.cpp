@@ -27,7 +27,9 @@ constexpr std::array<std::uint32_t, 256> makeCrcTable() {
 
 constexpr auto kCrcTable = makeCrcTable();
 
-ParsedStore damaged(std::string reason) { return {{}, std::move(reason)}; }
+ParsedStore damaged(std::string reason) {
+    return {{}, std::move(reason)};
+}
 
 }  // namespace
 

@@ -20,6 +20,11 @@ struct Backend {
     std::function<std::unique_ptr<IntStore>(DevLog& log, const std::filesystem::path& folder)> make;
 };
 
+// Names the backend in test output instead of dumping its bytes.
+void PrintTo(const Backend& backend, std::ostream* out) {
+    *out << backend.name;
+}
+
 const Backend kBackends[] = {
     {"Memory", [](DevLog& log, const std::filesystem::path&) { return std::make_unique<MemoryStore>(log); }},
     {"File",
@@ -29,7 +34,7 @@ const Backend kBackends[] = {
 };
 
 class IntStoreContract : public ::testing::TestWithParam<Backend> {
-protected:
+  protected:
     test::TempFolder folder;
     DevLog log;
     LogCapture captured{log};
@@ -60,8 +65,8 @@ TEST_P(IntStoreContract, AbsentKeysReadZeroAndSetsAreSeenByLaterGets) {
 }
 
 TEST_P(IntStoreContract, InvalidKeysAreIgnoredAndLoggedOncePerKey) {
-    const std::string badKeys[] = {"", "PP One", "PP\tOne", "PPOne\n", "PP=One", std::string("PP\0One", 6),
-                                   "PP\x7f", "PP\xc3\xa9"};
+    const std::string badKeys[] = {
+        "", "PP One", "PP\tOne", "PPOne\n", "PP=One", std::string("PP\0One", 6), "PP\x7f", "PP\xc3\xa9"};
     for (const std::string& key : badKeys) {
         SCOPED_TRACE(testing::PrintToString(key));
         captured.clear();

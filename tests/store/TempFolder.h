@@ -13,7 +13,7 @@
 namespace prowl::test {
 
 class TempFolder {
-public:
+  public:
     TempFolder() {
         std::string pattern = (std::filesystem::temp_directory_path() / "prowl-store-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed for " + pattern);
@@ -24,7 +24,8 @@ public:
         std::error_code error;
         fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, error);
         for (fs::recursive_directory_iterator it(path_, error), end; !error && it != end; it.increment(error))
-            if (it->is_directory(error)) fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, error);
+            if (it->is_directory(error))
+                fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, error);
         fs::remove_all(path_, error);
     }
     TempFolder(const TempFolder&) = delete;
@@ -33,7 +34,7 @@ public:
     const std::filesystem::path& path() const { return path_; }
     std::filesystem::path operator/(const std::filesystem::path& name) const { return path_ / name; }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 

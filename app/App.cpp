@@ -1,0 +1,116 @@
+#include "app/App.h"
+
+#include <iostream>
+#include <set>
+
+#include "app/Summary.h"
+#include "game/frontend/MainMenu.h"
+#include "platform/input/Joystick.h"
+#include "platform/store/FileStore.h"
+#include "platform/store/MemoryStore.h"
+
+namespace prowl {
+namespace {
+
+// The first component of class `className` that is enabled on an active object.
+Component* findActiveByClass(Scene& scene, std::string_view className) {
+    for (const auto& object : scene.objects()) {
+        if (object->destroying() || !object->activeInHierarchy()) continue;
+        for (const auto& c : object->components())
+            if (c->className() == className && c->enabled()) return c.get();
+    }
+    return nullptr;
+}
+
+// Writes each distinct line once, so a line repeated every frame does not flood the terminal.
+class FirstSightWriter {
+public:
+    void operator()(std::string_view line) {
+        if (seen_.size() < kLimit && seen_.emplace(line).second) std::cerr << line << '\n';
+    }
+
+private:
+    static constexpr std::size_t kLimit = 4096;
+    std::set<std::string, std::less<>> seen_;
+};
+
+}  // namespace
+
+App::App(const Options& options) : options_(options) {
+    storeLog_.addWriter([this](std::string_view line) { earlyLines_.emplace_back(line); });
+    const bool memory = options.memoryStore || (options.host == Options::HostKind::Headless && options.storePath.empty());
+    if (memory)
+        store_ = std::make_unique<MemoryStore>(storeLog_);
+    else
+        store_ = std::make_unique<FileStore>(storeLog_, options.storePath.empty() ? FileStore::defaultPath()
+                                                                                  : std::filesystem::path(options.storePath));
+
+    WorldOptions worldOptions{.seed = options.seed};
+    if (!options.contentDir.empty()) worldOptions.contentRoot = options.contentDir;
+    world_ = std::make_unique<World>(*store_, worldOptions);
+
+    DevLog& log = world_->engine().log();
+    if (options.logPath == "-") {
+        log.addWriter([](std::string_view line) { std::cerr << line << '\n'; });
+    } else if (!options.logPath.empty()) {
+        logFile_.open(options.logPath, std::ios::app);
+        if (logFile_) log.addWriter([this](std::string_view line) { logFile_ << line << '\n'; });
+        else std::cerr << "prowl: cannot write the log file " << options.logPath << "; going on without it\n";
+    } else if (options.host == Options::HostKind::Window) {
+        log.addWriter(FirstSightWriter());
+    }
+    for (const auto& line : earlyLines_) log.write(line);
+    earlyLines_.clear();
+    storeLog_ = DevLog();
+    storeLog_.addWriter([&log](std::string_view line) { log.write(line); });
+
+    if (options.mode) game::MainMenu::selectLiontexture = *options.mode;
+}
+
+App::~App() {
+    world_.reset();  // the world holds the store; it goes first
+    store_.reset();
+}
+
+bool App::start(std::string& error) {
+    Engine& engine = world_->engine();
+    const int index = options_.scene.value_or(0);
+    if (options_.sceneFile.empty()) {
+        if (engine.loadSceneNow(index)) return true;
+        error = engine.loadError();
+        return false;
+    }
+    // A scene from a file plays as scene `index` of the build list; its buttons load from the list.
+    try {
+        engine.adoptScene(world_->content().loadSceneFile(options_.sceneFile, options_.scene.value_or(-1)));
+        return true;
+    } catch (const std::exception& e) {
+        error = e.what();
+        return false;
+    }
+}
+
+void App::frame() {
+    applyScriptedInputs();
+    world_->engine().runFrame();
+    ++framesRun_;
+}
+
+void App::applyScriptedInputs() {
+    Engine& engine = world_->engine();
+    while (nextInput_ < options_.inputs.size() && options_.inputs[nextInput_].frame <= framesRun_) {
+        const ScriptedInput& in = options_.inputs[nextInput_++];
+        Scene& scene = engine.scene();
+        if (in.stick) {
+            if (auto* joystick = scene.findComponent<Joystick>()) joystick->setStick(*in.stick);
+            else engine.log().write("scripted --stick at frame " + std::to_string(in.frame) + ": no active joystick");
+            continue;
+        }
+        if (Component* target = findActiveByClass(scene, in.className)) engine.invokeHandler(*target, in.handler);
+        else engine.log().write("scripted --press " + in.className + "." + in.handler + ": no active " + in.className);
+    }
+}
+
+nlohmann::json App::summary() { return summarize(*world_, framesRun_); }
+
+}  // namespace prowl

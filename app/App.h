@@ -1,0 +1,55 @@
+#pragma once
+// One run of the game as every host drives it: the store chosen by the options, the world, the
+// log's writers, and the inputs scripted on the command line. Hosts call frame() once per fixed
+// frame of 1/60 s and draw in between as often as the screen refreshes.
+
+#include <cstdint>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "app/Options.h"
+#include "app/World.h"
+
+namespace prowl {
+
+class App {
+public:
+    // The store is the file of --store, memory for --memory-store (and for headless runs without
+    // --store), else the player's save file.
+    explicit App(const Options& options);
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    World& world() { return *world_; }
+    Engine& engine() { return world_->engine(); }
+    const Options& options() const { return options_; }
+
+    // Loads the first scene. Returns false, with the message in `error`, when the content is broken.
+    bool start(std::string& error);
+    // Runs one frame: the inputs scripted for this frame, then the engine's frame.
+    void frame();
+    std::uint64_t framesRun() const { return framesRun_; }
+
+    // The state of the run as one JSON object (the headless summary and the web's state hook).
+    nlohmann::json summary();
+
+private:
+    void applyScriptedInputs();
+
+    Options options_;
+    DevLog storeLog_;  // the store speaks before the world exists; its lines move to the engine's log
+    std::vector<std::string> earlyLines_;
+    std::unique_ptr<IntStore> store_;
+    std::unique_ptr<World> world_;
+    std::ofstream logFile_;
+    std::size_t nextInput_ = 0;
+    std::uint64_t framesRun_ = 0;
+};
+
+}  // namespace prowl

@@ -1,0 +1,25 @@
+#include "app/HeadlessHost.h"
+
+#include <iostream>
+
+#include <nlohmann/json.hpp>
+
+namespace prowl {
+
+bool HeadlessHost::init(App& app, std::string& error) {
+    app_ = &app;
+    frames_ = app.options().frames.value_or(600);
+    return app.start(error);
+}
+
+bool HeadlessHost::frame() {
+    if (app_->framesRun() >= frames_) return false;
+    app_->frame();
+    return true;
+}
+
+void HeadlessHost::shutdown() {
+    if (app_->options().summary) std::cout << app_->summary().dump() << std::endl;
+}
+
+}  // namespace prowl

@@ -1,0 +1,48 @@
+#pragma once
+// The command line of the prowl executable.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/engine/Math.h"
+
+namespace prowl {
+
+// An input scripted at a frame of the run: a handler called as a tap would, or the stick held.
+struct ScriptedInput {
+    std::uint64_t frame = 0;    // frames from the start of the run (seconds x 60)
+    std::string className;      // --press Class.Handler@S
+    std::string handler;
+    std::optional<Vec2> stick;  // --stick X,Y@S
+};
+
+struct Options {
+    enum class HostKind { Window, Headless };
+    HostKind host = HostKind::Window;
+    std::optional<int> scene;              // --scene N (default: the menu, 0)
+    std::string sceneFile;                 // --scene-file PATH
+    std::optional<std::uint64_t> frames;   // --frames F, or --seconds S x 60
+    std::uint64_t seed = 0x5eed;
+    std::string storePath;                 // --store PATH
+    bool memoryStore = false;              // --memory-store
+    std::string logPath;                   // --log PATH ("-" for standard error)
+    std::string contentDir;                // --content DIR
+    bool summary = false;                  // --summary
+    std::optional<int> mode;               // --mode M, as the menu's lion buttons set it
+    bool autopilot = false;                // --autopilot
+    std::vector<ScriptedInput> inputs;     // --press, --stick, in the order given
+    std::string screenshot;                // --screenshot PNG
+    int width = 1280, height = 720;        // --size WxH
+    bool fullscreen = false;               // --fullscreen
+    bool help = false;
+};
+
+// Options from the arguments, or a message that says what is wrong and what to do.
+std::variant<Options, std::string> parseOptions(const std::vector<std::string>& args);
+// The usage text of --help.
+std::string usage();
+
+}  // namespace prowl

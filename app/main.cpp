@@ -1,0 +1,52 @@
+// prowl: parses the command line, picks the host and runs it.
+
+#include <iostream>
+#include <memory>
+
+#include "app/App.h"
+#include "app/HeadlessHost.h"
+#include "app/Options.h"
+
+namespace prowl {
+// The window host, when this build has one (app/WindowHost.cpp); nullptr otherwise.
+std::unique_ptr<Host> makeWindowHost();
+}  // namespace prowl
+
+int main(int argc, char** argv) {
+    using namespace prowl;
+    auto parsed = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (auto* message = std::get_if<std::string>(&parsed)) {
+        std::cerr << "prowl: " << *message << '\n';
+        return 2;
+    }
+    const Options options = std::get<Options>(parsed);
+    if (options.help) {
+        std::cout << usage();
+        return 0;
+    }
+    try {
+        std::unique_ptr<Host> host;
+        if (options.host == Options::HostKind::Headless && options.screenshot.empty())
+            host = std::make_unique<HeadlessHost>();
+        else
+            host = makeWindowHost();
+        if (!host) {
+            std::cerr << "prowl: this build has no window; run it with --headless\n";
+            return 2;
+        }
+        App app(options);
+        std::string error;
+        if (!host->init(app, error)) {
+            std::cerr << "prowl: " << error << '\n';
+            return 3;
+        }
+        while (host->frame()) {
+        }
+        host->shutdown();
+        return host->exitCode();
+    } catch (const std::exception& e) {
+        // Nothing should reach here; if it does, say what happened instead of a stack trace.
+        std::cerr << "prowl: " << e.what() << '\n';
+        return 4;
+    }
+}

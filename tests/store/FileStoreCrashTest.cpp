@@ -1,0 +1,86 @@
+// A game killed at any moment (SIGKILL: no destructor, no flush) leaves a file that reads as one
+// whole snapshot: every key from the same frame, never a mix of two frames, never empty once
+// written, never damaged.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <random>
+
+#include "platform/store/FileStore.h"
+#include "tests/store/TempFolder.h"
+
+using namespace prowl;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kKeys = 300;
+constexpr int kRuns = 50;
+constexpr int kMaxFramesPerRun = 20000;  // the child's own way out should the parent never kill it
+
+std::string keyName(int index) {
+    char name[16];
+    std::snprintf(name, sizeof name, "PP%03d", index);
+    return name;
+}
+
+// The child: each frame sets every key to the frame's number and ends the frame. Tells the parent
+// through `ready` once the first frame is written.
+[[noreturn]] void playUntilKilled(const fs::path& path, int ready) {
+    DevLog log;
+    FileStore store(log, path);
+    int frame = store.get(keyName(0));
+    for (int i = 0; i < kMaxFramesPerRun; ++i) {
+        ++frame;
+        for (int k = 0; k < kKeys; ++k) store.set(keyName(k), frame);
+        store.endOfFrame();
+        if (i == 0 && ::write(ready, "w", 1) != 1) ::_exit(1);
+    }
+    ::_exit(0);
+}
+
+}  // namespace
+
+TEST(FileStoreCrash, KilledWriterLeavesAWholeSnapshot) {
+    test::TempFolder folder;
+    const fs::path path = folder / "store.txt";
+    std::mt19937 random(0x5eed);
+    std::uniform_int_distribution<int> killAfterMicroseconds(0, 20000);
+    int lastFrame = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(ready[0]);
+            playUntilKilled(path, ready[1]);
+        }
+        ::close(ready[1]);
+        char byte = 0;
+        const bool wroteOnce = ::read(ready[0], &byte, 1) == 1;
+        ::close(ready[0]);
+        ::usleep(static_cast<useconds_t>(killAfterMicroseconds(random)));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        ASSERT_TRUE(wroteOnce) << "the child ended before its first write";
+
+        DevLog log;
+        LogCapture captured(log);
+        FileStore store(log, path);
+        EXPECT_TRUE(captured.lines().empty()) << captured.lines().front();
+        const auto entries = store.entries();
+        ASSERT_EQ(entries.size(), static_cast<std::size_t>(kKeys));
+        const int frame = entries.front().second;
+        for (const auto& [key, value] : entries) ASSERT_EQ(value, frame) << key << " is from another frame";
+        EXPECT_GT(frame, lastFrame) << "the run's first frame was written before the kill";
+        lastFrame = frame;
+    }
+    for (const auto& entry : fs::directory_iterator(folder.path()))
+        EXPECT_EQ(entry.path().filename().string().find(".damaged"), std::string::npos) << entry.path();
+}
