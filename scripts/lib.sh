@@ -1,0 +1,49 @@
+# Shared by scripts/play and scripts/test: install missing Debian packages, configure and build.
+# Sourced, not run.
+
+prowl_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+
+say() { printf 'prowl: %s\n' "$*" >&2; }
+
+# Installs the Debian packages among "$@" that are not installed yet, as root or through sudo,
+# saying what it installs.
+ensure_packages() {
+    local missing=()
+    local p
+    for p in "$@"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    say "installing Debian packages: ${missing[*]}"
+    local sudo=()
+    if [ "$(id -u)" -ne 0 ]; then
+        if command -v sudo >/dev/null; then
+            sudo=(sudo)
+        else
+            say "these packages are missing and this user cannot install them: ${missing[*]}"
+            say "ask an administrator to run: apt-get install -y ${missing[*]}"
+            return 1
+        fi
+    fi
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q >/dev/null &&
+        "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}" >/dev/null ||
+        { say "apt-get could not install: ${missing[*]}"; return 1; }
+}
+
+build_packages=(cmake ninja-build g++ pkg-config nlohmann-json3-dev libglm-dev libstb-dev)
+test_packages=(libgtest-dev googletest libbenchmark-dev)
+window_packages=(libglfw3-dev libgles-dev libegl-dev libopenal-dev fonts-dejavu-core)
+
+# Configures the preset once (later calls reuse it), then builds incrementally.
+# Usage: configure_and_build PRESET [cmake -D options...]
+configure_and_build() {
+    local preset="$1"
+    shift
+    local dir="$prowl_root/build/$preset"
+    if [ ! -f "$dir/build.ninja" ]; then
+        cmake --preset "$preset" -S "$prowl_root" "$@" >/dev/null || { say "cmake could not configure the $preset build"; return 1; }
+    elif [ $# -gt 0 ]; then
+        cmake "$dir" "$@" >/dev/null || return 1
+    fi
+    cmake --build "$dir" -j "$(nproc)" || { say "the $preset build failed"; return 1; }
+}

@@ -1,0 +1,89 @@
+// The prowl executable run headless, as a player's machine or CI would run it.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+struct ProcessResult {
+    int exitCode = -1;
+    std::string out;  // standard output and standard error together
+};
+
+ProcessResult runProwl(const std::string& args) {
+    const std::string command = std::string(PROWL_EXE) + " " + args + " 2>&1";
+    ProcessResult run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    std::array<char, 4096> buffer{};
+    while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) run.out.append(buffer.data(), n);
+    const int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+std::string fixture(const std::string& name) { return std::string(PROWL_TEST_FIXTURES) + "/" + name; }
+
+std::filesystem::path tempFolder(const std::string& name) {
+    auto dir = std::filesystem::temp_directory_path() / ("prowl-headless-" + std::to_string(::getpid()) + "-" + name);
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+}  // namespace
+
+TEST(HeadlessRun, PrintsTheSummaryOfASceneFile) {
+    const ProcessResult run = runProwl("--headless --scene-file " + fixture("small.json") + " --frames 600 --summary");
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    const auto summary = nlohmann::json::parse(run.out.substr(run.out.find('{')));
+    EXPECT_EQ(summary["frames"], 600);
+    EXPECT_NEAR(summary["gameTime"].get<double>(), 10.0, 1e-3);
+    EXPECT_EQ(summary["timeScale"], 1.0);
+    EXPECT_TRUE(summary.contains("logLines"));
+    EXPECT_EQ(summary["scene"], -1);
+    EXPECT_EQ(summary["visiblePanels"], nlohmann::json::array({"GamePlayPanel"}));
+}
+
+TEST(HeadlessRun, AGarbageStoreIsSetAsideAndTheRunGoesOn) {
+    const auto dir = tempFolder("garbage");
+    const auto store = dir / "store.txt";
+    std::ofstream(store, std::ios::binary) << "\x01\x02 not a store \xff";
+    const ProcessResult run = runProwl("--headless --scene-file " + fixture("small.json") + " --frames 5 --summary --store " +
+                             store.string() + " --log -");
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_TRUE(std::filesystem::exists(dir / "store.txt.damaged-1"));
+    EXPECT_NE(run.out.find("damaged-1"), std::string::npos) << run.out;
+    std::filesystem::remove_all(dir);
+}
+
+TEST(HeadlessRun, BadArgumentsAndBrokenContentExitWithAMessage) {
+    const auto dir = tempFolder("broken");
+    std::ofstream(dir / "broken.json") << R"({"objects": [{"name": "A", "components": [{"class": "Nothing"}]}]})";
+    struct Case {
+        std::string args;
+        int exitCode;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"--headless --frames lots", 2, "--frames takes a whole number"},
+        {"--headless --scene-file " + (dir / "broken.json").string(), 3, "unknown class 'Nothing'"},
+        {"--headless --scene-file " + (dir / "absent.json").string(), 3, "cannot open the file"},
+        {"--headless --content " + dir.string() + " --scene 0", 3, "build.json: cannot open the file"},
+    };
+    for (const auto& c : cases) {
+        const ProcessResult run = runProwl(c.args);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.args << "\n" << run.out;
+        EXPECT_NE(run.out.find(c.message), std::string::npos) << run.out;
+        EXPECT_EQ(run.out.find("terminate"), std::string::npos) << run.out;
+    }
+    std::filesystem::remove_all(dir);
+}

@@ -1,0 +1,63 @@
+// The command line: every option read as documented, every mistake a message that says what to do.
+
+#include <gtest/gtest.h>
+
+#include "app/Options.h"
+
+using namespace prowl;
+
+namespace {
+std::variant<Options, std::string> parse(std::vector<std::string> args) { return parseOptions(args); }
+}  // namespace
+
+TEST(Options, ReadsEveryOption) {
+    auto parsed = parse({"--headless", "--scene", "5", "--seconds", "2.5", "--seed", "42", "--store", "/tmp/s.txt",
+                         "--log", "-", "--summary", "--mode", "3", "--press", "GamePlay.PauseButton@2.5",
+                         "--stick", "0,1@1", "--stick", "-0.5,0.25@9", "--size", "844x390"});
+    ASSERT_TRUE(std::holds_alternative<Options>(parsed)) << std::get<std::string>(parsed);
+    const Options& o = std::get<Options>(parsed);
+    EXPECT_EQ(o.host, Options::HostKind::Headless);
+    EXPECT_EQ(o.scene, 5);
+    EXPECT_EQ(o.frames, 150u);
+    EXPECT_EQ(o.seed, 42u);
+    EXPECT_EQ(o.storePath, "/tmp/s.txt");
+    EXPECT_EQ(o.logPath, "-");
+    EXPECT_TRUE(o.summary);
+    EXPECT_EQ(o.mode, 3);
+    ASSERT_EQ(o.inputs.size(), 3u);
+    EXPECT_EQ(o.inputs[0].className, "GamePlay");
+    EXPECT_EQ(o.inputs[0].handler, "PauseButton");
+    EXPECT_EQ(o.inputs[0].frame, 150u);
+    EXPECT_EQ(o.inputs[1].stick, Vec2(0, 1));
+    EXPECT_EQ(o.inputs[1].frame, 60u);
+    EXPECT_EQ(o.inputs[2].stick, Vec2(-0.5f, 0.25f));
+    EXPECT_EQ(o.width, 844);
+    EXPECT_EQ(o.height, 390);
+}
+
+TEST(Options, MistakesSayWhatToDo) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--scene"}, "--scene needs a value"},
+        {{"--scene", "x"}, "--scene takes a scene number"},
+        {{"--scene", "-1"}, "--scene takes a scene number"},
+        {{"--mode", "4"}, "--mode takes a lion number 0-3"},
+        {{"--frames", "1.5"}, "--frames takes a whole number"},
+        {{"--seconds", "-2"}, "--seconds takes a number of seconds"},
+        {{"--press", "PauseButton@1"}, "--press takes Class.Handler@SECONDS"},
+        {{"--press", "GamePlay.PauseButton"}, "--press takes Class.Handler@SECONDS"},
+        {{"--stick", "2,0@1"}, "--stick takes X,Y@SECONDS"},
+        {{"--stick", "nan,0@1"}, "--stick takes X,Y@SECONDS"},
+        {{"--size", "10x10"}, "--size takes WIDTHxHEIGHT"},
+        {{"--store", "a", "--memory-store"}, "cannot both be given"},
+        {{"--frobnicate"}, "unknown option '--frobnicate'; see prowl --help"},
+    };
+    for (const auto& c : cases) {
+        auto parsed = parse(c.args);
+        ASSERT_TRUE(std::holds_alternative<std::string>(parsed)) << c.args[0];
+        EXPECT_NE(std::get<std::string>(parsed).find(c.message), std::string::npos) << std::get<std::string>(parsed);
+    }
+}
