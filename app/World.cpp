@@ -3,8 +3,10 @@
 #include <cstdlib>
 
 #include "game/GameClasses.h"
+#include "platform/ai/AiClasses.h"
 #include "platform/anim/AnimClasses.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/physics/PhysicsClasses.h"
 #include "platform/services/Minimap.h"
 #include "platform/ui/UiClasses.h"
 
@@ -39,6 +41,8 @@ World::World(IntStore& store, WorldOptions options)
     ClassRegistry& classes = engine_.classes();
     registerUiClasses(classes);
     registerAnimClasses(classes);
+    registerPhysicsClasses(classes);
+    registerAiClasses(classes);
     registerInputClasses(classes);
     registerAudioClasses(classes);
     registerServiceClasses(classes);
@@ -50,6 +54,11 @@ World::World(IntStore& store, WorldOptions options)
     engine_.setSceneSource(content_.sceneSource());
 
     engine_.addSystem(Phase::Input, joysticks_);
+    engine_.addSystem(Phase::Ai, ai_);
+    // Grounding first: contacts see everything where it stands after this frame's moves.
+    engine_.addSystem(Phase::Contacts, ground_);
+    engine_.addSystem(Phase::Contacts, contacts_);
+    engine_.addSystem(Phase::Animate, tweens_);
     engine_.addSystem(Phase::EndOfFrame, *storeCommit_);
 }
 

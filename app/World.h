@@ -8,11 +8,15 @@
 #include <memory>
 
 #include "platform/content/Content.h"
+#include "platform/ai/AiSystem.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/Joystick.h"
+#include "platform/physics/ContactSystem.h"
+#include "platform/physics/Grounded.h"
 #include "platform/services/AdService.h"
 #include "platform/services/LinkOpener.h"
 #include "platform/store/IntStore.h"
+#include "platform/ui/PositionTween.h"
 
 namespace prowl {
 
@@ -52,6 +56,10 @@ private:
     std::unique_ptr<RecordingLinkOpener> recording_;
     std::unique_ptr<LinkOpener> links_;
     JoystickSystem joysticks_;
+    AiSystem ai_;
+    GroundSystem ground_;
+    ContactSystem contacts_;
+    TweenSystem tweens_;
     std::unique_ptr<StoreCommit> storeCommit_;
 };
 

@@ -4,9 +4,36 @@
 
 namespace prowl::game {
 
-void GamePlay::EnemyDeadDecrement() { --TotalEnmyes; }
+void registerLevelplayClasses(ClassRegistry& classes) {
+    classes.add<GamePlay>()
+        .field("LionforchangeTexture", &GamePlay::LionforchangeTexture)
+        .field("Liontextures", &GamePlay::Liontextures)
+        .field("ChildLion", &GamePlay::ChildLion)
+        .field("ChildLioness", &GamePlay::ChildLioness)
+        .field("LionMainCamera", &GamePlay::LionMainCamera)
+        .field("ETJoyStick", &GamePlay::ETJoyStick)
+        .field("Die", &GamePlay::Die)
+        .field("Lion", &GamePlay::Lion)
+        .field("playerBloodbar", &GamePlay::playerBloodbar)
+        .field("LevelFailed", &GamePlay::LevelFailed)
+        .field("LevelComplete", &GamePlay::LevelComplete)
+        .field("EnemyesLabel", &GamePlay::EnemyesLabel)
+        .field("TotalEnmyes", &GamePlay::TotalEnmyes)
+        .field("ShowHintPanel", &GamePlay::ShowHintPanel)
+        .field("HintLabel", &GamePlay::HintLabel)
+        .field("MAPSystemOBJ", &GamePlay::MAPSystemOBJ)
+        .handler("EnemyDeadDecrement", &GamePlay::EnemyDeadDecrement)
+        .handler("CamerarotateFunction", &GamePlay::CamerarotateFunction)
+        .handler("PauseButton", &GamePlay::PauseButton)
+        .handler("ResumeButton", &GamePlay::ResumeButton)
+        .handler("SoundOff", &GamePlay::SoundOff)
+        .handler("SoundOn", &GamePlay::SoundOn)
+        .handler("RestartButton", &GamePlay::RestartButton)
+        .handler("NextButton", &GamePlay::NextButton)
+        .handler("MainmenuButton", &GamePlay::MainmenuButton)
+        .handler("RateButton", &GamePlay::RateButton);
+}
 
-void registerLevelplayClasses(ClassRegistry& classes) { classes.add<GamePlay>(); }
 void resetLevelplayStatics() { GamePlay::palyerhealth = 10.0f; }
 
 }  // namespace prowl::game

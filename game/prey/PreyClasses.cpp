@@ -1,8 +1,40 @@
 #include "game/prey/PreyClasses.h"
 
+#include "game/prey/RandomTargetSelection.h"
+#include "game/prey/RandomTargetSelectionAnimal.h"
+#include "game/prey/Refrences.h"
 #include "game/prey/TargetScript.h"
 
 namespace prowl::game {
-void registerPreyClasses(ClassRegistry& classes) { classes.add<TargetScript>(); }
+namespace {
+
+// The content fields both prey controllers share.
+template <class Controller>
+ClassBuilder<Controller> addPreyController(ClassRegistry& classes) {
+    auto builder = classes.add<Controller>();
+    builder.template field<bool>("CheckPath", &Controller::CheckPath);
+    return builder;
+}
+
+}  // namespace
+
+void registerPreyClasses(ClassRegistry& classes) {
+    classes.add<Refrences>()
+        .field("RunningPointsParent", &Refrences::RunningPointsParent)
+        .field("AnimalRunningPointsParent", &Refrences::AnimalRunningPointsParent)
+        .field("JetSkiMovePointsParent", &Refrences::JetSkiMovePointsParent);
+    addPreyController<RandomTargetSelection>(classes)
+        .field("animator", &RandomTargetSelection::animator)
+        .field("animatorcontrollerRun", &RandomTargetSelection::animatorcontrollerRun)
+        .field("animatorcontrollerwalk", &RandomTargetSelection::animatorcontrollerwalk);
+    addPreyController<RandomTargetSelectionAnimal>(classes)
+        .field("Run", &RandomTargetSelectionAnimal::Run)
+        .field("walk", &RandomTargetSelectionAnimal::walk);
+    classes.add<TargetScript>()
+        .field("TargetRagdoll", &TargetScript::TargetRagdoll)
+        .field("AIOwn", &TargetScript::AIOwn);
+}
+
 void resetPreyStatics() { TargetScript::CaughtEnemy = false; }
+
 }  // namespace prowl::game

@@ -30,8 +30,9 @@ public:
     // Starts the named sequence unless one of that name, started by this behaviour, is pending.
     // Returns whether it started. `delay` is in seconds of game time.
     bool startOnce(std::string_view name, float delay, std::function<void()> steps);
-    // Always starts another sequence.
+    // Always starts another sequence; the named form lets pending() and the log name it.
     void start(float delay, std::function<void()> steps);
+    void start(std::string_view name, float delay, std::function<void()> steps);
     // Whether a sequence of that name started by this behaviour is waiting.
     bool pending(std::string_view name) const;
 

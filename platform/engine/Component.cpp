@@ -15,8 +15,10 @@ bool Behaviour::startOnce(std::string_view name, float delay, std::function<void
     return true;
 }
 
-void Behaviour::start(float delay, std::function<void()> steps) {
-    scene().startSequence(*this, std::string(), delay, std::move(steps));
+void Behaviour::start(float delay, std::function<void()> steps) { start(std::string_view(), delay, std::move(steps)); }
+
+void Behaviour::start(std::string_view name, float delay, std::function<void()> steps) {
+    scene().startSequence(*this, std::string(name), delay, std::move(steps));
 }
 
 bool Behaviour::pending(std::string_view name) const { return scene().sequencePending(*this, name); }

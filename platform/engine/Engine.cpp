@@ -74,6 +74,7 @@ void Engine::runFrame() {
     stepSystems(Phase::Animate);
     stepSystems(Phase::Draw);
     // 9. end of frame.
+    notifyRemoval();
     scene_->removeDestroyed();
     stepSystems(Phase::EndOfFrame);
 }
@@ -84,6 +85,12 @@ void Engine::addSystem(Phase phase, System& system) {
 
 void Engine::removeSystem(System& system) {
     for (auto& list : systems_) std::erase(list, &system);
+}
+
+void Engine::notifyRemoval() {
+    if (!scene_->removalPending()) return;
+    for (auto& list : systems_)
+        for (System* s : list) s->beforeRemoval(*scene_);
 }
 
 void Engine::stepSystems(Phase phase) {

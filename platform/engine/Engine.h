@@ -40,6 +40,10 @@ public:
     virtual void step(Scene& scene) = 0;
     // A new scene has been built and its creation steps have run.
     virtual void sceneLoaded(Scene& /*scene*/) {}
+    // End of frame, just before the objects queued for destruction go away: they are still alive,
+    // so a system can let go of them (contacts give their leave steps here). Runs only on frames
+    // that destroy something.
+    virtual void beforeRemoval(Scene& /*scene*/) {}
 };
 
 // Builds scene `index` of the build list. Returns nullptr and fills `error` when it cannot.
@@ -133,6 +137,7 @@ private:
     void switchScene();
     void install(std::unique_ptr<Scene> scene);
     void stepSystems(Phase phase);
+    void notifyRemoval();
     void reportFault(const Entity& who, std::string_view step, std::string_view kind, std::string_view what);
 
     EngineConfig config_;

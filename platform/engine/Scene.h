@@ -78,6 +78,8 @@ public:
     void runDueTimers();
     void runAfterFrameSteps();
     void removeDestroyed();
+    // Whether some object is queued to go away at the end of this frame.
+    bool removalPending() const { return anyDestroying_; }
     // Delivers a trigger step to every enabled behaviour on `self` (when active).
     void deliverTrigger(SceneObject& self, SceneObject& other, bool enter);
 

@@ -13,6 +13,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/ComponentType.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/MissingReference.h"
 
 namespace prowl {
 
@@ -82,6 +83,10 @@ public:
     // The first component of type T (or derived from it) on this object, enabled or not.
     template <class T>
     T* get() const;
+    // The first component of type T on this object; throws MissingReference naming the object and
+    // the class when there is none (a fault of the scene content).
+    template <class T>
+    T& require() const;
     // The first component of type T on this object or its descendants, depth first; descendants
     // that are switched off are skipped unless includeInactive.
     template <class T>
@@ -121,6 +126,12 @@ T* SceneObject::get() const {
     for (const auto& c : components_)
         if (auto* t = dynamic_cast<T*>(c.get())) return t;
     return nullptr;
+}
+
+template <class T>
+T& SceneObject::require() const {
+    if (T* t = get<T>()) return *t;
+    throw MissingReference(describe() + " has no " + std::string(T::kClassName));
 }
 
 template <class T>

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <array>
+#include <thread>
 
 extern char** environ;
 
@@ -28,22 +29,30 @@ std::string webAddressOf(std::string_view url) {
     return std::string(url);
 }
 
-bool DesktopLinkOpener::open(std::string_view url) {
-    if (!isOpenableLink(url)) {
-        log_.write("link refused (unknown scheme or unsafe characters): " + std::string(url));
-        return false;
-    }
+bool LinkOpener::open(std::string_view url) {
+    if (isOpenableLink(url)) return handOn(url);
+    refused(url);
+    return false;
+}
+
+void DesktopLinkOpener::refused(std::string_view url) {
+    log_.write("link refused (unknown scheme or unsafe characters): " + std::string(url));
+}
+
+bool DesktopLinkOpener::handOn(std::string_view url) {
     std::string address = webAddressOf(url);
-    std::string program = "xdg-open";
+    std::string program = program_;
     char* argv[] = {program.data(), address.data(), nullptr};
     pid_t pid = 0;
     if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) {
-        log_.write("could not start xdg-open for " + address);
+        log_.write("could not start " + program_ + " for " + address);
         return false;
     }
-    // Reap it without blocking the frame; the opener detaches from us at once.
-    int status = 0;
-    waitpid(pid, &status, WNOHANG);
+    // The opener may take its time (a browser starting); wait for it off the game's thread.
+    std::thread([pid] {
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }).detach();
     log_.write("opened " + address);
     return true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 // Outside links: the store page, the publisher's list, the social page, the privacy pages.
+// Every opener hands on only links of a known scheme without spaces or control characters; the
+// check is made once, here, so the desktop, the browser and the recording opener refuse alike.
 
 #include <string>
 #include <string_view>
@@ -9,42 +11,60 @@
 
 namespace prowl {
 
-class LinkOpener {
-public:
-    virtual ~LinkOpener() = default;
-    // Opens `url` outside the game; returns whether it was handed on.
-    virtual bool open(std::string_view url) = 0;
-};
-
 // Whether `url` is one the game may hand on: a known scheme (https, http, market, mailto) and no
 // spaces or control characters.
 bool isOpenableLink(std::string_view url);
 
-// Keeps every address, opens nothing; for headless runs and tests.
+// "market://details?id=X" as the store's web address; other links unchanged.
+std::string webAddressOf(std::string_view url);
+
+class LinkOpener {
+public:
+    virtual ~LinkOpener() = default;
+    // Opens `url` outside the game; returns whether it was handed on. A link that is not
+    // openable (isOpenableLink) is refused and reaches no backend.
+    bool open(std::string_view url);
+
+protected:
+    // The backend's part, for openable links only.
+    virtual bool handOn(std::string_view url) = 0;
+    // Told of each refused link, to report it where the backend reports things.
+    virtual void refused(std::string_view /*url*/) {}
+};
+
+// Keeps every address it is handed, and every one it refused, opens nothing; for headless runs
+// and tests.
 class RecordingLinkOpener final : public LinkOpener {
 public:
-    bool open(std::string_view url) override {
+    const std::vector<std::string>& opened() const { return opened_; }
+    const std::vector<std::string>& refusedLinks() const { return refused_; }
+
+protected:
+    bool handOn(std::string_view url) override {
         opened_.emplace_back(url);
         return true;
     }
-    const std::vector<std::string>& opened() const { return opened_; }
+    void refused(std::string_view url) override { refused_.emplace_back(url); }
 
 private:
     std::vector<std::string> opened_;
+    std::vector<std::string> refused_;
 };
 
-// Starts the desktop's opener (xdg-open) with an argument vector, never a shell, for known
-// schemes only. Store links ("market://") become the store's web page.
+// Starts the desktop's opener (xdg-open, or `program`) with an argument vector, never a shell.
+// Store links ("market://") become the store's web page. Each opener started is reaped when it
+// ends, so none is left behind as a zombie process.
 class DesktopLinkOpener final : public LinkOpener {
 public:
-    explicit DesktopLinkOpener(DevLog& log) : log_(log) {}
-    bool open(std::string_view url) override;
+    explicit DesktopLinkOpener(DevLog& log, std::string program = "xdg-open") : log_(log), program_(std::move(program)) {}
+
+protected:
+    bool handOn(std::string_view url) override;
+    void refused(std::string_view url) override;
 
 private:
     DevLog& log_;
+    std::string program_;
 };
-
-// "market://details?id=X" as the store's web address; other links unchanged.
-std::string webAddressOf(std::string_view url);
 
 }  // namespace prowl

@@ -1,7 +1,9 @@
 #include "platform/ui/UiClasses.h"
 
+#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Panel.h"
+#include "platform/ui/PositionTween.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Widget.h"
 
@@ -20,6 +22,12 @@ void registerUiClasses(ClassRegistry& classes) {
         .field("icon", &Widget::icon)
         .field("blocksTaps", &Widget::blocksTaps);
     classes.add<Sprite>().field("color", &Sprite::color).setter("fillAmount", &Sprite::setFillAmount);
+    classes.add<Button>().field("onClick", &Button::onClick);
+    classes.add<PositionTween>()
+        .field("from", &PositionTween::from)
+        .field("to", &PositionTween::to)
+        .field("duration", &PositionTween::duration)
+        .field("realTime", &PositionTween::realTime);
 }
 
 }  // namespace prowl

@@ -1,0 +1,23 @@
+#pragma once
+// The bodies of the fuzz targets, apart from libFuzzer: the fuzzers (one thin file each) run them
+// on generated inputs, and the reliability tests replay the seed files and every input that once
+// broke them in the ordinary sanitizer build.
+//
+// Each body feeds `bytes` to one reader of the game and aborts, naming the broken promise, when the
+// reader does something no input may make it do: crash, let an exception other than its own error
+// escape, or accept a file and then read it back differently.
+
+#include <string_view>
+
+namespace prowl::fuzz {
+
+// The store file reader: parseStore and FileStore reading `bytes` as the store file.
+void readStoreFile(std::string_view bytes);
+// The scene loader: `bytes` as a scene file over the game's content, loaded as level 1 and run
+// for two frames when it loads.
+void loadSceneFile(std::string_view bytes);
+// The prefab loader: `bytes` as a prefab of the game's content, checked on load and copied twice
+// into a scene that then runs two frames.
+void loadPrefabFile(std::string_view bytes);
+
+}  // namespace prowl::fuzz

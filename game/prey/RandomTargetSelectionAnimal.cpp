@@ -1,0 +1,20 @@
+#include "game/prey/RandomTargetSelectionAnimal.h"
+
+#include "platform/anim/Animation.h"
+#include "platform/engine/SceneObject.h"
+
+namespace prowl::game {
+
+RandomTargetSelectionAnimal::RandomTargetSelectionAnimal() {
+    Run.setLabel("RandomTargetSelectionAnimal.Run");
+    walk.setLabel("RandomTargetSelectionAnimal.walk");
+}
+
+void RandomTargetSelectionAnimal::showGait(bool running) {
+    const Clip& clip = running ? *Run : *walk;
+    Animation* animation = object().get<Animation>();
+    if (!animation) throw MissingReference(object().describe() + " has no Animation to play '" + clip.name + "'");
+    animation->play(clip.name);
+}
+
+}  // namespace prowl::game

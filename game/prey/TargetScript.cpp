@@ -1,0 +1,40 @@
+#include "game/prey/TargetScript.h"
+
+#include "game/levelplay/GamePlay.h"
+#include "game/levelplay/SceneNames.h"
+#include "platform/engine/Engine.h"
+
+namespace prowl::game {
+
+TargetScript::TargetScript() {
+    TargetRagdoll.setLabel("TargetScript.TargetRagdoll");
+    AIOwn.setLabel("TargetScript.AIOwn");
+}
+
+void TargetScript::onTriggerEnter(SceneObject& other) {
+    if (!object().hasTag(kEnemyTag) || !other.hasTag(kPlayerTag) || caught_) return;
+    caught_ = true;
+    AIOwn->setActive(false);
+    scene().destroy(object(), kRemoveDelay);
+    WaitForInstainateTargetRagdoll();
+    CaughtEnemy = true;
+    countOffAtLevel();
+    engine().log().write(" Enemy Caught");
+}
+
+void TargetScript::WaitForInstainateTargetRagdoll() {
+    startOnce("WaitForInstainateTargetRagdoll", kRagdollDelay, [this] {
+        SceneObject& body = scene().instantiate(*TargetRagdoll, object().position(), object().rotation());
+        scene().destroy(body, kRagdollLifetime);
+    });
+}
+
+void TargetScript::countOffAtLevel() {
+    SceneObject* uiCamera = scene().find(UiCameraObjectName);
+    if (!uiCamera) throw MissingReference("no active object named '" + std::string(UiCameraObjectName) + "' holds the GamePlay");
+    GamePlay* level = uiCamera->get<GamePlay>();
+    if (!level) throw MissingReference(uiCamera->describe() + " has no GamePlay");
+    level->EnemyDeadDecrement();
+}
+
+}  // namespace prowl::game

@@ -1,0 +1,53 @@
+#pragma once
+// The AI of a prey: its working memory and its roam-and-flee behaviour.
+//
+// Memory items, the contract with the game's prey controllers:
+//   "TargetRun" (object)  where to go, written by the prey controller; each new value is followed
+//                         at the next step. With no live object there, the prey stands.
+//   "run" (bool)          written here on every step: true while the prey flees.
+//
+// Roam and flee, one step of dt seconds of game time:
+//   - the prey starts to run when a threat (the lion) comes nearer than alertDistance and walks
+//     again once it is farther than calmDistance (distances along the ground, height left out);
+//   - walking, it heads for the target; running, it heads away from the threat blended with the
+//     way to its target (kFleeWeight below). A prey that only ran for its target would often
+//     run straight at the lion, and one that only ran away would pin itself against the edge of
+//     the level; the blend flees first and still roams, so a chase curves across the level and a
+//     lion that cuts the corner gains;
+//   - it turns toward that heading by at most turnRate degrees per second and moves along its
+//     own heading at walkSpeed or runSpeed, slower while it still faces away from where it
+//     wants to go, so it never circles round a target it cannot turn tightly enough to reach;
+//   - it moves along the ground plane only: height is the ground system's (Grounded).
+
+#include <string_view>
+
+#include "platform/ai/WorkingMemory.h"
+
+namespace prowl {
+
+inline constexpr std::string_view kTargetItem = "TargetRun";
+inline constexpr std::string_view kRunItem = "run";
+
+struct AiTuning {
+    float walkSpeed = 1.5f;       // world units per second
+    float runSpeed = 6.0f;        // world units per second
+    float alertDistance = 12.0f;  // world units
+    float calmDistance = 20.0f;   // world units, at least alertDistance
+    float turnRate = 270.0f;      // degrees per second
+};
+
+class AI {
+public:
+    WorkingMemory& memory() { return memory_; }
+    const WorkingMemory& memory() const { return memory_; }
+
+    // Moves and turns `body` for one step; `threat` is the nearest lion, or nullptr.
+    void step(SceneObject& body, const AiTuning& tuning, const SceneObject* threat, float dt);
+
+private:
+    bool decideToRun(Vec3 here, const SceneObject* threat, const AiTuning& tuning) const;
+
+    WorkingMemory memory_;
+};
+
+}  // namespace prowl

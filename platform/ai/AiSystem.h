@@ -1,0 +1,19 @@
+#pragma once
+// The AI phase (frame order step 3): every AIRig that is enabled on an active object moves its
+// body one step, fleeing from the nearest active object tagged "Player".
+
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/Engine.h"
+
+namespace prowl {
+
+class AiSystem : public System {
+public:
+    // The tag of what the prey flee from: the lion.
+    static constexpr std::string_view kThreatTag = "Player";
+    void step(Scene& scene) override;
+};
+
+}  // namespace prowl

@@ -1,0 +1,104 @@
+#include "platform/physics/BroadPhase.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace prowl {
+namespace {
+
+// A box covering more cells than this is tested against every other box instead.
+constexpr std::int64_t kMaxCellsPerBox = 64;
+// Cells are this many times the mean size of the boxes: most boxes then cover one to eight cells.
+constexpr float kCellsPerMeanBox = 2.0f;
+constexpr float kMinCellSize = 1e-3f;
+// Cell coordinates stay in this range, so no cast from float to int overflows.
+constexpr float kMaxCellCoordinate = 1 << 30;
+
+bool finite(const Bounds& b) {
+    for (int i = 0; i < 3; ++i)
+        if (!std::isfinite(b.min[i]) || !std::isfinite(b.max[i])) return false;
+    return true;
+}
+
+// 21 bits per axis. Cells far apart may share a key; the walk below compares the cells themselves.
+std::uint64_t keyOf(glm::ivec3 c) {
+    constexpr std::uint64_t kMask = (1u << 21) - 1;
+    return ((static_cast<std::uint64_t>(c.x) & kMask) << 42) | ((static_cast<std::uint64_t>(c.y) & kMask) << 21) |
+           (static_cast<std::uint64_t>(c.z) & kMask);
+}
+
+}  // namespace
+
+void BroadPhase::chooseCellSize(const std::vector<Bounds>& bounds) {
+    double total = 0.0;
+    std::size_t counted = 0;
+    for (const Bounds& b : bounds) {
+        if (!finite(b)) continue;
+        const glm::vec3 extent = b.max - b.min;
+        total += std::max({extent.x, extent.y, extent.z});
+        ++counted;
+    }
+    const float mean = counted ? static_cast<float>(total / static_cast<double>(counted)) : 1.0f;
+    cellSize_ = std::max(kMinCellSize, kCellsPerMeanBox * mean);
+}
+
+glm::ivec3 BroadPhase::cellOf(glm::vec3 point) const {
+    glm::ivec3 c;
+    for (int i = 0; i < 3; ++i)
+        c[i] = static_cast<int>(std::clamp(std::floor(point[i] / cellSize_), -kMaxCellCoordinate, kMaxCellCoordinate));
+    return c;
+}
+
+void BroadPhase::findPairs(const std::vector<Bounds>& bounds, std::vector<BodyPair>& pairs) {
+    pairs.clear();
+    entries_.clear();
+    large_.clear();
+    firstCell_.resize(bounds.size());
+    isLarge_.assign(bounds.size(), false);
+    chooseCellSize(bounds);
+
+    for (std::uint32_t i = 0; i < bounds.size(); ++i) {
+        if (!finite(bounds[i])) continue;
+        const glm::ivec3 lo = cellOf(bounds[i].min);
+        const glm::ivec3 hi = cellOf(bounds[i].max);
+        firstCell_[i] = lo;
+        const std::int64_t cells = (std::int64_t{hi.x} - lo.x + 1) * (std::int64_t{hi.y} - lo.y + 1) *
+                                   (std::int64_t{hi.z} - lo.z + 1);
+        if (cells > kMaxCellsPerBox) {
+            large_.push_back(i);
+            isLarge_[i] = true;
+            continue;
+        }
+        for (int x = lo.x; x <= hi.x; ++x)
+            for (int y = lo.y; y <= hi.y; ++y)
+                for (int z = lo.z; z <= hi.z; ++z) entries_.push_back({keyOf({x, y, z}), i, {x, y, z}});
+    }
+
+    std::sort(entries_.begin(), entries_.end(),
+              [](const Entry& a, const Entry& b) { return a.key != b.key ? a.key < b.key : a.body < b.body; });
+    for (std::size_t runStart = 0; runStart < entries_.size();) {
+        std::size_t runEnd = runStart + 1;
+        while (runEnd < entries_.size() && entries_[runEnd].key == entries_[runStart].key) ++runEnd;
+        for (std::size_t a = runStart; a < runEnd; ++a)
+            for (std::size_t b = a + 1; b < runEnd; ++b) {
+                const Entry& ea = entries_[a];
+                const Entry& eb = entries_[b];
+                if (ea.cell != eb.cell) continue;
+                // Report the pair only from the lowest cell both cover.
+                if (ea.cell != glm::max(firstCell_[ea.body], firstCell_[eb.body])) continue;
+                if (bounds[ea.body].overlaps(bounds[eb.body])) pairs.emplace_back(ea.body, eb.body);
+            }
+        runStart = runEnd;
+    }
+    addLargePairs(bounds, pairs);
+}
+
+void BroadPhase::addLargePairs(const std::vector<Bounds>& bounds, std::vector<BodyPair>& pairs) const {
+    for (std::uint32_t big : large_)
+        for (std::uint32_t j = 0; j < bounds.size(); ++j) {
+            if (j == big || (isLarge_[j] && j < big) || !finite(bounds[j])) continue;
+            if (bounds[big].overlaps(bounds[j])) pairs.emplace_back(std::min(big, j), std::max(big, j));
+        }
+}
+
+}  // namespace prowl

@@ -1,0 +1,74 @@
+#include "platform/physics/Collider.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "platform/engine/SceneObject.h"
+
+namespace prowl {
+namespace {
+
+float checkedLength(float value, const char* field) {
+    if (!std::isfinite(value) || value < 0.0f)
+        throw std::invalid_argument(std::string("Collider.") + field + " must be a finite number of 0 or more, found " +
+                                    std::to_string(value));
+    return value;
+}
+
+Vec3 checkedFinite(Vec3 value, const char* field, bool nonNegative) {
+    for (int i = 0; i < 3; ++i)
+        if (!std::isfinite(value[i]) || (nonNegative && value[i] < 0.0f))
+            throw std::invalid_argument(std::string("Collider.") + field + " must be finite" +
+                                        (nonNegative ? " and 0 or more" : "") + ", found [" + std::to_string(value.x) +
+                                        ", " + std::to_string(value.y) + ", " + std::to_string(value.z) + "]");
+    return value;
+}
+
+}  // namespace
+
+void Collider::setDef(const ColliderDef& def) {
+    ColliderDef checked = def;
+    checked.center = checkedFinite(def.center, "center", false);
+    checked.radius = checkedLength(def.radius, "radius");
+    checked.size = checkedFinite(def.size, "size", true);
+    checked.height = checkedLength(def.height, "height");
+    def_ = checked;
+}
+
+void Collider::setShapeName(const std::string& name) {
+    if (name == "sphere")
+        def_.shape = ShapeKind::Sphere;
+    else if (name == "box")
+        def_.shape = ShapeKind::Box;
+    else if (name == "capsule")
+        def_.shape = ShapeKind::Capsule;
+    else
+        throw std::invalid_argument("Collider.shape must be \"sphere\", \"box\" or \"capsule\", found \"" + name + "\"");
+}
+
+void Collider::setCenter(Vec3 center) { def_.center = checkedFinite(center, "center", false); }
+void Collider::setRadius(float radius) { def_.radius = checkedLength(radius, "radius"); }
+void Collider::setSize(Vec3 size) { def_.size = checkedFinite(size, "size", true); }
+void Collider::setHeight(float height) { def_.height = checkedLength(height, "height"); }
+
+WorldShape Collider::worldShape() const {
+    const SceneObject& o = object();
+    const Vec3 scale = glm::abs(o.lossyScale());
+    const Quat rotation = o.rotation();
+    const Vec3 centre = o.position() + rotation * (o.lossyScale() * def_.center);
+    switch (def_.shape) {
+        case ShapeKind::Sphere:
+            return WorldShape::sphere(centre, def_.radius * std::max({scale.x, scale.y, scale.z}));
+        case ShapeKind::Box:
+            return WorldShape::box(centre, rotation, 0.5f * def_.size * scale);
+        case ShapeKind::Capsule: {
+            const float radius = def_.radius * std::max(scale.x, scale.z);
+            const float halfSegment = std::max(0.0f, 0.5f * def_.height * scale.y - radius);
+            return WorldShape::capsule(centre, rotation, radius, halfSegment);
+        }
+    }
+    return {};
+}
+
+}  // namespace prowl

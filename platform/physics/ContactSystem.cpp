@@ -1,0 +1,108 @@
+#include "platform/physics/ContactSystem.h"
+
+#include <algorithm>
+
+#include "platform/physics/Collider.h"
+
+namespace prowl {
+namespace {
+
+bool before(Handle x, Handle y) { return x.index != y.index ? x.index < y.index : x.generation < y.generation; }
+
+template <class P>
+bool pairBefore(const P& x, const P& y) {
+    return x.a != y.a ? before(x.a, y.a) : before(x.b, y.b);
+}
+
+Collider* liveCollider(Scene& scene, Handle h) { return static_cast<Collider*>(scene.engine().registry().find(h)); }
+
+}  // namespace
+
+void ContactSystem::step(Scene& scene) {
+    gatherBodies(scene);
+    findOverlaps();
+    compareWithLastFrame();
+    deliver(scene);
+}
+
+void ContactSystem::gatherBodies(Scene& scene) {
+    bodies_.clear();
+    shapes_.clear();
+    bounds_.clear();
+    scene.each<Collider>([this](Collider& c) {
+        if (!c.activeAndEnabled() || c.object().destroying()) return;
+        bodies_.push_back({c.handle(), c.isTrigger(), &c.object()});
+        shapes_.push_back(c.worldShape());
+        bounds_.push_back(shapes_.back().bounds());
+    });
+}
+
+void ContactSystem::findOverlaps() {
+    broadPhase_.findPairs(bounds_, candidates_);
+    overlaps_.clear();
+    for (const auto& [i, j] : candidates_) {
+        const Body& x = bodies_[i];
+        const Body& y = bodies_[j];
+        if (x.object == y.object || !(x.trigger || y.trigger)) continue;
+        if (!overlaps(shapes_[i], shapes_[j])) continue;
+        overlaps_.push_back(before(x.collider, y.collider) ? Pair{x.collider, y.collider} : Pair{y.collider, x.collider});
+    }
+    std::sort(overlaps_.begin(), overlaps_.end(), pairBefore<Pair>);
+}
+
+void ContactSystem::compareWithLastFrame() {
+    events_.clear();
+    // Both lists are sorted: one merge walk finds the pairs that ended and the pairs that began.
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < contacts_.size() || j < overlaps_.size()) {
+        if (j == overlaps_.size() || (i < contacts_.size() && pairBefore(contacts_[i], overlaps_[j]))) {
+            events_.push_back({contacts_[i++], false});
+        } else if (i == contacts_.size() || pairBefore(overlaps_[j], contacts_[i])) {
+            events_.push_back({overlaps_[j++], true});
+        } else {
+            ++i;
+            ++j;
+        }
+    }
+    std::stable_partition(events_.begin(), events_.end(), [](const Event& e) { return !e.enter; });
+    contacts_.swap(overlaps_);
+}
+
+void ContactSystem::deliver(Scene& scene) {
+    for (const Event& e : events_) {
+        Collider* a = liveCollider(scene, e.pair.a);
+        Collider* b = liveCollider(scene, e.pair.b);
+        // A side that is gone had its leave steps at the end of the frame it went.
+        if (!a || !b) continue;
+        // Steps may switch objects off or queue destroys, never free one: both stay valid here,
+        // and the scene skips a side that has been switched off meanwhile.
+        scene.deliverTrigger(a->object(), b->object(), e.enter);
+        scene.deliverTrigger(b->object(), a->object(), e.enter);
+    }
+}
+
+void ContactSystem::beforeRemoval(Scene& scene) {
+    events_.clear();
+    auto going = [&](const Pair& p) {
+        Collider* a = liveCollider(scene, p.a);
+        Collider* b = liveCollider(scene, p.b);
+        return !a || !b || a->object().destroying() || b->object().destroying();
+    };
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < contacts_.size(); ++i) {
+        if (going(contacts_[i]))
+            events_.push_back({contacts_[i], false});
+        else
+            contacts_[kept++] = contacts_[i];
+    }
+    contacts_.resize(kept);
+    deliver(scene);
+}
+
+void ContactSystem::sceneLoaded(Scene&) {
+    contacts_.clear();
+    events_.clear();
+}
+
+}  // namespace prowl

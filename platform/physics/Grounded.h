@@ -1,0 +1,28 @@
+#pragma once
+// Walking on the terrain. An object with an enabled Grounded component stands on the scene's
+// terrain: every frame, after the joystick and the AI have moved it and before contacts are
+// found, the ground system puts its origin `offset` above the ground under it and keeps it at
+// least `edgeMargin` inside the terrain's edge. With no active Terrain in the scene nothing moves.
+// Content: {"class": "Grounded", "offset": 0, "edgeMargin": 1}.
+
+#include <string_view>
+
+#include "platform/engine/Engine.h"
+
+namespace prowl {
+
+class Grounded : public Component {
+public:
+    static constexpr std::string_view kClassName = "Grounded";
+    float offset = 0.0f;      // height of the object's origin above the ground, world units
+    float edgeMargin = 1.0f;  // how far inside the terrain's edge it stays, world units
+};
+
+// Puts every grounded object of the scene on the first active terrain (frame order step 4,
+// before the contact system).
+class GroundSystem : public System {
+public:
+    void step(Scene& scene) override;
+};
+
+}  // namespace prowl

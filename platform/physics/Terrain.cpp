@@ -1,0 +1,221 @@
+#include "platform/physics/Terrain.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+#include <glm/geometric.hpp>
+
+#include "platform/engine/SceneObject.h"
+
+namespace prowl {
+namespace {
+
+// Octaves of the hill noise, each twice as fine and half as high as the one before.
+constexpr int kOctaves = 3;
+// A flat area blends back into the hills over this fraction of its radius beyond it.
+constexpr float kFlatBorder = 0.5f;
+
+[[noreturn]] void reject(const char* field, const std::string& rule, float found) {
+    throw std::invalid_argument(std::string("Terrain.") + field + " must be " + rule + ", found " + std::to_string(found));
+}
+
+float checkedFinite(float v, const char* field) {
+    if (!std::isfinite(v)) reject(field, "a finite number", v);
+    return v;
+}
+
+float checkedPositive(float v, const char* field) {
+    if (!std::isfinite(v) || v <= 0.0f) reject(field, "a finite number above 0", v);
+    return v;
+}
+
+// A well-mixed 32-bit hash of a lattice point, the same on every platform.
+std::uint32_t hash(std::int32_t seed, std::int32_t x, std::int32_t z) {
+    std::uint32_t h = static_cast<std::uint32_t>(seed) * 0x9e3779b9u;
+    h ^= static_cast<std::uint32_t>(x) * 0x85ebca6bu;
+    h = (h ^ (h >> 13)) * 0xc2b2ae35u;
+    h ^= static_cast<std::uint32_t>(z) * 0x27d4eb2fu;
+    h = (h ^ (h >> 15)) * 0x85ebca6bu;
+    return h ^ (h >> 16);
+}
+
+float lattice(std::int32_t seed, std::int32_t x, std::int32_t z) {
+    return static_cast<float>(hash(seed, x, z) >> 8) / static_cast<float>(1u << 24);
+}
+
+float smooth(float t) { return t * t * (3.0f - 2.0f * t); }
+
+// Value noise in 0..1 with one lattice point per unit.
+float valueNoise(std::int32_t seed, float x, float z) {
+    const float fx = std::floor(x);
+    const float fz = std::floor(z);
+    const auto ix = static_cast<std::int32_t>(fx);
+    const auto iz = static_cast<std::int32_t>(fz);
+    const float u = smooth(x - fx);
+    const float v = smooth(z - fz);
+    const float low = glm::mix(lattice(seed, ix, iz), lattice(seed, ix + 1, iz), u);
+    const float high = glm::mix(lattice(seed, ix, iz + 1), lattice(seed, ix + 1, iz + 1), u);
+    return glm::mix(low, high, v);
+}
+
+}  // namespace
+
+void Terrain::setDef(TerrainDef def) {
+    TerrainDef previous = std::move(def_);
+    def_ = std::move(def);
+    try {
+        setSize(def_.size);
+        setResolution(def_.resolution);
+        setBaseHeight(def_.baseHeight);
+        setHillsAmplitude(def_.hillsAmplitude);
+        setHillsScale(def_.hillsScale);
+        setFlatAreas(def_.flatAreas);
+    } catch (...) {
+        def_ = std::move(previous);  // a rejected definition changes nothing
+        throw;
+    }
+    stale_ = true;
+}
+
+void Terrain::setSize(float size) {
+    def_.size = checkedPositive(size, "size");
+    stale_ = true;
+}
+
+void Terrain::setResolution(int resolution) {
+    if (resolution < 1 || resolution > kMaxResolution)
+        reject("resolution", "a whole number from 1 to " + std::to_string(kMaxResolution), static_cast<float>(resolution));
+    def_.resolution = resolution;
+    stale_ = true;
+}
+
+void Terrain::setBaseHeight(float height) {
+    def_.baseHeight = checkedFinite(height, "baseHeight");
+    stale_ = true;
+}
+
+void Terrain::setHillsAmplitude(float amplitude) {
+    def_.hillsAmplitude = checkedFinite(amplitude, "hillsAmplitude");
+    stale_ = true;
+}
+
+void Terrain::setHillsScale(float scale) {
+    def_.hillsScale = checkedPositive(scale, "hillsScale");
+    stale_ = true;
+}
+
+void Terrain::setSeed(int seed) {
+    def_.seed = seed;
+    stale_ = true;
+}
+
+void Terrain::setFlatAreas(const std::vector<Vec3>& areas) {
+    for (const Vec3& a : areas) {
+        checkedFinite(a.x, "flatAreas x");
+        checkedFinite(a.y, "flatAreas z");
+        if (!std::isfinite(a.z) || a.z < 0.0f) reject("flatAreas radius", "a finite number of 0 or more", a.z);
+    }
+    def_.flatAreas = areas;
+    stale_ = true;
+}
+
+float Terrain::generatedHeight(float localX, float localZ) const {
+    float noise = 0.0f;
+    float weight = 1.0f;
+    float weights = 0.0f;
+    float frequency = 1.0f / def_.hillsScale;
+    for (int octave = 0; octave < kOctaves; ++octave) {
+        noise += weight * valueNoise(def_.seed + octave, localX * frequency, localZ * frequency);
+        weights += weight;
+        weight *= 0.5f;
+        frequency *= 2.0f;
+    }
+    float hills = noise / weights;
+    for (const Vec3& area : def_.flatAreas) {
+        const float distance = std::hypot(localX - area.x, localZ - area.y);
+        const float border = kFlatBorder * area.z;
+        const float outside = border > 0.0f ? std::clamp((distance - area.z) / border, 0.0f, 1.0f)
+                                            : (distance <= area.z ? 0.0f : 1.0f);
+        hills *= smooth(outside);
+    }
+    return def_.baseHeight + def_.hillsAmplitude * hills;
+}
+
+const std::vector<float>& Terrain::heights() const {
+    if (!stale_) return heights_;
+    const int n = def_.resolution + 1;
+    const float half = 0.5f * def_.size;
+    heights_.resize(static_cast<std::size_t>(n) * static_cast<std::size_t>(n));
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i)
+            heights_[static_cast<std::size_t>(j * n + i)] =
+                generatedHeight(-half + static_cast<float>(i) * cellSize(), -half + static_cast<float>(j) * cellSize());
+    stale_ = false;
+    return heights_;
+}
+
+Vec3 Terrain::origin() const { return object().position(); }
+
+Terrain::Cell Terrain::cellAt(float x, float z) const {
+    const Vec3 o = origin();
+    const float half = 0.5f * def_.size;
+    const float u = (std::clamp(x - o.x, -half, half) + half) / cellSize();
+    const float v = (std::clamp(z - o.z, -half, half) + half) / cellSize();
+    const int last = def_.resolution - 1;
+    const int i = std::clamp(static_cast<int>(std::floor(u)), 0, last);
+    const int j = std::clamp(static_cast<int>(std::floor(v)), 0, last);
+    return {i, j, std::clamp(u - static_cast<float>(i), 0.0f, 1.0f), std::clamp(v - static_cast<float>(j), 0.0f, 1.0f)};
+}
+
+float Terrain::heightAt(float x, float z) const {
+    const Cell c = cellAt(x, z);
+    const float h00 = gridHeight(c.i, c.j);
+    const float h11 = gridHeight(c.i + 1, c.j + 1);
+    const float h = c.fu >= c.fv ? h00 + c.fu * (gridHeight(c.i + 1, c.j) - h00) + c.fv * (h11 - gridHeight(c.i + 1, c.j))
+                                 : h00 + c.fv * (gridHeight(c.i, c.j + 1) - h00) + c.fu * (h11 - gridHeight(c.i, c.j + 1));
+    return origin().y + h;
+}
+
+Vec3 Terrain::normalAt(float x, float z) const {
+    const Cell c = cellAt(x, z);
+    const float h00 = gridHeight(c.i, c.j);
+    const float h10 = gridHeight(c.i + 1, c.j);
+    const float h01 = gridHeight(c.i, c.j + 1);
+    const float h11 = gridHeight(c.i + 1, c.j + 1);
+    // The rise across the cell along x and along z, on the triangle the point is on.
+    const float riseX = c.fu >= c.fv ? h10 - h00 : h11 - h01;
+    const float riseZ = c.fu >= c.fv ? h11 - h10 : h01 - h00;
+    return glm::normalize(Vec3{-riseX, cellSize(), -riseZ});
+}
+
+Vec3 Terrain::colorAt(float x, float z) const {
+    const float rise = heightAt(x, z) - origin().y - def_.baseHeight;
+    const float t = def_.hillsAmplitude != 0.0f ? std::clamp(rise / def_.hillsAmplitude, 0.0f, 1.0f) : 0.0f;
+    return glm::mix(def_.lowColor, def_.highColor, t);
+}
+
+Vec3 Terrain::vertex(int i, int j) const {
+    i = std::clamp(i, 0, def_.resolution);
+    j = std::clamp(j, 0, def_.resolution);
+    const Vec3 o = origin();
+    const float half = 0.5f * def_.size;
+    return {o.x - half + static_cast<float>(i) * cellSize(), o.y + gridHeight(i, j),
+            o.z - half + static_cast<float>(j) * cellSize()};
+}
+
+bool Terrain::contains(float x, float z) const {
+    const Vec3 o = origin();
+    const float half = 0.5f * def_.size;
+    return std::abs(x - o.x) <= half && std::abs(z - o.z) <= half;
+}
+
+Vec3 Terrain::clampInside(Vec3 p, float margin) const {
+    const Vec3 o = origin();
+    const float reach = std::max(0.0f, 0.5f * def_.size - std::max(0.0f, margin));
+    return {std::clamp(p.x, o.x - reach, o.x + reach), p.y, std::clamp(p.z, o.z - reach, o.z + reach)};
+}
+
+}  // namespace prowl

@@ -1,0 +1,77 @@
+#pragma once
+// Reading the asset files of content (textures, materials, models, clips, controllers): a value
+// of a parsed JSON file that knows where it is, so every fault names the file and the path of the
+// value inside it: "<content>/models/prey/goat.json: parts[3].size: expected [x, y, z]".
+//
+// Asset loaders use it as a cursor: check the keys of an object, step into a member or an array
+// entry, read a typed value within its range. Reading never returns a bad value: it throws
+// ContentError instead.
+
+#include <cstddef>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/content/Content.h"
+#include "platform/engine/Math.h"
+
+namespace prowl {
+
+class AssetValue {
+public:
+    // The top value of the file `relativePath` under the content folder; throws ContentError when
+    // the file cannot be read or parsed.
+    static AssetValue open(Content& content, const std::string& relativePath);
+    // `value` must outlive the AssetValue (Content keeps every file it read).
+    AssetValue(const nlohmann::json& value, std::string file, std::string path);
+
+    // The path of this value inside its file ("parts[3].size"), empty for the top value.
+    const std::string& path() const { return path_; }
+    // Throws the ContentError "<file>: <path>: <message>".
+    [[noreturn]] void fail(const std::string& message) const;
+
+    // Objects. Fails unless this is an object whose keys are all among `allowed`.
+    void expectKeys(std::initializer_list<std::string_view> allowed) const;
+    bool has(std::string_view key) const;
+    // The member `key`; fails when it is missing.
+    AssetValue operator[](std::string_view key) const;
+
+    // Arrays. The number of entries; fails unless this is an array (of at least `least` entries).
+    std::size_t size(std::size_t least = 0) const;
+    AssetValue operator[](std::size_t index) const;
+
+    std::string text() const;
+    // A non-empty string.
+    std::string name() const;
+    bool flag() const;
+    // A finite number within lo..hi.
+    float number(float lo, float hi) const;
+    // A whole number within lo..hi.
+    long long whole(long long lo, long long hi) const;
+    Vec3 vec3() const;
+    // [r, g, b], each 0..1.
+    Vec3 color() const;
+    // One of `choices`, returned as its index.
+    std::size_t choice(std::initializer_list<std::string_view> choices) const;
+    // The asset a "kind:id" string names, of T's kind, loaded through `content`; a fault of that
+    // asset's own file is reported as a fault of this value.
+    template <class T>
+    std::shared_ptr<T> asset(Content& content) const {
+        auto typed = std::dynamic_pointer_cast<T>(assetOfKind(content, T::kAssetKind));
+        if (!typed) fail("\"" + text() + "\" is not a " + std::string(T::kAssetKind));
+        return typed;
+    }
+
+private:
+    std::shared_ptr<Asset> assetOfKind(Content& content, std::string_view kind) const;
+    std::string memberPath(std::string_view key) const;
+
+    const nlohmann::json* value_;
+    std::string file_;
+    std::string path_;
+};
+
+}  // namespace prowl

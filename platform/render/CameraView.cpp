@@ -1,0 +1,53 @@
+#include "platform/render/CameraView.h"
+
+#include <algorithm>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace prowl {
+
+Camera* drawingCamera(const Scene& scene) {
+    Camera* best = nullptr;
+    scene.each<Camera>([&](Camera& camera) {
+        if (camera.activeAndEnabled() && (!best || camera.depth < best->depth)) best = &camera;
+    });
+    return best;
+}
+
+ViewSetup viewOf(const Camera& camera, float aspect) {
+    const SceneObject& object = camera.object();
+    const glm::mat3 axes = glm::mat3_cast(glm::normalize(object.rotation()));
+    const Vec3 eye = object.position();
+    // Rows: the camera's right and up, and its forward turned into GL's -z. The sign of the last
+    // row is the mirror from the game's left-handed world into GL's eye space.
+    Mat4 view{1.0f};
+    for (int i = 0; i < 3; ++i) {
+        view[i][0] = axes[0][i];
+        view[i][1] = axes[1][i];
+        view[i][2] = -axes[2][i];
+    }
+    view[3] = Vec4{-glm::dot(axes[0], eye), -glm::dot(axes[1], eye), glm::dot(axes[2], eye), 1.0f};
+
+    const float nearPlane = std::max(camera.nearPlane, 0.01f);
+    const float farPlane = std::max(camera.farPlane, nearPlane * 2.0f);
+    const float fov = std::clamp(camera.fieldOfView, 1.0f, 179.0f);
+    const Mat4 projection = glm::perspective(glm::radians(fov), std::max(aspect, 1e-3f), nearPlane, farPlane);
+    return {.hasCamera = true, .view = view, .projection = projection, .viewProjection = projection * view, .eye = eye};
+}
+
+Frustum::Frustum(const Mat4& m) {
+    // Gribb and Hartmann: each plane is a sum or difference of the matrix's last row and another.
+    const Vec4 row0{m[0][0], m[1][0], m[2][0], m[3][0]};
+    const Vec4 row1{m[0][1], m[1][1], m[2][1], m[3][1]};
+    const Vec4 row2{m[0][2], m[1][2], m[2][2], m[3][2]};
+    const Vec4 row3{m[0][3], m[1][3], m[2][3], m[3][3]};
+    planes_ = {row3 + row0, row3 - row0, row3 + row1, row3 - row1, row3 + row2, row3 - row2};
+    for (Vec4& p : planes_) p /= glm::length(Vec3(p));
+}
+
+bool Frustum::seesSphere(Vec3 centre, float radius) const {
+    return std::all_of(planes_.begin(), planes_.end(),
+                       [&](const Vec4& p) { return glm::dot(Vec3(p), centre) + p.w >= -radius; });
+}
+
+}  // namespace prowl

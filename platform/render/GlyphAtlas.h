@@ -1,0 +1,82 @@
+#pragma once
+// The UI's text: DejaVu Sans, regular and bold, baked once with stb_truetype into one atlas of
+// signed-distance glyphs, so labels stay sharp at every size from one small image. Latin-1 and a
+// few typographic marks are baked; any other character shows as '?'. Layout is plain: words wrap
+// at a width, lines are centred, no kerning.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/engine/DevLog.h"
+#include "platform/engine/Math.h"
+#include "platform/render/RenderFrame.h"
+
+namespace prowl {
+
+enum class FontFace { Regular, Bold };
+
+struct FontFiles {
+    std::filesystem::path regular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    std::filesystem::path bold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+};
+
+// One baked glyph, in pixels of the bake size.
+struct Glyph {
+    Vec2 uvMin{0.0f}, uvMax{0.0f};  // its box in the atlas, 0..1
+    Vec2 offset{0.0f};              // top left of the box from the pen on the baseline, y down
+    Vec2 size{0.0f};                // the box
+    float advance = 0.0f;           // pen move to the next glyph
+};
+
+// A glyph box placed by layout, in the units of the font size asked for.
+struct PlacedGlyph {
+    Vec2 min{0.0f}, max{0.0f};  // y down, from the text block's top left
+    Vec2 uvMin{0.0f}, uvMax{0.0f};
+};
+
+struct TextLayout {
+    std::vector<PlacedGlyph> glyphs;
+    Vec2 size{0.0f};  // the block's width and height
+};
+
+class GlyphAtlas {
+public:
+    // Bakes both faces. A font that cannot be read is said in the log; with neither, the atlas is
+    // empty and no text is drawn.
+    GlyphAtlas(const FontFiles& files, DevLog& log);
+
+    bool empty() const { return faces_[0].glyphs.empty() && faces_[1].glyphs.empty(); }
+    const AtlasImage& image() const { return image_; }
+    // The glyph of a character, '?' for one not baked; nullptr only when the atlas is empty.
+    const Glyph* glyph(FontFace face, char32_t c) const;
+
+    // Lays `text` (UTF-8) out at `fontSize` units per em line, wrapping words wider than
+    // `maxWidth` (0: no wrapping); each line centred in the block.
+    TextLayout layout(std::string_view text, FontFace face, float fontSize, float maxWidth) const;
+
+    // The bake's pixel size and how far the distance runs: a texel of value 128 lies on the
+    // outline, each step of kDistanceScale out of 255 is one pixel of the bake.
+    static constexpr float kBakePixels = 36.0f;
+    static constexpr int kPadding = 5;
+    static constexpr float kDistanceScale = 128.0f / kPadding;
+
+private:
+    struct Face {
+        std::unordered_map<char32_t, Glyph> glyphs;
+        float ascent = 0.0f;      // bake pixels above the baseline
+        float lineHeight = 0.0f;  // bake pixels from one baseline to the next
+    };
+    const Face& faceOf(FontFace face) const;
+
+    Face faces_[2];
+    AtlasImage image_;
+};
+
+// The characters of UTF-8 text; a broken byte sequence gives U+FFFD and moves on.
+std::u32string decodeUtf8(std::string_view text);
+
+}  // namespace prowl

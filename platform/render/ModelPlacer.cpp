@@ -1,0 +1,131 @@
+#include "platform/render/ModelPlacer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_access.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace prowl {
+namespace {
+
+// Clips swing legs and heads beyond the rest pose; the bounds leave them room.
+constexpr float kPoseMargin = 1.3f;
+const Vec3 kMissingMaterialColor{0.6f, 0.6f, 0.6f};
+
+Mat4 placed(Vec3 position, Quat rotation) {
+    return glm::translate(Mat4{1.0f}, position) * glm::mat4_cast(rotation);
+}
+
+Mat4 partFrame(const ModelPart& part) { return placed(part.offset, part.rotation); }
+
+bool drawableSize(Vec3 size) {
+    return std::isfinite(size.x) && std::isfinite(size.y) && std::isfinite(size.z) && size.x > 0.0f && size.y > 0.0f &&
+           size.z > 0.0f;
+}
+
+JointPose restPose(const ModelJoint& joint) { return {joint.position, fromEuler(joint.rotation)}; }
+
+const Material* materialOf(const ModelRenderer& renderer, int slot) {
+    const bool known = slot >= 0 && static_cast<std::size_t>(slot) < renderer.materials.size();
+    return known ? renderer.materials.begin()[slot].get() : nullptr;
+}
+
+}  // namespace
+
+Mat4 worldMatrixOf(const SceneObject& object) {
+    return glm::scale(placed(object.position(), glm::normalize(object.rotation())), object.lossyScale());
+}
+
+ModelBounds boundsOf(const Model& model) {
+    std::vector<Mat4> joints(model.joints.size(), Mat4{1.0f});
+    for (std::size_t i = 0; i < model.joints.size(); ++i) {
+        const ModelJoint& j = model.joints[i];
+        const JointPose rest = restPose(j);
+        const bool hasParent = j.parent >= 0 && static_cast<std::size_t>(j.parent) < i;
+        joints[i] = (hasParent ? joints[static_cast<std::size_t>(j.parent)] : Mat4{1.0f}) * placed(rest.position, rest.rotation);
+    }
+    Vec3 low{INFINITY}, high{-INFINITY};
+    for (const ModelPart& part : model.parts) {
+        const Mat4 joint = part.joint >= 0 && static_cast<std::size_t>(part.joint) < joints.size()
+                               ? joints[static_cast<std::size_t>(part.joint)]
+                               : Mat4{1.0f};
+        const Mat4 frame = joint * partFrame(part);
+        for (int corner = 0; corner < 8; ++corner) {
+            const Vec3 sign{corner & 1 ? 0.5f : -0.5f, corner & 2 ? 0.5f : -0.5f, corner & 4 ? 0.5f : -0.5f};
+            const Vec3 p{frame * Vec4(sign * part.size, 1.0f)};
+            low = glm::min(low, p);
+            high = glm::max(high, p);
+        }
+    }
+    if (model.parts.empty()) return {};
+    const Vec3 half = (high - low) * 0.5f;
+    return {(low + high) * 0.5f, glm::length(half) * kPoseMargin, {half.x, half.z}};
+}
+
+const ModelBounds& ModelPlacer::cachedBounds(const AssetRef<Model>& model) {
+    auto it = bounds_.find(model.get());
+    if (it == bounds_.end()) it = bounds_.emplace(model.get(), std::pair{model.shared(), boundsOf(*model)}).first;
+    return it->second.second;
+}
+
+void ModelPlacer::poseJoints(const Model& model, const std::vector<JointPose>& pose, const Mat4& world) {
+    const std::size_t count = model.joints.size();
+    joints_.resize(count);
+    posed_.assign(count, 0);
+    // Parents before children whatever the order of the list; a loop or a bad index hangs the
+    // joint on the model's root instead of recursing for ever.
+    auto solve = [&](auto& self, std::size_t i) -> const Mat4& {
+        if (posed_[i] == 2) return joints_[i];
+        posed_[i] = 1;
+        const ModelJoint& joint = model.joints[i];
+        const JointPose local = i < pose.size() ? pose[i] : restPose(joint);
+        const bool parentUsable = joint.parent >= 0 && static_cast<std::size_t>(joint.parent) < count &&
+                                  posed_[static_cast<std::size_t>(joint.parent)] != 1;
+        const Mat4& parent = parentUsable ? self(self, static_cast<std::size_t>(joint.parent)) : world;
+        joints_[i] = parent * placed(local.position, local.rotation);
+        posed_[i] = 2;
+        return joints_[i];
+    };
+    for (std::size_t i = 0; i < count; ++i) solve(solve, i);
+}
+
+Vec4 ModelPlacer::colorLayerOf(const ModelRenderer& renderer, const Material* material, int slot,
+                                TextureLayers& layers) {
+    if (!material) {
+        warnOnce("ModelRenderer on '" + renderer.object().path() + "' has no material in slot " + std::to_string(slot) +
+                 "; that part is drawn grey");
+        return {kMissingMaterialColor, 0.0f};
+    }
+    return {material->color, static_cast<float>(layers.layerOf(material->mainTexture().shared()))};
+}
+
+bool ModelPlacer::place(const ModelRenderer& renderer, const Frustum& sight, TextureLayers& layers, RenderFrame& frame) {
+    const Model* model = renderer.model.get();
+    if (!model || !renderer.activeAndEnabled()) return false;
+    const ModelBounds& bounds = cachedBounds(renderer.model);
+    const Mat4 world = worldMatrixOf(renderer.object());
+    const Vec3 scale = glm::abs(renderer.object().lossyScale());
+    const Vec3 centre{world * Vec4(bounds.centre, 1.0f)};
+    if (!sight.seesSphere(centre, bounds.radius * std::max({scale.x, scale.y, scale.z}))) return false;
+
+    poseJoints(*model, renderer.pose, world);
+    for (const ModelPart& part : model->parts) {
+        if (!drawableSize(part.size)) continue;
+        const bool jointKnown = part.joint >= 0 && static_cast<std::size_t>(part.joint) < joints_.size();
+        const Mat4 m = (jointKnown ? joints_[static_cast<std::size_t>(part.joint)] : world) * partFrame(part);
+        const Material* material = materialOf(renderer, part.materialSlot);
+        const float flat = !material || material->flatShaded ? 1.0f : 0.0f;
+        frame.parts[static_cast<std::size_t>(part.shape)].push_back({glm::row(m, 0), glm::row(m, 1), glm::row(m, 2),
+                                                                     Vec4(part.size, flat),
+                                                                     colorLayerOf(renderer, material, part.materialSlot, layers)});
+    }
+    if (renderer.castShadow) casters_.push_back({centre, bounds.footprint * Vec2{scale.x, scale.z}});
+    return true;
+}
+
+void ModelPlacer::warnOnce(const std::string& line) {
+    if (warned_.insert(line).second) log_.write(line);
+}
+
+}  // namespace prowl

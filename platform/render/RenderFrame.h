@@ -1,0 +1,107 @@
+#pragma once
+// What one drawn frame shows, built from a scene without GL (FrameBuilder) and drawn by a backend
+// (GlRenderer). Everything here is plain data in the layouts the shaders read, so the GL side only
+// uploads and draws.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec4.hpp>
+
+#include "platform/engine/Math.h"
+#include "platform/render/PrimitiveMesh.h"
+#include "platform/render/Texture.h"
+
+namespace prowl {
+
+using Vec4 = glm::vec4;
+using Mat4 = glm::mat4;
+
+// One primitive part of a model, placed in the world. 80 bytes, one instance of its shape's mesh.
+struct PartInstance {
+    Vec4 row0, row1, row2;  // the part's frame in the world (3 x 4, rows), before its size
+    Vec4 sizeFlat;          // xyz: the part's size; w: 1 flat-shaded, 0 smooth
+    Vec4 colorLayer;        // rgb: the material's colour; w: the texture's layer
+};
+
+// A soft dark disc on the ground under an object: the cheap shadow of animals, trees and props.
+struct BlobShadow {
+    Vec4 centreRadius;    // xyz: on the ground; w: radius in world units
+    Vec4 normalStrength;  // xyz: the ground's normal; w: darkness 0..1
+};
+
+// The camera's matrices. The world is left-handed as the game sees it (heading 0 faces +z and a
+// positive heading turns to the right), so the view mirrors it into GL's right-handed eye space:
+// seen through a camera, triangles that wind counter-clockwise in the world wind clockwise.
+struct ViewSetup {
+    bool hasCamera = false;
+    Mat4 view{1.0f};
+    Mat4 projection{1.0f};
+    Mat4 viewProjection{1.0f};
+    Vec3 eye{0.0f};
+};
+
+// The sun, the sky's hemispheric light and the fog, as the shaders use them.
+struct Lighting {
+    Vec3 towardSun{0.35f, 0.85f, 0.4f};  // unit vector from the ground to the sun
+    Vec3 sunColor{1.0f, 0.95f, 0.85f};   // colour x intensity
+    Vec3 skyColor{0.55f, 0.7f, 0.9f};
+    Vec3 groundColor{0.45f, 0.38f, 0.28f};
+    Vec3 fogColor{0.75f, 0.8f, 0.85f};
+    float fogStart = 60.0f;
+    float fogEnd = 220.0f;
+};
+
+// Terrain triangles with their colours, three vertices each (flat-shaded).
+struct TerrainVertex {
+    Vec3 position{0.0f};
+    Vec3 normal{0.0f, 1.0f, 0.0f};
+    Vec3 color{1.0f};
+};
+struct TerrainMesh {
+    std::vector<TerrainVertex> vertices;
+    std::uint64_t revision = 0;  // changes whenever the vertices do
+};
+
+// A vertex of the UI, in UI units (top left origin, y down). The fragment shader draws the shape
+// `kind` from `local` and `shape`, so one draw call shows every widget, glyph and icon in order.
+struct UiVertex {
+    Vec2 position{0.0f};
+    Vec2 local{0.0f};     // rounded box: units from its centre; glyph: atlas uv; icon: -1..1 across
+    Vec4 color{1.0f};     // straight alpha
+    Vec4 shape{0.0f};     // rounded box: half width, half height, corner radius, ring width (0 filled)
+    float kind = 0.0f;    // UiShape
+};
+enum class UiShape { RoundedBox = 0, Glyph = 1, Icon = 2 };
+
+// A texture that needs its layer of the texture array filled.
+struct TextureUpload {
+    int layer = 0;
+    std::shared_ptr<const Texture> texture;  // kept alive until uploaded
+};
+
+// One channel of signed distance: the glyphs of the UI's fonts (GlyphAtlas).
+struct AtlasImage {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> pixels;
+    std::uint64_t revision = 0;
+};
+
+struct RenderFrame {
+    int width = 0, height = 0;  // framebuffer pixels
+    ViewSetup view;
+    Lighting light;
+    std::array<std::vector<PartInstance>, kPrimitiveCount> parts;  // by Primitive
+    std::vector<BlobShadow> shadows;
+    const TerrainMesh* terrain = nullptr;
+    std::vector<TextureUpload> uploads;
+    std::vector<UiVertex> ui;
+    Vec2 uiSize{1280.0f, 720.0f};  // the screen in UI units
+    const AtlasImage* glyphs = nullptr;
+    Vec3 clearColor{0.0f};  // behind everything when there is no camera
+};
+
+}  // namespace prowl

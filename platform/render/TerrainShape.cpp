@@ -1,0 +1,85 @@
+#include "platform/render/TerrainShape.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace prowl {
+namespace {
+
+constexpr float kSkirtDepth = 30.0f;     // how far the edge hangs down, world units
+constexpr float kColorVariation = 0.05f;  // +- share of brightness between neighbouring triangles
+constexpr float kSkirtShade = 0.7f;
+
+bool sameDef(const TerrainDef& a, const TerrainDef& b) {
+    return a.size == b.size && a.resolution == b.resolution && a.baseHeight == b.baseHeight &&
+           a.hillsAmplitude == b.hillsAmplitude && a.hillsScale == b.hillsScale && a.seed == b.seed &&
+           a.flatAreas == b.flatAreas && a.lowColor == b.lowColor && a.highColor == b.highColor;
+}
+
+// A steady pseudo-random brightness per triangle, from its cell and half.
+float variation(int i, int j, int half) {
+    std::uint32_t h = static_cast<std::uint32_t>(i) * 73856093u ^ static_cast<std::uint32_t>(j) * 19349663u ^
+                      static_cast<std::uint32_t>(half) * 83492791u;
+    h ^= h >> 13;
+    h *= 0x5bd1e995u;
+    h ^= h >> 15;
+    return 1.0f + kColorVariation * (static_cast<float>(h & 0xFFFF) / 32767.5f - 1.0f);
+}
+
+void triangle(TerrainMesh& mesh, Vec3 a, Vec3 b, Vec3 c, Vec3 color) {
+    Vec3 n = glm::cross(b - a, c - a);
+    const float length = glm::length(n);
+    n = length > 0.0f ? n / length : Vec3{0.0f, 1.0f, 0.0f};
+    for (Vec3 p : {a, b, c}) mesh.vertices.push_back({p, n, color});
+}
+
+}  // namespace
+
+const TerrainMesh& TerrainShape::meshOf(const Terrain& terrain) {
+    const bool same = terrain.handle() == terrain_ && sameDef(terrain.def(), def_) && !mesh_.vertices.empty() &&
+                      terrain.vertex(0, 0) == mesh_.vertices.front().position;
+    if (!same) rebuild(terrain);
+    return mesh_;
+}
+
+void TerrainShape::rebuild(const Terrain& terrain) {
+    terrain_ = terrain.handle();
+    def_ = terrain.def();
+    const std::uint64_t revision = mesh_.revision + 1;
+    mesh_ = {};
+    mesh_.revision = revision;
+
+    const int resolution = terrain.resolution();
+    const int step = (resolution + kMaxDrawnCells - 1) / kMaxDrawnCells;
+    auto at = [&](int i, int j) { return terrain.vertex(std::min(i, resolution), std::min(j, resolution)); };
+    auto colorAt = [&](Vec3 a, Vec3 b, Vec3 c, int i, int j, int half) {
+        const Vec3 centre = (a + b + c) / 3.0f;
+        return terrain.colorAt(centre.x, centre.z) * variation(i, j, half);
+    };
+    for (int j = 0; j < resolution; j += step) {
+        for (int i = 0; i < resolution; i += step) {
+            // Split along the diagonal from the low corner (i, j) to the high one, as heightAt is.
+            const Vec3 a = at(i, j), b = at(i + step, j), c = at(i + step, j + step), d = at(i, j + step);
+            triangle(mesh_, a, c, b, colorAt(a, c, b, i, j, 0));
+            triangle(mesh_, a, d, c, colorAt(a, d, c, i, j, 1));
+        }
+    }
+
+    // The skirt: each edge segment p -> q hangs down as a wall, taken in the order that makes it
+    // face out of the square.
+    const Vec3 drop{0.0f, -kSkirtDepth, 0.0f};
+    const Vec3 shade = terrain.def().lowColor * kSkirtShade;
+    auto wall = [&](Vec3 p, Vec3 q) {
+        triangle(mesh_, p, q, q + drop, shade);
+        triangle(mesh_, p, q + drop, p + drop, shade);
+    };
+    for (int k = 0; k < resolution; k += step) {
+        const int next = std::min(k + step, resolution);
+        wall(at(k, 0), at(next, 0));
+        wall(at(resolution, k), at(resolution, next));
+        wall(at(next, resolution), at(k, resolution));
+        wall(at(0, next), at(0, k));
+    }
+}
+
+}  // namespace prowl

@@ -1,0 +1,144 @@
+#include "platform/render/Texture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace prowl {
+namespace {
+
+// Salts that keep the noise of each layer of a texture apart from the others.
+constexpr std::uint32_t kPatternSalt = 0x68e31da4u;
+constexpr std::uint32_t kWarpSalt = 0xb5297a4du;
+constexpr std::uint32_t kEdgeSalt = 0x1b56c4e9u;
+constexpr std::uint32_t kGrainSalt = 0x7f4a7c15u;
+constexpr int kOctaves = 3;
+
+std::uint32_t hash(std::uint32_t x, std::uint32_t y, std::uint32_t salt) {
+    std::uint32_t h = salt ^ (x * 0x85ebca6bu) ^ (y * 0xc2b2ae35u);
+    h ^= h >> 16;
+    h *= 0x7feb352du;
+    h ^= h >> 15;
+    h *= 0x846ca68bu;
+    h ^= h >> 16;
+    return h;
+}
+
+int wrap(int i, int period) { return ((i % period) + period) % period; }
+
+// A random value in [0, 1) for lattice point (x, y) of a lattice `period` points per side.
+float latticeValue(int x, int y, int period, std::uint32_t salt) {
+    const auto h = hash(static_cast<std::uint32_t>(wrap(x, period)), static_cast<std::uint32_t>(wrap(y, period)), salt);
+    return static_cast<float>(h >> 8) / 16777216.0f;
+}
+
+float smooth(float t) { return t * t * (3.0f - 2.0f * t); }
+
+// Value noise in [0, 1) over the unit square, `period` cells per side; it wraps at the edges.
+float valueNoise(float u, float v, int period, std::uint32_t salt) {
+    const float x = u * static_cast<float>(period), y = v * static_cast<float>(period);
+    const int ix = static_cast<int>(std::floor(x)), iy = static_cast<int>(std::floor(y));
+    const float fx = smooth(x - static_cast<float>(ix)), fy = smooth(y - static_cast<float>(iy));
+    const float top = std::lerp(latticeValue(ix, iy, period, salt), latticeValue(ix + 1, iy, period, salt), fx);
+    const float bottom = std::lerp(latticeValue(ix, iy + 1, period, salt), latticeValue(ix + 1, iy + 1, period, salt), fx);
+    return std::lerp(top, bottom, fy);
+}
+
+// Octaves of value noise, each twice as fine and half as strong as the one before; in [0, 1).
+float fractalNoise(float u, float v, int period, std::uint32_t salt) {
+    float sum = 0.0f, weight = 0.5f, total = 0.0f;
+    for (int octave = 0; octave < kOctaves; ++octave) {
+        sum += weight * valueNoise(u, v, period << octave, salt + static_cast<std::uint32_t>(octave));
+        total += weight;
+        weight *= 0.5f;
+    }
+    return sum / total;
+}
+
+// 1 well inside a shape, 0 well outside, a soft step `edge` wide across its border, where
+// `outside` is the signed distance from the border (negative inside).
+float coverage(float outside, float edge) { return std::clamp(0.5f - outside / edge, 0.0f, 1.0f); }
+
+int cellsPerSide(float scale) { return std::max(1, static_cast<int>(std::lround(scale))); }
+
+float noiseMask(const TextureRecipe& r, float u, float v) {
+    const float n = fractalNoise(u, v, cellsPerSide(r.scale), r.seed ^ kPatternSalt);
+    // Stretch the noise's narrow middle over the whole range, so blotches show.
+    return r.amount * std::clamp((n - 0.5f) * 2.5f + 0.5f, 0.0f, 1.0f);
+}
+
+// Bands across v, waved and thickened here and there by noise so they read as drawn by hand.
+float stripeMask(const TextureRecipe& r, float u, float v, float pixel) {
+    const int bands = cellsPerSide(r.scale);
+    const float warp = (fractalNoise(u, v, 2, r.seed ^ kWarpSalt) - 0.5f) * 1.2f;
+    const float t = v * static_cast<float>(bands) + warp;
+    const float across = std::abs(t - std::floor(t) - 0.5f);  // 0 on a band's middle line
+    const float halfWidth = 0.5f * r.amount * (0.4f + 1.2f * valueNoise(u, v, 3, r.seed ^ kEdgeSalt));
+    return coverage(across - halfWidth, pixel * static_cast<float>(bands));
+}
+
+// One patch per cell at a random place in it, of a random size around the one that covers
+// `amount` of the area, with a wobbly edge.
+float spotMask(const TextureRecipe& r, float u, float v, float pixel) {
+    const int cells = cellsPerSide(r.scale);
+    const float x = u * static_cast<float>(cells), y = v * static_cast<float>(cells);
+    const int cx = static_cast<int>(std::floor(x)), cy = static_cast<int>(std::floor(y));
+    const float radius = std::sqrt(r.amount / std::numbers::pi_v<float>);
+    float nearest = 1e9f;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+            const int ix = cx + dx, iy = cy + dy;
+            const float px = static_cast<float>(ix) + 0.15f + 0.7f * latticeValue(ix, iy, cells, r.seed);
+            const float py = static_cast<float>(iy) + 0.15f + 0.7f * latticeValue(ix, iy, cells, r.seed ^ kWarpSalt);
+            const float size = radius * (0.7f + 0.6f * latticeValue(ix, iy, cells, r.seed ^ kPatternSalt));
+            nearest = std::min(nearest, std::hypot(x - px, y - py) - size);
+        }
+    const float wobble = (valueNoise(u, v, cells * 4, r.seed ^ kEdgeSalt) - 0.5f) * 0.25f;
+    return coverage(nearest + wobble, pixel * static_cast<float>(cells));
+}
+
+float patternMask(const TextureRecipe& r, float u, float v, float pixel) {
+    switch (r.pattern) {
+        case TextureRecipe::Pattern::Solid:
+            return 0.0f;
+        case TextureRecipe::Pattern::Noise:
+            return noiseMask(r, u, v);
+        case TextureRecipe::Pattern::Stripes:
+            return stripeMask(r, u, v, pixel);
+        case TextureRecipe::Pattern::Spots:
+            return spotMask(r, u, v, pixel);
+    }
+    return 0.0f;
+}
+
+std::uint8_t toByte(float channel) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> generatePixels(const TextureRecipe& r) {
+    const int size = std::max(1, r.size);
+    const float pixel = 1.0f / static_cast<float>(size);
+    const int grainCells = std::max(1, size / 2);
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(size) * static_cast<std::size_t>(size) * 4);
+    std::uint8_t* p = out.data();
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float u = (static_cast<float>(x) + 0.5f) * pixel, v = (static_cast<float>(y) + 0.5f) * pixel;
+            Vec3 c = glm::mix(r.base, r.accent, patternMask(r, u, v, pixel));
+            if (r.grain > 0.0f) c *= 1.0f + r.grain * (valueNoise(u, v, grainCells, r.seed ^ kGrainSalt) - 0.5f);
+            *p++ = toByte(c.r);
+            *p++ = toByte(c.g);
+            *p++ = toByte(c.b);
+            *p++ = 255;
+        }
+    return out;
+}
+
+const std::vector<std::uint8_t>& Texture::pixels() const {
+    if (pixels_.empty()) pixels_ = generatePixels(recipe);
+    return pixels_;
+}
+
+}  // namespace prowl

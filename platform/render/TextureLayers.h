@@ -1,0 +1,43 @@
+#pragma once
+// Every texture the world uses gets a layer of one texture array, so parts with different
+// materials still share one draw call per primitive. Layer 0 is plain white, for materials without
+// a texture. A texture keeps its layer for the life of the layers; a material whose main texture
+// changes simply points its parts at another layer, whose pixels are uploaded the first time.
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/render/RenderFrame.h"
+#include "platform/render/Texture.h"
+
+namespace prowl {
+
+// Pixels per side of every layer; textures of another size are resampled to it.
+inline constexpr int kTextureLayerSize = 64;
+// Layers of the array (the least every GLES 3.0 device offers); 4 MB at 64 x 64.
+inline constexpr int kTextureLayerCount = 256;
+
+class TextureLayers {
+public:
+    // The layer of `texture` (0 for none). A texture seen for the first time gets the next layer
+    // and is queued for upload; once every layer is taken, new textures get the white one.
+    int layerOf(const std::shared_ptr<Texture>& texture);
+    bool full() const { return count() >= kTextureLayerCount; }
+    // The uploads queued since the last call; the caller fills those layers.
+    std::vector<TextureUpload> takeUploads();
+    // Layers in use, the white one included.
+    int count() const { return static_cast<int>(layers_.size()) + 1; }
+
+private:
+    // Held so no texture that has a layer is freed and its address reused by another.
+    std::unordered_map<const Texture*, int> layers_;
+    std::vector<std::shared_ptr<const Texture>> held_;
+    std::vector<TextureUpload> pending_;
+};
+
+// RGBA8 square pixels resampled to `to` per side (nearest texel: generated patterns stay crisp).
+std::vector<std::uint8_t> resampleSquare(const std::vector<std::uint8_t>& rgba, int from, int to);
+
+}  // namespace prowl

@@ -1,0 +1,11 @@
+#include "platform/ui/Button.h"
+
+#include "platform/engine/Engine.h"
+
+namespace prowl {
+
+void Button::click() {
+    for (const HandlerRef& handler : onClick) handler.invoke(engine());
+}
+
+}  // namespace prowl

@@ -1,0 +1,31 @@
+#pragma once
+// A button of the UI. It sits on an object with a Widget, which gives it its place on the screen;
+// UiInput clicks it when a tap lands on it. A click calls the handlers of `onClick` in order, each
+// guarded like every call into game code, so a faulty or dangling binding ends only itself and the
+// next handler still runs. While a pointer is down on it the button looks pressed.
+
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/HandlerRef.h"
+
+namespace prowl {
+
+class Button : public Component {
+public:
+    static constexpr std::string_view kClassName = "Button";
+    // The handlers one click calls, in order ("#Object:Class.Method" each in content).
+    std::vector<HandlerRef> onClick;
+
+    // Calls every handler of onClick in order; a binding that names nothing writes one log line.
+    void click();
+    // Whether the renderer draws it pressed: a pointer went down on it and has not come up yet.
+    bool pressed() const { return pressed_; }
+    void setPressed(bool pressed) { pressed_ = pressed; }
+
+private:
+    bool pressed_ = false;
+};
+
+}  // namespace prowl
