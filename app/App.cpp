@@ -3,10 +3,10 @@
 #include <iostream>
 #include <set>
 
+#include "app/PlayerStore.h"
 #include "app/Summary.h"
 #include "game/frontend/MainMenu.h"
 #include "platform/input/Joystick.h"
-#include "platform/store/FileStore.h"
 #include "platform/store/MemoryStore.h"
 
 namespace prowl {
@@ -42,8 +42,7 @@ App::App(const Options& options) : options_(options) {
     if (memory)
         store_ = std::make_unique<MemoryStore>(storeLog_);
     else
-        store_ = std::make_unique<FileStore>(storeLog_, options.storePath.empty() ? FileStore::defaultPath()
-                                                                                  : std::filesystem::path(options.storePath));
+        store_ = makePlayerStore(storeLog_, options.storePath);
 
     WorldOptions worldOptions{.seed = options.seed};
     if (!options.contentDir.empty()) worldOptions.contentRoot = options.contentDir;

@@ -6,6 +6,7 @@
 #include "platform/ai/AiClasses.h"
 #include "platform/anim/AnimClasses.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/input/KeyShortcut.h"
 #include "platform/physics/PhysicsClasses.h"
 #include "platform/services/Minimap.h"
 #include "platform/ui/UiClasses.h"
@@ -44,6 +45,7 @@ World::World(IntStore& store, WorldOptions options)
     registerPhysicsClasses(classes);
     registerAiClasses(classes);
     registerInputClasses(classes);
+    registerDeviceInputClasses(classes);
     registerAudioClasses(classes);
     registerServiceClasses(classes);
     game::registerGameClasses(classes);
@@ -53,6 +55,8 @@ World::World(IntStore& store, WorldOptions options)
     engine_.provide<LinkOpener>(*recording_);
     engine_.setSceneSource(content_.sceneSource());
 
+    // The devices first: the joystick moves by this frame's stick.
+    engine_.addSystem(Phase::Input, devices_);
     engine_.addSystem(Phase::Input, joysticks_);
     engine_.addSystem(Phase::Ai, ai_);
     // Grounding first: contacts see everything where it stands after this frame's moves.

@@ -10,6 +10,7 @@
 #include "platform/content/Content.h"
 #include "platform/ai/AiSystem.h"
 #include "platform/engine/Engine.h"
+#include "platform/input/DeviceInput.h"
 #include "platform/input/Joystick.h"
 #include "platform/physics/ContactSystem.h"
 #include "platform/physics/Grounded.h"
@@ -45,6 +46,8 @@ public:
     LinkOpener& links() { return engine_.service<LinkOpener>(); }
     RecordingLinkOpener* recordedLinks() { return recording_.get(); }
     void useLinks(std::unique_ptr<LinkOpener> links);
+    // The player's keys, pointer and gamepad, as a host reports them; applied at the next frame.
+    DeviceInput& devices() { return devices_; }
 
 private:
     class StoreCommit;
@@ -55,6 +58,7 @@ private:
     LocalAdService ads_;
     std::unique_ptr<RecordingLinkOpener> recording_;
     std::unique_ptr<LinkOpener> links_;
+    DeviceInput devices_;
     JoystickSystem joysticks_;
     AiSystem ai_;
     GroundSystem ground_;

@@ -12,9 +12,7 @@ RandomTargetSelectionAnimal::RandomTargetSelectionAnimal() {
 
 void RandomTargetSelectionAnimal::showGait(bool running) {
     const Clip& clip = running ? *Run : *walk;
-    Animation* animation = object().get<Animation>();
-    if (!animation) throw MissingReference(object().describe() + " has no Animation to play '" + clip.name + "'");
-    animation->play(clip.name);
+    object().require<Animation>().play(clip.name);
 }
 
 }  // namespace prowl::game

@@ -32,9 +32,7 @@ void TargetScript::WaitForInstainateTargetRagdoll() {
 void TargetScript::countOffAtLevel() {
     SceneObject* uiCamera = scene().find(UiCameraObjectName);
     if (!uiCamera) throw MissingReference("no active object named '" + std::string(UiCameraObjectName) + "' holds the GamePlay");
-    GamePlay* level = uiCamera->get<GamePlay>();
-    if (!level) throw MissingReference(uiCamera->describe() + " has no GamePlay");
-    level->EnemyDeadDecrement();
+    uiCamera->require<GamePlay>().EnemyDeadDecrement();
 }
 
 }  // namespace prowl::game

@@ -8,13 +8,25 @@ void Animation::play(std::string_view name) {
     if (isPlaying(name)) return;
     for (const auto& clip : clips) {
         if (clip && clip->name == name) {
-            current_ = clip;
-            elapsed_ = 0.0f;
-            ++starts_;
+            start(clip);
             return;
         }
     }
+    if (autoPlay && autoPlay->name == name) {
+        start(autoPlay);
+        return;
+    }
     throw MissingReference("Animation on '" + object().name() + "' has no clip '" + std::string(name) + "'");
+}
+
+void Animation::startAutoPlay() {
+    if (!current_ && autoPlay) start(autoPlay);
+}
+
+void Animation::start(const AssetRef<Clip>& clip) {
+    current_ = clip;
+    elapsed_ = 0.0f;
+    ++starts_;
 }
 
 void Animator::setController(const AssetRef<AnimatorController>& controller) {

@@ -1,6 +1,8 @@
 #pragma once
 // The Animation component: plays one of its clips by name. A request for the clip already playing
 // leaves it running from where it is; another clip replaces it and starts from its beginning.
+// A clip of wrap Once that has played to its end is no longer playing: asking for it again plays
+// it again. The pose step (AnimationSystem) moves the clips on and poses the models.
 
 #include <string>
 #include <string_view>
@@ -14,21 +16,29 @@ class Animation : public Component {
 public:
     static constexpr std::string_view kClassName = "Animation";
     AssetList<Clip> clips;     // the clips it can play (content)
-    AssetRef<Clip> autoPlay;   // played when the scene starts, if set
+    AssetRef<Clip> autoPlay;   // played when the object first animates, if nothing played before
 
-    // Plays the clip named `name`; throws MissingReference when the component has no such clip.
+    // Plays the clip named `name` (one of `clips`, or `autoPlay`); throws MissingReference when the
+    // component has no such clip.
     void play(std::string_view name);
     // The clip playing (nullptr before the first play), and its time in seconds since it started.
     const Clip* current() const { return current_.get(); }
+    const AssetRef<Clip>& currentAsset() const { return current_; }
     std::string_view currentName() const { return current_ ? std::string_view(current_->name) : std::string_view(); }
     float elapsed() const { return elapsed_; }
-    bool isPlaying(std::string_view name) const { return current_ && current_->name == name; }
+    bool isPlaying(std::string_view name) const {
+        return current_ && current_->name == name && !current_->finished(elapsed_);
+    }
+    // Starts `autoPlay` when nothing has played yet; the pose step calls it as the object animates.
+    void startAutoPlay();
     // How many times a clip was started (not counting requests that left it running).
     int starts() const { return starts_; }
     // Moves the playing clip on by `dt` seconds of game time.
     void advance(float dt) { elapsed_ += dt; }
 
 private:
+    void start(const AssetRef<Clip>& clip);
+
     AssetRef<Clip> current_;
     float elapsed_ = 0.0f;
     int starts_ = 0;

@@ -12,6 +12,9 @@ using nlohmann::json;
 namespace {
 
 constexpr int kMaxPrefabDepth = 8;
+// Files nest objects a few levels deep; a file nested far deeper is broken, and reading it object
+// by object would run out of stack before saying so.
+constexpr int kMaxJsonDepth = 200;
 
 const char* typeName(const json& v) { return v.type_name(); }
 
@@ -110,7 +113,7 @@ public:
         if (desc->contains("position")) def.position = vec3(desc->at("position"), path + ".position");
         if (desc->contains("rotation")) def.rotation = fromEuler(vec3(desc->at("rotation"), path + ".rotation"));
         if (auto it = desc->find("scale"); it != desc->end())
-            def.scale = it->is_number() ? Vec3(it->get<float>()) : vec3(*it, path + ".scale");
+            def.scale = it->is_number() ? Vec3(finiteNumber(*it, path + ".scale")) : vec3(*it, path + ".scale");
         SceneObject& object = scene_.createObject(def);
         SceneObject* root = instance || !localRoot ? &object : localRoot;
 
@@ -184,6 +187,11 @@ private:
     }
 
 public:
+    float finiteNumber(const json& v, const std::string& path) const {
+        const float f = v.get<float>();
+        if (!std::isfinite(f)) fail(path, "expected a finite number");
+        return f;
+    }
     Vec3 vec3(const json& v, const std::string& path) const {
         if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
             fail(path, "expected [x, y, z]");
@@ -211,6 +219,8 @@ public:
     }
     int readInt() override {
         if (!v_.is_number_integer()) fail(std::string("expected a whole number, found ") + typeName(v_));
+        // Past INT64_MAX the value is held unsigned, and reading it signed would wrap it.
+        if (v_.is_number_unsigned() && v_.get<std::uint64_t>() > INT32_MAX) fail("the number is out of range");
         const auto n = v_.get<std::int64_t>();
         if (n < INT32_MIN || n > INT32_MAX) fail("the number is out of range");
         return static_cast<int>(n);
@@ -371,7 +381,12 @@ const json& Content::readJson(const std::string& relativePath) {
     text << in.rdbuf();
     std::unique_ptr<nlohmann::json> parsed;
     try {
-        parsed = std::make_unique<nlohmann::json>(nlohmann::json::parse(text.str()));
+        const auto refuseDeepNesting = [&path](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+            if (depth > kMaxJsonDepth)
+                throw ContentError(path.string() + ": nested more than " + std::to_string(kMaxJsonDepth) + " levels deep");
+            return true;
+        };
+        parsed = std::make_unique<nlohmann::json>(nlohmann::json::parse(text.str(), refuseDeepNesting));
     } catch (const nlohmann::json::exception& e) {
         throw ContentError(path.string() + ": " + e.what());
     }
@@ -400,7 +415,9 @@ std::unique_ptr<Scene> Content::loadSceneFile(const std::string& file, int build
     const auto& desc = readJson(file);
     const std::string shown = std::filesystem::path(file).is_absolute() ? file : (root_ / file).string();
     if (!desc.is_object()) throw ContentError(shown + ": expected {\"name\": ..., \"objects\": [...]}");
-    auto scene = std::make_unique<Scene>(engine_, buildIndex, desc.value("name", std::filesystem::path(file).stem().string()));
+    auto name = desc.find("name");
+    if (name != desc.end() && !name->is_string()) throw ContentError(shown + ": name: expected a string, found " + typeName(*name));
+    auto scene = std::make_unique<Scene>(engine_, buildIndex, name != desc.end() ? name->get<std::string>() : std::filesystem::path(file).stem().string());
     Builder builder(*this, *scene, shown, false);
     auto objects = desc.find("objects");
     if (objects == desc.end() || !objects->is_array()) builder.fail("objects", "expected an array of objects");

@@ -31,7 +31,7 @@ struct TerrainDef {
     float hillsAmplitude = 0.0f;
     float hillsScale = 30.0f;  // world units between hill tops, more than 0
     int seed = 0;
-    std::vector<Vec3> flatAreas;  // [x, z, radius]
+    std::vector<Vec3> flatAreas{};  // [x, z, radius]
     Vec3 lowColor{0.47f, 0.64f, 0.27f};
     Vec3 highColor{0.62f, 0.55f, 0.36f};
 };

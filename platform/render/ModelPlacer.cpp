@@ -24,11 +24,21 @@ bool drawableSize(Vec3 size) {
            size.z > 0.0f;
 }
 
-JointPose restPose(const ModelJoint& joint) { return {joint.position, fromEuler(joint.rotation)}; }
-
 const Material* materialOf(const ModelRenderer& renderer, int slot) {
     const bool known = slot >= 0 && static_cast<std::size_t>(slot) < renderer.materials.size();
     return known ? renderer.materials.begin()[slot].get() : nullptr;
+}
+
+// Joint frames from local poses, parents first (a model lists them so); a joint whose parent
+// index is not before its own hangs on `root`.
+void solveJoints(const Model& model, const std::vector<JointPose>& pose, const Mat4& root, std::vector<Mat4>& out) {
+    out.resize(model.joints.size());
+    for (std::size_t i = 0; i < model.joints.size(); ++i) {
+        const ModelJoint& joint = model.joints[i];
+        const JointPose local = i < pose.size() ? pose[i] : joint.rest();
+        const bool hasParent = joint.parent >= 0 && static_cast<std::size_t>(joint.parent) < i;
+        out[i] = (hasParent ? out[static_cast<std::size_t>(joint.parent)] : root) * placed(local.position, local.rotation);
+    }
 }
 
 }  // namespace
@@ -38,13 +48,8 @@ Mat4 worldMatrixOf(const SceneObject& object) {
 }
 
 ModelBounds boundsOf(const Model& model) {
-    std::vector<Mat4> joints(model.joints.size(), Mat4{1.0f});
-    for (std::size_t i = 0; i < model.joints.size(); ++i) {
-        const ModelJoint& j = model.joints[i];
-        const JointPose rest = restPose(j);
-        const bool hasParent = j.parent >= 0 && static_cast<std::size_t>(j.parent) < i;
-        joints[i] = (hasParent ? joints[static_cast<std::size_t>(j.parent)] : Mat4{1.0f}) * placed(rest.position, rest.rotation);
-    }
+    std::vector<Mat4> joints;
+    solveJoints(model, {}, Mat4{1.0f}, joints);
     Vec3 low{INFINITY}, high{-INFINITY};
     for (const ModelPart& part : model.parts) {
         const Mat4 joint = part.joint >= 0 && static_cast<std::size_t>(part.joint) < joints.size()
@@ -69,27 +74,6 @@ const ModelBounds& ModelPlacer::cachedBounds(const AssetRef<Model>& model) {
     return it->second.second;
 }
 
-void ModelPlacer::poseJoints(const Model& model, const std::vector<JointPose>& pose, const Mat4& world) {
-    const std::size_t count = model.joints.size();
-    joints_.resize(count);
-    posed_.assign(count, 0);
-    // Parents before children whatever the order of the list; a loop or a bad index hangs the
-    // joint on the model's root instead of recursing for ever.
-    auto solve = [&](auto& self, std::size_t i) -> const Mat4& {
-        if (posed_[i] == 2) return joints_[i];
-        posed_[i] = 1;
-        const ModelJoint& joint = model.joints[i];
-        const JointPose local = i < pose.size() ? pose[i] : restPose(joint);
-        const bool parentUsable = joint.parent >= 0 && static_cast<std::size_t>(joint.parent) < count &&
-                                  posed_[static_cast<std::size_t>(joint.parent)] != 1;
-        const Mat4& parent = parentUsable ? self(self, static_cast<std::size_t>(joint.parent)) : world;
-        joints_[i] = parent * placed(local.position, local.rotation);
-        posed_[i] = 2;
-        return joints_[i];
-    };
-    for (std::size_t i = 0; i < count; ++i) solve(solve, i);
-}
-
 Vec4 ModelPlacer::colorLayerOf(const ModelRenderer& renderer, const Material* material, int slot,
                                 TextureLayers& layers) {
     if (!material) {
@@ -109,7 +93,7 @@ bool ModelPlacer::place(const ModelRenderer& renderer, const Frustum& sight, Tex
     const Vec3 centre{world * Vec4(bounds.centre, 1.0f)};
     if (!sight.seesSphere(centre, bounds.radius * std::max({scale.x, scale.y, scale.z}))) return false;
 
-    poseJoints(*model, renderer.pose, world);
+    solveJoints(*model, renderer.pose, world, joints_);
     for (const ModelPart& part : model->parts) {
         if (!drawableSize(part.size)) continue;
         const bool jointKnown = part.joint >= 0 && static_cast<std::size_t>(part.joint) < joints_.size();
@@ -120,7 +104,9 @@ bool ModelPlacer::place(const ModelRenderer& renderer, const Frustum& sight, Tex
                                                                      Vec4(part.size, flat),
                                                                      colorLayerOf(renderer, material, part.materialSlot, layers)});
     }
-    if (renderer.castShadow) casters_.push_back({centre, bounds.footprint * Vec2{scale.x, scale.z}});
+    if (renderer.castShadow)
+        casters_.push_back({centre, renderer.object().position().y, renderer.object().right(),
+                            bounds.footprint * Vec2{scale.x, scale.z}});
     return true;
 }
 

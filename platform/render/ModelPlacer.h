@@ -33,20 +33,22 @@ class ModelPlacer {
 public:
     explicit ModelPlacer(DevLog& log) : log_(log) {}
 
-    // Adds the parts of `renderer` to `frame.parts`, and its shadow to `shadowCasters`, unless it
+    // Adds the parts of `renderer` to `frame.parts`, and its shadow to shadowCasters(), unless it
     // is out of `sight`. Returns whether it was drawn.
     bool place(const ModelRenderer& renderer, const Frustum& sight, TextureLayers& layers, RenderFrame& frame);
 
-    // Where a drawn model's shadow falls from: a point under the model and its half extents.
+    // What a drawn model's shadow is made from: the middle of its bounds, the height of its
+    // object's origin (its feet), its right axis and its half extents across x and z.
     struct Caster {
         Vec3 centre{0.0f};
+        float feet = 0.0f;
+        Vec3 right{1.0f, 0.0f, 0.0f};
         Vec2 halfExtents{0.0f};
     };
     std::vector<Caster>& shadowCasters() { return casters_; }
 
 private:
     const ModelBounds& cachedBounds(const AssetRef<Model>& model);
-    void poseJoints(const Model& model, const std::vector<JointPose>& pose, const Mat4& world);
     // The part's material colour and texture layer; a missing slot is drawn grey, said once.
     Vec4 colorLayerOf(const ModelRenderer& renderer, const Material* material, int slot, TextureLayers& layers);
     void warnOnce(const std::string& line);
@@ -54,7 +56,6 @@ private:
     DevLog& log_;
     std::unordered_map<const Model*, std::pair<std::shared_ptr<const Model>, ModelBounds>> bounds_;
     std::vector<Mat4> joints_;
-    std::vector<char> posed_;
     std::vector<Caster> casters_;
     std::unordered_set<std::string> warned_;
 };

@@ -27,10 +27,11 @@ struct PartInstance {
     Vec4 colorLayer;        // rgb: the material's colour; w: the texture's layer
 };
 
-// A soft dark disc on the ground under an object: the cheap shadow of animals, trees and props.
+// A soft dark oval on the ground under an object: the cheap shadow of animals, trees and props.
 struct BlobShadow {
-    Vec4 centreRadius;    // xyz: on the ground; w: radius in world units
+    Vec4 centreRadius;    // xyz: on the ground; w: half its length along `across`, world units
     Vec4 normalStrength;  // xyz: the ground's normal; w: darkness 0..1
+    Vec4 acrossDepth;     // xyz: the object's right axis; w: half its length along the object's forward
 };
 
 // The camera's matrices. The world is left-handed as the game sees it (heading 0 faces +z and a

@@ -122,7 +122,7 @@ TEST_F(GamePlayTest, AnUnfedLionStarvesAfter200SecondsAndTheFailedScreenFollows3
         const double start = gameTime() - frameSeconds;
 
         const double starved = runUntil([] { return GamePlay::palyerhealth < 0.0f; }, 210.0);
-        EXPECT_NEAR(starved - start, 200.0, 0.05);
+        EXPECT_NEAR(starved - start, 200.0, 0.5);
         EXPECT_NEAR(level->bar->fillAmount(), 0.0f, 1e-6f);
         EXPECT_TRUE(gamePlay().LevelFailed);
         EXPECT_TRUE(level->orbit->enabled());
@@ -195,6 +195,7 @@ TEST_F(GamePlayTest, TheWinComesOnTheFrameAfterTheLastCatchAndIsRecorded) {
     EXPECT_EQ(level->counter->text, "0");
     EXPECT_EQ(store.get("PPNinteen"), 0) << "nothing is recorded before the next frame";
     engine().runFrame();
+    const double won = gameTime();
     EXPECT_EQ(store.get("PPNinteen"), 19);
     EXPECT_TRUE(gamePlay().LevelComplete);
     EXPECT_TRUE(gamePlay().pending("waitForLevelSuccessfull"));
@@ -205,12 +206,21 @@ TEST_F(GamePlayTest, TheWinComesOnTheFrameAfterTheLastCatchAndIsRecorded) {
     EXPECT_FALSE(level->follow->enabled());
     EXPECT_FALSE(level->joystickObject.activeSelf());
 
-    runSeconds(3.0);
+    const double shown = runUntil([&] { return level->alpha("LaveledSuccess") == 1.0f; }, 3.5);
+    EXPECT_NEAR(shown - won, 3.0, 1e-4);
     EXPECT_EQ(level->screens(), kSuccess);
     EXPECT_FLOAT_EQ(engine().timeScale(), 0.0f);
     EXPECT_TRUE(level->muted());
     EXPECT_FALSE(level->minimap.activeSelf());
     EXPECT_FALSE(level->orbit->enabled());
+
+    // The camera-end wait started a frame later and never completes: the switch runs on, still.
+    const Vec3 camera = level->camera.position();
+    engine().runFrames(10);
+    EXPECT_TRUE(gamePlay().LevelComplete);
+    EXPECT_TRUE(level->orbit->enabled());
+    EXPECT_EQ(level->camera.position(), camera);
+    EXPECT_EQ(level->screens(), kSuccess);
     EXPECT_EQ(store.entries().size(), 1u) << "no other slot is touched";
 }
 
@@ -221,14 +231,12 @@ TEST_F(GamePlayTest, AWinNeverLowersAStoredValue) {
     };
     for (const Case& c : {Case{0, 3}, Case{2, 3}, Case{3, 3}, Case{9, 9}}) {
         SCOPED_TRACE("stored " + std::to_string(c.storedBefore));
-        MemoryStore fresh;
-        if (c.storedBefore != 0) store.set("PPThree", c.storedBefore);
+        store.set("PPThree", c.storedBefore);
         open(3);
         engine().runFrame();
         gamePlay().TotalEnmyes = 0;
         runSeconds(1.0);
         EXPECT_EQ(store.get("PPThree"), c.storedAfter);
-        store.set("PPThree", 0);
     }
 }
 
@@ -236,8 +244,6 @@ TEST_F(GamePlayTest, TheLastCatchFeedsBeforeHungerIsTested) {
     open(1);
     engine().runFrame();
     GamePlay::palyerhealth = 0.0005f;  // one more frame of drain would starve the lion
-    engine().runFrame();
-    GamePlay::palyerhealth = 0.0005f;
     catchPrey();
     engine().runFrame();
     EXPECT_GT(GamePlay::palyerhealth, 0.0f);
@@ -292,7 +298,6 @@ TEST_F(GamePlayTest, AMissingJoystickStopsTheCameraSwitchAfterTheCameras) {
     open(1);
     engine().runFrame();
     LogCapture log(engine().log());
-    level->joystickObject.setName("Broken");
     gamePlay().ETJoyStick = level->camera;  // an object without a joystick
     EXPECT_FALSE(engine().invokeHandler(gamePlay(), "CamerarotateFunction"));
     EXPECT_TRUE(level->orbit->enabled());

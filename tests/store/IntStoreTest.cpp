@@ -9,6 +9,8 @@
 
 #include "platform/store/FileStore.h"
 #include "platform/store/MemoryStore.h"
+#include "platform/store/WebStore.h"
+#include "tests/store/BrowserItems.h"
 #include "tests/store/TempFolder.h"
 
 using namespace prowl;
@@ -30,6 +32,11 @@ const Backend kBackends[] = {
     {"File",
      [](DevLog& log, const std::filesystem::path& folder) {
          return std::make_unique<FileStore>(log, folder / "store.txt");
+     }},
+    {"Web",
+     [](DevLog& log, const std::filesystem::path&) {
+         auto browser = std::make_shared<test::BrowserItems>();
+         return std::make_unique<WebStore>(log, std::make_unique<test::BrowserItemStorage>(browser));
      }},
 };
 

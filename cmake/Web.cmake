@@ -1,0 +1,22 @@
+# The browser build (Emscripten): header-only libraries and the flags every target shares.
+#
+# Emscripten must not see the system include folder (its C library would clash with the host's),
+# so the header-only libraries are reached through a folder of links holding only them.
+
+set(prowl_web_include ${CMAKE_BINARY_DIR}/web-include)
+file(MAKE_DIRECTORY ${prowl_web_include})
+foreach(library nlohmann glm stb)
+  if(NOT EXISTS /usr/include/${library})
+    message(FATAL_ERROR "the web build needs /usr/include/${library} (Debian: nlohmann-json3-dev, libglm-dev, libstb-dev)")
+  endif()
+  file(CREATE_LINK /usr/include/${library} ${prowl_web_include}/${library} SYMBOLIC)
+endforeach()
+
+add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
+target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE ${prowl_web_include})
+add_library(glm::glm INTERFACE IMPORTED)
+target_include_directories(glm::glm SYSTEM INTERFACE ${prowl_web_include})
+
+# A MissingReference ends one call into game code; the browser build has to catch it too.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)

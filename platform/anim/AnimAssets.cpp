@@ -1,0 +1,69 @@
+#include "platform/anim/AnimAssets.h"
+
+#include "platform/anim/Clip.h"
+#include "platform/render/AssetFile.h"
+
+namespace prowl {
+namespace {
+
+constexpr float kMinClipSeconds = 0.01f;
+constexpr float kMaxClipSeconds = 600.0f;
+
+std::vector<Keyframe> readKeys(const AssetValue& keys, float length) {
+    std::vector<Keyframe> out;
+    for (std::size_t i = 0, n = keys.size(1); i < n; ++i) {
+        const AssetValue key = keys[i];
+        if (key.size() != 2) key.fail("expected a key [seconds, [x, y, z]]");
+        const AssetValue time = key[0];
+        Keyframe frame{time.number(0.0f, length), key[1].vec3()};
+        if (!out.empty() && frame.time <= out.back().time) time.fail("keys must come in rising time");
+        out.push_back(frame);
+    }
+    return out;
+}
+
+Track readTrack(const AssetValue& t, float length) {
+    t.expectKeys({"joint", "channel", "keys", "note"});
+    Track track;
+    track.joint = t["joint"].name();
+    track.channel = t["channel"].choice({"position", "rotation"}) == 0 ? Track::Channel::Position : Track::Channel::Rotation;
+    track.keys = readKeys(t["keys"], length);
+    return track;
+}
+
+std::shared_ptr<Asset> loadClip(Content& content, const std::string& id) {
+    const AssetValue file = AssetValue::open(content, "clips/" + id + ".json");
+    file.expectKeys({"name", "length", "wrap", "tracks", "note"});
+    auto clip = std::make_shared<Clip>();
+    clip->name = file["name"].name();
+    clip->length = file["length"].number(kMinClipSeconds, kMaxClipSeconds);
+    if (file.has("wrap")) clip->wrap = static_cast<WrapMode>(file["wrap"].choice({"loop", "once", "clamp"}));
+    const AssetValue tracks = file["tracks"];
+    for (std::size_t i = 0, n = tracks.size(); i < n; ++i) {
+        Track track = readTrack(tracks[i], clip->length);
+        for (const Track& earlier : clip->tracks)
+            if (earlier.joint == track.joint && earlier.channel == track.channel)
+                tracks[i].fail("the joint \"" + track.joint + "\" already has a track of this channel");
+        clip->tracks.push_back(std::move(track));
+    }
+    return clip;
+}
+
+std::shared_ptr<Asset> loadController(Content& content, const std::string& id) {
+    const AssetValue file = AssetValue::open(content, "controllers/" + id + ".json");
+    file.expectKeys({"name", "clip", "note"});
+    auto controller = std::make_shared<AnimatorController>();
+    controller->name = file["name"].name();
+    controller->clip = AssetRef<Clip>(file["clip"].asset<Clip>(content));
+    controller->clip.setLabel("controller:" + id + " clip");
+    return controller;
+}
+
+}  // namespace
+
+void registerAnimAssets(Content& content) {
+    content.addAssetKind(std::string(Clip::kAssetKind), loadClip);
+    content.addAssetKind(std::string(AnimatorController::kAssetKind), loadController);
+}
+
+}  // namespace prowl

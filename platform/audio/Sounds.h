@@ -1,0 +1,34 @@
+#pragma once
+// The game's sounds, synthesised in code (there are no sound files). An AudioSource names one by
+// its id:
+//   "ambience/savanna"  8 s loop: wind, insects, distant birds (the level's UI camera plays it)
+//   "lion/roar"         6 s: a roar, then breaths and quiet; looped, the lion roars every 6 s
+//   "lion/bite"         a crunch
+//   "prey/catch"        the thud of a body on the ground
+//   "ui/click"          a button's click
+// Synthesis is deterministic: the same samples on every machine. Devices that need samples make
+// them once, at start-up; the null device needs only the lengths.
+
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace prowl {
+
+struct SoundSpec {
+    std::string_view id;
+    float seconds;  // length of the sound
+    // Writes the sound, mono, -1..1, into `out` (seconds x rate samples, zeroed).
+    void (*synthesize)(std::span<float> out, int sampleRate);
+};
+
+// Every sound of the game.
+std::span<const SoundSpec> gameSounds();
+// The sound with that id, nullptr when there is none.
+const SoundSpec* findSound(std::string_view id);
+// The samples of `sound` at `sampleRate` samples per second, mono, each within -1..1.
+std::vector<float> synthesize(const SoundSpec& sound, int sampleRate);
+
+inline constexpr int kSoundSampleRate = 22050;
+
+}  // namespace prowl

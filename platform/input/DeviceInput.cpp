@@ -1,0 +1,150 @@
+#include "platform/input/DeviceInput.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <utility>
+
+#include "platform/input/KeyShortcut.h"
+
+namespace prowl {
+namespace {
+
+bool anyHeld(const std::multiset<std::string, std::less<>>& held, std::initializer_list<std::string_view> keys) {
+    return std::any_of(keys.begin(), keys.end(), [&](std::string_view k) { return held.find(k) != held.end(); });
+}
+
+float axis(bool positive, bool negative) { return (positive ? 1.0f : 0.0f) - (negative ? 1.0f : 0.0f); }
+
+// The joystick the devices drive: the first enabled one on an active object.
+Joystick* drivenJoystick(Scene& scene) { return scene.findComponent<Joystick>(); }
+
+Widget* widgetOf(Joystick& joystick) {
+    Widget* w = joystick.object().get<Widget>();
+    return w && w->enabled() ? w : nullptr;
+}
+
+}  // namespace
+
+void DeviceInput::keyDown(std::string_view key) { events_.push_back({Kind::KeyDown, std::string(key)}); }
+void DeviceInput::keyUp(std::string_view key) { events_.push_back({Kind::KeyUp, std::string(key)}); }
+void DeviceInput::pointerDown(Vec2 at) { events_.push_back({Kind::PointerDown, {}, at}); }
+void DeviceInput::pointerMove(Vec2 at) { events_.push_back({Kind::PointerMove, {}, at}); }
+void DeviceInput::pointerUp(Vec2 at) { events_.push_back({Kind::PointerUp, {}, at}); }
+
+void DeviceInput::setGamepad(GamepadState state) {
+    for (const std::string& button : state.held)
+        if (!pad_.held.contains(button)) keyDown(button);
+    for (const std::string& button : pad_.held)
+        if (!state.held.contains(button)) keyUp(button);
+    pad_ = std::move(state);
+}
+
+void DeviceInput::step(Scene& scene) {
+    // Handlers may start a scene switch; it waits for the next frame, so the scene stays valid.
+    for (const Event& e : std::exchange(events_, {})) apply(scene, e);
+    pushStick(scene);
+}
+
+void DeviceInput::sceneLoaded(Scene& scene) {
+    holding_ = false;
+    hold_ = {};
+    fingerPush_ = {0.0f, 0.0f};
+    pointerOnUi_ = false;
+    pushedBefore_ = false;
+    ui_ = UiInput();
+    scene.each<KeyShortcut>([&](const KeyShortcut& shortcut) {
+        for (const std::string& key : shortcut.keys)
+            if (!isKnownKeyName(key))
+                scene.engine().log().write("KeyShortcut on '" + shortcut.object().path() + "' names no key '" + key +
+                                           "'; see platform/input/KeyShortcut.h");
+    });
+}
+
+void DeviceInput::apply(Scene& scene, const Event& e) {
+    switch (e.kind) {
+        case Kind::KeyDown:
+            keysHeld_.insert(e.key);
+            pressKey(scene, e.key);
+            break;
+        case Kind::KeyUp:
+            if (auto it = keysHeld_.find(e.key); it != keysHeld_.end()) keysHeld_.erase(it);
+            break;
+        case Kind::PointerDown: pressPointer(scene, e.at); break;
+        case Kind::PointerMove:
+            if (holding_) fingerPush_ = (e.at - hold_.origin) / hold_.radius * Vec2{1.0f, -1.0f};
+            break;
+        case Kind::PointerUp: releasePointer(scene, e.at); break;
+    }
+}
+
+void DeviceInput::pressKey(Scene& scene, const std::string& key) {
+    // Which shortcuts act is decided before any handler runs: the pause handler shows the paused
+    // screen, and the same press must not go on to resume.
+    std::vector<const KeyShortcut*> acting;
+    scene.each<KeyShortcut>([&](const KeyShortcut& s) {
+        if (s.listensTo(key) && s.acting()) acting.push_back(&s);
+    });
+    for (const KeyShortcut* s : acting) s->press(scene.engine());
+}
+
+void DeviceInput::pressPointer(Scene& scene, Vec2 at) {
+    letGoOfJoystick();
+    Joystick* joystick = drivenJoystick(scene);
+    Widget* stickWidget = joystick ? widgetOf(*joystick) : nullptr;
+    const bool stickShown = joystick && (!stickWidget || stickWidget->visibleAlpha() > 0.0f);
+    const Widget* hit = UiInput::topmostAt(scene, at, screen_);
+    const bool inStickArea = at.x < screen_.size.x * 0.5f || (stickWidget && stickWidget->rect(screen_).contains(at));
+    if (stickShown && (!hit || hit == stickWidget) && inStickArea) {
+        holding_ = true;
+        hold_ = {*joystick, at, {0.0f, 0.0f}, kDefaultStickRadius};
+        if (stickWidget) {
+            // The joystick comes to the finger, and goes home when it lifts.
+            hold_.homeOffset = stickWidget->offset;
+            hold_.radius = std::max(1.0f, std::min(stickWidget->size.x, stickWidget->size.y) * 0.5f);
+            stickWidget->offset += at - stickWidget->rect(screen_).centre();
+        }
+        fingerPush_ = {0.0f, 0.0f};
+        return;
+    }
+    pointerOnUi_ = ui_.pointerDown(scene, at, screen_);
+}
+
+void DeviceInput::releasePointer(Scene& scene, Vec2 at) {
+    if (holding_) {
+        letGoOfJoystick();
+        return;
+    }
+    if (pointerOnUi_) ui_.pointerUp(scene, at, screen_);
+    pointerOnUi_ = false;
+}
+
+void DeviceInput::letGoOfJoystick() {
+    if (!holding_) return;
+    if (Joystick* joystick = hold_.joystick.get())
+        if (Widget* w = widgetOf(*joystick)) w->offset = hold_.homeOffset;
+    holding_ = false;
+    fingerPush_ = {0.0f, 0.0f};
+}
+
+Vec2 DeviceInput::keysPush() const {
+    return {axis(anyHeld(keysHeld_, {"D", "Right"}), anyHeld(keysHeld_, {"A", "Left"})),
+            axis(anyHeld(keysHeld_, {"W", "Up"}), anyHeld(keysHeld_, {"S", "Down"}))};
+}
+
+Vec2 DeviceInput::padPush() const {
+    const float length = glm::length(pad_.leftStick);
+    if (!(length > kPadDeadZone)) return {0.0f, 0.0f};
+    return pad_.leftStick / length * (std::min(length, 1.0f) - kPadDeadZone) / (1.0f - kPadDeadZone);
+}
+
+void DeviceInput::pushStick(Scene& scene) {
+    const Vec2 push = keysPush() + padPush() + fingerPush_;
+    const bool pushing = push != Vec2{0.0f, 0.0f} || holding_;
+    if (pushing || pushedBefore_) {
+        Joystick* joystick = holding_ ? hold_.joystick.get() : drivenJoystick(scene);
+        if (joystick) joystick->setStick(push);
+    }
+    pushedBefore_ = pushing;
+}
+
+}  // namespace prowl

@@ -1,0 +1,93 @@
+#pragma once
+// The player's devices, mapped onto the game: the host reports keys, the pointer (mouse or a
+// finger, in UI units) and the gamepad between frames; the next input step applies them in the
+// order they came, before the joysticks move.
+//
+//   keys      W A S D and the arrow keys push the joystick's stick; every press also goes to the
+//             scene's KeyShortcuts (Space jumps, Escape and P pause, as the content binds them)
+//   pointer   a press on the left half of the screen (or on the joystick) while a joystick is
+//             shown holds the joystick there and drags its stick; any other press is a tap on the
+//             UI through UiInput, with the pressed look while held
+//   gamepad   the left stick and the d-pad push the stick; its buttons are keys named "Pad..."
+//
+// The stick is the sum of what the devices push, kept in the unit circle. It is written only while
+// a device pushes it or on the step it stops, so the autopilot's and scripted sticks stay as set.
+
+#include <array>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/Engine.h"
+#include "platform/input/Joystick.h"
+#include "platform/ui/UiInput.h"
+
+namespace prowl {
+
+// One poll of a gamepad: the left stick (x right, y up, each -1..1) and the buttons held.
+struct GamepadState {
+    Vec2 leftStick{0.0f};
+    std::set<std::string> held;  // "PadSouth", "PadStart", "Up" for the d-pad...
+};
+
+class DeviceInput final : public System {
+public:
+    // Events, kept for the next input step. Key names as KeyShortcut.h lists them.
+    void keyDown(std::string_view key);
+    void keyUp(std::string_view key);
+    void pointerDown(Vec2 at);
+    void pointerMove(Vec2 at);
+    void pointerUp(Vec2 at);
+    // The latest poll of the gamepad (an empty state when none is connected); buttons that went
+    // down or up since the last poll become key events.
+    void setGamepad(GamepadState state);
+    // The screen in UI units that pointer positions are given in.
+    void setScreen(const UiScreen& screen) { screen_ = screen; }
+
+    void step(Scene& scene) override;
+    // A new scene: what was held belongs to the old one; names of keys no device has are said once.
+    void sceneLoaded(Scene& scene) override;
+
+    // Gamepad sticks rest a little off centre; less than this counts as untouched.
+    static constexpr float kPadDeadZone = 0.15f;
+    // How far a finger drags the stick to full, when the joystick has no Widget to size it.
+    static constexpr float kDefaultStickRadius = 100.0f;
+
+private:
+    enum class Kind { KeyDown, KeyUp, PointerDown, PointerMove, PointerUp };
+    struct Event {
+        Kind kind;
+        std::string key;
+        Vec2 at{0.0f};
+    };
+    // A finger holding the joystick: where it went down, and the widget offset to give back.
+    struct Hold {
+        Ref<Joystick> joystick;
+        Vec2 origin{0.0f};
+        Vec2 homeOffset{0.0f};
+        float radius = kDefaultStickRadius;
+    };
+
+    void apply(Scene& scene, const Event& e);
+    void pressKey(Scene& scene, const std::string& key);
+    void pressPointer(Scene& scene, Vec2 at);
+    void releasePointer(Scene& scene, Vec2 at);
+    void letGoOfJoystick();
+    void pushStick(Scene& scene);
+    Vec2 keysPush() const;
+    Vec2 padPush() const;
+
+    std::vector<Event> events_;
+    std::multiset<std::string, std::less<>> keysHeld_;  // the keyboard's Up and the d-pad's may both be down
+    GamepadState pad_;
+    UiScreen screen_;
+    UiInput ui_;
+    bool pointerOnUi_ = false;
+    bool holding_ = false;
+    Hold hold_;
+    Vec2 fingerPush_{0.0f};
+    bool pushedBefore_ = false;
+};
+
+}  // namespace prowl

@@ -1,0 +1,217 @@
+#include "platform/render/UiPainter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/input/Joystick.h"
+#include "platform/physics/Terrain.h"
+#include "platform/services/Minimap.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Panel.h"
+#include "platform/ui/Sprite.h"
+
+namespace prowl {
+namespace {
+
+constexpr float kPressedScale = 0.94f;
+constexpr float kPressedShade = 0.8f;
+constexpr float kIconShare = 0.62f;        // of the widget's short side
+constexpr float kTextShare = 0.92f;        // of the box's width a label may fill before it wraps
+constexpr float kKnobShare = 0.42f;        // of the joystick's radius
+constexpr float kGlyphOutline = 0.12f;     // of the distance range: a thin dark rim that keeps text readable
+constexpr float kGlyphOutlineAlpha = 0.55f;
+constexpr float kPreyDot = 7.0f;           // UI units
+constexpr float kPlayerArrow = 34.0f;
+const Vec3 kPreyColor{0.92f, 0.3f, 0.22f};
+const Vec3 kMapBackground{0.08f, 0.12f, 0.08f};
+const Vec3 kDarkIcon{0.15f, 0.15f, 0.15f};
+
+float luminance(Vec3 c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
+
+UiRect scaledAbout(const UiRect& r, float scale) {
+    const Vec2 c = r.centre(), half = r.size() * 0.5f * scale;
+    return {c - half, c + half};
+}
+
+UiRect squareAt(Vec2 centre, float side) { return {centre - side * 0.5f, centre + side * 0.5f}; }
+
+// The part of `r` inside `clip`; empty (max <= min) when they do not meet.
+UiRect intersect(const UiRect& r, const UiRect& clip) { return {glm::max(r.min, clip.min), glm::min(r.max, clip.max)}; }
+
+bool hasArea(const UiRect& r) { return r.max.x > r.min.x && r.max.y > r.min.y; }
+
+template <class T>
+const T* enabledOn(const SceneObject& object) {
+    const T* c = object.get<T>();
+    return c && c->enabled() ? c : nullptr;
+}
+
+}  // namespace
+
+void UiPainter::paint(const Scene& scene, const UiScreen& screen, float unitsPerPixel, std::vector<UiVertex>& out) {
+    scene_ = &scene;
+    screen_ = screen;
+    unitsPerPixel_ = unitsPerPixel;
+    out_ = &out;
+    for (const auto& object : scene.objects())
+        if (!object->parent()) visit(*object, 1.0f, nullptr);
+    out_ = nullptr;
+}
+
+void UiPainter::visit(const SceneObject& object, float alpha, const UiRect* box) {
+    if (!object.activeSelf() || object.destroying()) return;
+    if (const Panel* panel = object.get<Panel>()) {
+        if (!panel->visible()) return;
+        alpha *= std::min(panel->alpha, 1.0f);
+    }
+    UiRect rect;
+    if (const Widget* w = enabledOn<Widget>(object)) {
+        rect = w->rect(screen_);
+        box = &rect;
+        widget(*w, alpha, rect);
+    }
+    if (const Label* l = enabledOn<Label>(object)) {
+        if (box) label(*l, alpha, *box);
+        else warnOnce("Label on '" + object.path() + "' has no Widget on it or above it to place it; it is not drawn");
+    }
+    if (const Minimap* map = enabledOn<Minimap>(object)) {
+        const Vec2 corner{screen_.size.x - kMinimapMargin - kMinimapSize * 0.5f, kMinimapMargin + kMinimapSize * 0.5f};
+        minimap(*map, alpha, enabledOn<Widget>(object) ? rect : squareAt(corner, kMinimapSize));
+    }
+    for (const SceneObject* child : object.children()) visit(*child, alpha, box);
+}
+
+void UiPainter::widget(const Widget& w, float alpha, const UiRect& placed) {
+    const SceneObject& object = w.object();
+    if (const Joystick* stick = enabledOn<Joystick>(object)) {
+        joystick(*stick, w, alpha, placed);
+        return;
+    }
+    const Button* button = enabledOn<Button>(object);
+    const bool pressed = button && button->pressed();
+    const UiRect rect = pressed ? scaledAbout(placed, kPressedScale) : placed;
+    const Vec3 color = pressed ? w.color * kPressedShade : w.color;
+    const bool background = w.opacity > 0.0f;
+    if (background) roundedBox(rect, w.corner, {color, std::min(w.opacity, 1.0f) * alpha});
+    if (const Sprite* s = enabledOn<Sprite>(object)) sprite(*s, w, alpha, rect);
+    if (w.icon.empty()) return;
+    const auto symbol = iconNamed(w.icon);
+    if (!symbol) {
+        warnOnce("Widget on '" + object.path() + "' names no icon '" + w.icon + "'; see platform/render/UiIcons.h");
+        return;
+    }
+    // On its box an icon takes the colour that stands out; without a box, the widget's own colour.
+    const Vec3 iconColor = !background ? color : luminance(color) > 0.6f ? kDarkIcon : Vec3{1.0f};
+    const Vec2 size = rect.size();
+    const bool besideText = enabledOn<Label>(object) != nullptr;
+    const float side = std::min(size.x, size.y) * kIconShare;
+    const Vec2 centre = besideText ? Vec2{rect.min.x + size.y * 0.5f, rect.centre().y} : rect.centre();
+    icon(*symbol, centre, side, {iconColor, alpha});
+}
+
+void UiPainter::joystick(const Joystick& stick, const Widget& w, float alpha, const UiRect& rect) {
+    const float radius = std::min(rect.size().x, rect.size().y) * 0.5f;
+    const float knob = radius * kKnobShare;
+    const Vec2 centre = rect.centre();
+    if (w.opacity > 0.0f) disc(centre, radius, {w.color, std::min(w.opacity, 1.0f) * alpha});
+    disc(centre, radius, {1.0f, 1.0f, 1.0f, 0.5f * alpha}, 3.0f);
+    // The stick's y is up; the screen's is down.
+    const Vec2 moved = stick.stick() * Vec2{1.0f, -1.0f} * (radius - knob);
+    disc(centre + moved, knob, {1.0f, 1.0f, 1.0f, 0.85f * alpha});
+}
+
+void UiPainter::sprite(const Sprite& s, const Widget& w, float alpha, const UiRect& rect) {
+    const float fill = s.fillAmount();
+    if (fill <= 0.0f) return;
+    const UiRect filled{rect.min, {rect.min.x + rect.size().x * fill, rect.max.y}};
+    roundedBox(filled, w.corner, {s.color, alpha});
+}
+
+void UiPainter::label(const Label& l, float alpha, const UiRect& box) {
+    if (l.text.empty()) return;
+    const FontFace face = l.fontSize >= kBoldFromSize ? FontFace::Bold : FontFace::Regular;
+    UiRect room = box;
+    // Beside an icon the text keeps to the rest of the box.
+    if (const Widget* w = enabledOn<Widget>(l.object()); w && !w->icon.empty())
+        room.min.x += box.size().y;
+    text(l.text, face, l.fontSize, {l.color, alpha}, room);
+}
+
+void UiPainter::minimap(const Minimap& map, float alpha, const UiRect& rect) {
+    roundedBox(rect, 16.0f, {kMapBackground, 0.6f * alpha});
+    const Vec2 centre = rect.centre();
+    const float half = std::min(rect.size().x, rect.size().y) * 0.5f;
+    const float range = map.range > 0.0f ? map.range : 1.0f;
+    const float scale = half / range;
+    const SceneObject* player = map.player.get();
+    const Terrain* terrain = scene_->findComponent<Terrain>();
+    Vec3 middle = player ? player->position() : Vec3{0.0f};
+    if (!player && terrain) middle = (terrain->vertex(0, 0) + terrain->vertex(terrain->resolution(), terrain->resolution())) * 0.5f;
+    // North (+z) up, east (+x) right: screen y runs the other way from z.
+    auto onMap = [&](Vec3 p) { return centre + Vec2{p.x - middle.x, middle.z - p.z} * scale; };
+    const UiRect inner = scaledAbout(rect, 0.94f);
+
+    if (terrain) {
+        const Vec2 a = onMap(terrain->vertex(0, 0)), b = onMap(terrain->vertex(terrain->resolution(), terrain->resolution()));
+        const UiRect ground = intersect({glm::min(a, b), glm::max(a, b)}, inner);
+        const Vec3 tint = (terrain->def().lowColor + terrain->def().highColor) * 0.5f;
+        if (hasArea(ground)) roundedBox(ground, 6.0f, {tint, 0.85f * alpha});
+    }
+    for (const SceneObject* prey : scene_->findAllWithTag("Enemy")) {
+        const Vec2 at = onMap(prey->position());
+        if (inner.contains(at - kPreyDot) && inner.contains(at + kPreyDot)) disc(at, kPreyDot, {kPreyColor, alpha});
+    }
+    if (player) icon(UiIcon::ArrowUp, onMap(player->position()), kPlayerArrow, {1.0f, 1.0f, 1.0f, alpha}, player->heading());
+    roundedBox(rect, 16.0f, {1.0f, 1.0f, 1.0f, 0.7f * alpha}, 3.0f);
+}
+
+void UiPainter::roundedBox(const UiRect& rect, float radius, Vec4 color, float ringWidth) {
+    if (!hasArea(rect) || color.a <= 0.0f) return;
+    const Vec2 half = rect.size() * 0.5f, centre = rect.centre();
+    // The quad reaches a little past the box so the smoothed edge is not cut off.
+    const Vec2 reach = half + 1.5f * unitsPerPixel_;
+    const Vec2 locals[4] = {{-reach.x, -reach.y}, {reach.x, -reach.y}, {reach.x, reach.y}, {-reach.x, reach.y}};
+    const Vec2 corners[4] = {centre + locals[0], centre + locals[1], centre + locals[2], centre + locals[3]};
+    const float r = std::clamp(radius, 0.0f, std::min(half.x, half.y));
+    quad(corners, locals, color, {half.x, half.y, r, ringWidth}, UiShape::RoundedBox);
+}
+
+void UiPainter::disc(Vec2 centre, float radius, Vec4 color, float ringWidth) {
+    roundedBox(squareAt(centre, 2.0f * radius), radius, color, ringWidth);
+}
+
+void UiPainter::icon(UiIcon symbol, Vec2 centre, float size, Vec4 color, float turnDegrees) {
+    if (color.a <= 0.0f || size <= 0.0f) return;
+    const Vec2 locals[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    // A clockwise turn on the screen (y down) by the angle: a heading of 90 points right.
+    const float a = glm::radians(turnDegrees), c = std::cos(a), s = std::sin(a);
+    Vec2 corners[4];
+    for (int i = 0; i < 4; ++i) {
+        const Vec2 p = locals[i] * (size * 0.5f);
+        corners[i] = centre + Vec2{p.x * c - p.y * s, p.x * s + p.y * c};
+    }
+    quad(corners, locals, color, {static_cast<float>(symbol), 0.0f, 0.0f, 0.0f}, UiShape::Icon);
+}
+
+void UiPainter::text(const std::string& text, FontFace face, float size, Vec4 color, const UiRect& box) {
+    const TextLayout layout = atlas_.layout(text, face, size, box.size().x * kTextShare);
+    const Vec2 origin = box.centre() - layout.size * 0.5f;
+    const Vec4 shape{kGlyphOutline, kGlyphOutlineAlpha, 0.0f, 0.0f};
+    for (const PlacedGlyph& g : layout.glyphs) {
+        const Vec2 corners[4] = {origin + g.min, origin + Vec2{g.max.x, g.min.y}, origin + g.max, origin + Vec2{g.min.x, g.max.y}};
+        const Vec2 uvs[4] = {g.uvMin, {g.uvMax.x, g.uvMin.y}, g.uvMax, {g.uvMin.x, g.uvMax.y}};
+        quad(corners, uvs, color, shape, UiShape::Glyph);
+    }
+}
+
+void UiPainter::quad(const Vec2 (&corners)[4], const Vec2 (&locals)[4], Vec4 color, Vec4 shape, UiShape kind) {
+    const float k = static_cast<float>(kind);
+    for (int i : {0, 1, 2, 0, 2, 3}) out_->push_back({corners[i], locals[i], color, shape, k});
+}
+
+void UiPainter::warnOnce(const std::string& line) {
+    if (warned_.insert(line).second) log_.write(line);
+}
+
+}  // namespace prowl

@@ -1,0 +1,33 @@
+#include "platform/services/WebLinkOpener.h"
+
+#include <emscripten.h>
+
+namespace prowl {
+
+namespace {
+
+// 1 when a tab opened; the new page gets no handle back to the game's page.
+EM_JS(int, prowl_open_tab, (const char* address), {
+    const tab = window.open(UTF8ToString(address), '_blank');
+    if (!tab) return 0;
+    tab.opener = null;
+    return 1;
+});
+
+}  // namespace
+
+void WebLinkOpener::refused(std::string_view url) {
+    log_.write("link refused (unknown scheme or unsafe characters): " + std::string(url));
+}
+
+bool WebLinkOpener::handOn(std::string_view url) {
+    const std::string address = webAddressOf(url);
+    if (!prowl_open_tab(address.c_str())) {
+        log_.write("the browser blocked the new tab for " + address);
+        return false;
+    }
+    log_.write("opened " + address);
+    return true;
+}
+
+}  // namespace prowl

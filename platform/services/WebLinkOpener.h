@@ -1,0 +1,27 @@
+#pragma once
+// Outside links in the browser (web build only): a new tab through window.open. Store links
+// ("market://") become the store's web page. Browsers open a tab only while a tap is being
+// handled, so the web host hands taps to the UI inside the page's own pointer events.
+
+#include <string>
+#include <string_view>
+
+#include "platform/engine/DevLog.h"
+#include "platform/services/LinkOpener.h"
+
+namespace prowl {
+
+class WebLinkOpener final : public LinkOpener {
+public:
+    explicit WebLinkOpener(DevLog& log) : log_(log) {}
+
+protected:
+    // False when the browser blocked the new tab.
+    bool handOn(std::string_view url) override;
+    void refused(std::string_view url) override;
+
+private:
+    DevLog& log_;
+};
+
+}  // namespace prowl

@@ -1,0 +1,152 @@
+// Trigger contacts as the game sees them: enter and leave steps on both objects, once per contact,
+// and clean leaves when an object is switched off, loses its collider or goes away.
+
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+#include "app/World.h"
+#include "platform/physics/Collider.h"
+#include "platform/store/MemoryStore.h"
+
+using namespace prowl;
+
+namespace {
+
+// Notes every trigger step it gets as "Self+Other" (enter) or "Self-Other" (leave). The two sides
+// of one contact hear in no promised order, so each frame's notes are compared sorted.
+struct Probe : Behaviour {
+    static constexpr std::string_view kClassName = "Probe";
+    std::vector<std::string>* journal = nullptr;
+    int destroyOtherOnEnter = 0;
+    void onTriggerEnter(SceneObject& other) override {
+        journal->push_back(object().name() + "+" + other.name());
+        if (destroyOtherOnEnter) scene().destroy(other);
+    }
+    void onTriggerLeave(SceneObject& other) override { journal->push_back(object().name() + "-" + other.name()); }
+};
+
+// Destroys its own object in its per-frame step when asked to.
+struct SelfDestruct : Behaviour {
+    static constexpr std::string_view kClassName = "SelfDestruct";
+    bool now = false;
+    void onFrame() override {
+        if (now) scene().destroy(object());
+    }
+};
+
+using Journal = std::vector<std::string>;
+
+struct Contacts : ::testing::Test {
+    MemoryStore store;
+    World world{store};
+    Engine& engine = world.engine();
+    Scene* scene = &engine.resetScene(1);
+    Journal journal;
+
+    SceneObject& body(const std::string& name, Vec3 at, ColliderDef def) {
+        SceneObject& o = scene->createObject({.name = name, .position = at});
+        o.add<Collider>(def);
+        o.add<Probe>().journal = &journal;
+        return o;
+    }
+    SceneObject& gate(Vec3 at = {0, 0, 0}) { return body("Gate", at, {.radius = 1.0f, .isTrigger = true}); }
+    SceneObject& ball(Vec3 at) { return body("Ball", at, {.shape = ShapeKind::Box, .size = Vec3(0.5f)}); }
+    Journal frame() {
+        journal.clear();
+        engine.runFrame();
+        std::sort(journal.begin(), journal.end());
+        return journal;
+    }
+};
+
+TEST_F(Contacts, ABodyPassingThroughATriggerEntersOnceAndLeavesOnce) {
+    gate();
+    SceneObject& b = ball({-5, 0, 0});
+    Journal all;
+    for (int i = 0; i <= 20; ++i) {
+        b.setPosition({-5.0f + 0.5f * static_cast<float>(i), 0, 0});
+        for (const auto& line : frame()) all.push_back(line);
+    }
+    EXPECT_EQ(all, (Journal{"Ball+Gate", "Gate+Ball", "Ball-Gate", "Gate-Ball"}));
+}
+
+TEST_F(Contacts, PairsWithoutATriggerAndCollidersOfOneObjectNeverMeet) {
+    ball({0, 0, 0});
+    body("Rock", {0.2f, 0, 0}, {.radius = 1.0f});
+    SceneObject& both = body("Both", {10, 0, 0}, {.radius = 1.0f, .isTrigger = true});
+    both.add<Collider>(ColliderDef{.radius = 1.0f});
+    EXPECT_TRUE(frame().empty());
+}
+
+TEST_F(Contacts, SwitchingOffEndsTheContactForTheOtherSideOnly) {
+    gate();
+    SceneObject& b = ball({0.5f, 0, 0});
+    frame();
+    b.setActive(false);
+    EXPECT_EQ(frame(), (Journal{"Gate-Ball"})) << "an object switched off gets no step";
+    EXPECT_TRUE(frame().empty());
+    b.setActive(true);
+    EXPECT_EQ(frame(), (Journal{"Ball+Gate", "Gate+Ball"}));
+
+    SceneObject& holder = scene->createObject({.name = "Holder"});
+    b.setParent(&holder);
+    holder.setActive(false);
+    EXPECT_EQ(frame(), (Journal{"Gate-Ball"})) << "switched off through its parent";
+    holder.setActive(true);
+    frame();
+    b.get<Collider>()->setEnabled(false);
+    EXPECT_EQ(frame(), (Journal{"Ball-Gate", "Gate-Ball"})) << "a disabled collider leaves; its object still hears";
+}
+
+TEST_F(Contacts, AnObjectGoingAwayLeavesWhileItStillLives) {
+    gate();
+    SceneObject& b = ball({0.5f, 0, 0});
+    frame();
+    scene->destroy(b, 0.5f);  // as a caught prey goes 1 s after the catch
+    int frames = 0;
+    Journal leaves;
+    while (scene->findPath("Ball")) {
+        leaves = frame();
+        ++frames;
+        ASSERT_LT(frames, 60);
+    }
+    EXPECT_EQ(frames, 30) << "the leave comes in the frame the object goes";
+    EXPECT_EQ(leaves, (Journal{"Ball-Gate", "Gate-Ball"}));
+    EXPECT_TRUE(frame().empty()) << "nothing after it is gone";
+    EXPECT_EQ(world.engine().faultCount(), 0u);
+}
+
+TEST_F(Contacts, AnObjectDestroyedInItsOwnStepOrBeforeTheContactsLeavesCleanly) {
+    gate();
+    SceneObject& b = ball({0.5f, 0, 0});
+    auto& selfDestruct = b.add<SelfDestruct>();
+    frame();
+    selfDestruct.now = true;
+    EXPECT_EQ(frame(), (Journal{"Ball-Gate", "Gate-Ball"}));
+
+    SceneObject& c = ball({0.5f, 0, 0});
+    frame();
+    scene->destroy(c);  // queued before the frame's contacts
+    EXPECT_EQ(frame(), (Journal{"Ball-Gate", "Gate-Ball"}));
+    EXPECT_TRUE(frame().empty());
+}
+
+TEST_F(Contacts, AStepThatDestroysTheOtherSideGetsItsLeaveAtTheEndOfTheFrame) {
+    gate().get<Probe>()->destroyOtherOnEnter = 1;
+    ball({0.5f, 0, 0});
+    EXPECT_EQ(frame(), (Journal{"Ball+Gate", "Ball-Gate", "Gate+Ball", "Gate-Ball"}));
+    EXPECT_TRUE(frame().empty());
+}
+
+TEST_F(Contacts, ASceneSwitchDropsEveryContactWithoutSteps) {
+    gate();
+    ball({0.5f, 0, 0});
+    frame();
+    scene = &engine.resetScene(2);
+    gate();
+    ball({0.5f, 0, 0});
+    EXPECT_EQ(frame(), (Journal{"Ball+Gate", "Gate+Ball"})) << "the new scene's contacts begin afresh";
+}
+
+}  // namespace

@@ -1,0 +1,58 @@
+// The short form of the fuzzers: every seed file and every input a fuzzer once broke the game with
+// (fuzz/regressions/<target>/) runs through the fuzz target's body in the sanitizer build. A
+// broken promise aborts the test binary, which names the file on its last line.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+#include "app/World.h"
+#include "fuzz/FuzzTargets.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<fs::path> filesUnder(const fs::path& folder, std::string_view extension) {
+    std::vector<fs::path> files;
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        if (it->is_regular_file() && (extension.empty() || it->path().extension() == extension)) files.push_back(it->path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::string bytesOf(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct Target {
+    const char* name;
+    std::function<void(std::string_view)> body;
+    std::vector<fs::path> seeds;
+};
+
+}  // namespace
+
+TEST(FuzzReplay, SeedsAndPastFindingsKeepEveryPromise) {
+    const fs::path fuzz = PROWL_FUZZ_FOLDER;
+    const fs::path content = prowl::WorldOptions::defaultContentRoot();
+    const Target targets[] = {
+        {"store", prowl::fuzz::readStoreFile, filesUnder(fuzz / "seeds" / "store", "")},
+        {"scene", prowl::fuzz::loadSceneFile, filesUnder(content / "scenes", ".json")},
+        {"prefab", prowl::fuzz::loadPrefabFile, filesUnder(content / "prefabs", ".json")},
+    };
+    for (const Target& target : targets) {
+        std::vector<fs::path> inputs = target.seeds;
+        for (const fs::path& finding : filesUnder(fuzz / "regressions" / target.name, "")) inputs.push_back(finding);
+        for (const fs::path& input : inputs) {
+            SCOPED_TRACE(input.string());
+            std::fprintf(stderr, "replaying %s\n", input.c_str());  // the last line, should it abort
+            target.body(bytesOf(input));
+        }
+    }
+}

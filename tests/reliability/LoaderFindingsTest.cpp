@@ -1,0 +1,80 @@
+// Files that once crashed the scene loader or slipped a wrong value past it, found by fuzzing and
+// by reading the loader with a fuzzer's eye. Each now gives a content error that names the file
+// and the place in it.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/content/Content.h"
+
+using namespace prowl;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Counter : Behaviour {
+    static constexpr std::string_view kClassName = "Counter";
+    int count = 0;
+};
+
+std::string nested(int levels) {
+    std::string open, close;
+    for (int i = 0; i < levels; ++i) {
+        open += R"({"name": "Box", "children": [)";
+        close += "]}";
+    }
+    return R"({"objects": [)" + open + "{}" + close + "]}";
+}
+
+// The message of loading `text` as a scene file, or "(loaded)".
+std::string loadError(const std::string& text) {
+    const fs::path file = fs::temp_directory_path() / ("prowl-finding-" + std::to_string(::getpid()) + ".json");
+    std::ofstream(file) << text;
+    Engine engine;
+    engine.classes().add<Counter>().field("count", &Counter::count);
+    Content content(engine, fs::temp_directory_path());
+    std::string message = "(loaded)";
+    try {
+        content.loadSceneFile(file.string(), 1);
+    } catch (const ContentError& e) {
+        message = e.what();
+    }
+    fs::remove(file);
+    return message;
+}
+
+}  // namespace
+
+TEST(LoaderFindings, BrokenFilesGiveAContentErrorNamingThePlace) {
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* expected;  // the end of the message, after the file's path
+    };
+    const Case cases[] = {
+        // Escaped the loader as a JSON library error that named no file.
+        {"a scene name that is not a string", R"({"name": 5, "objects": []})", ": name: expected a string, found number"},
+        // Made an object of infinite size.
+        {"a scale too large for a float", R"({"objects": [{"name": "A", "scale": 1e300}]})",
+         ": objects[0](A).scale: expected a finite number"},
+        // Wrapped round to -1.
+        {"a whole number past the signed 64-bit range",
+         R"({"objects": [{"name": "A", "components": [{"class": "Counter", "count": 18446744073709551615}]}]})",
+         ": objects[0](A).components[0](Counter).count: the number is out of range"},
+        // Ran out of stack while building the objects one level at a time.
+        {"objects nested thousands of levels deep", nested(3000), ": nested more than 200 levels deep"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string message = loadError(c.text);
+        EXPECT_TRUE(message.starts_with(fs::temp_directory_path().string() + "/prowl-finding-")) << message;
+        EXPECT_TRUE(message.ends_with(c.expected)) << message;
+    }
+}
+
+TEST(LoaderFindings, NestingThatScenesUseStillLoads) {
+    EXPECT_EQ(loadError(nested(60)), "(loaded)");
+}
