@@ -64,6 +64,7 @@ App::App(const Options& options) : options_(options) {
     storeLog_.addWriter([&log](std::string_view line) { log.write(line); });
 
     if (options.mode) game::MainMenu::selectLiontexture = *options.mode;
+    if (options.autopilot) autopilot_ = std::make_unique<Autopilot>();
 }
 
 App::~App() {
@@ -91,6 +92,7 @@ bool App::start(std::string& error) {
 
 void App::frame() {
     applyScriptedInputs();
+    if (autopilot_) autopilot_->drive(world_->engine().scene());
     world_->engine().runFrame();
     ++framesRun_;
 }

@@ -12,6 +12,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "app/Autopilot.h"
 #include "app/Options.h"
 #include "app/World.h"
 
@@ -48,6 +49,7 @@ private:
     std::unique_ptr<IntStore> store_;
     std::unique_ptr<World> world_;
     std::ofstream logFile_;
+    std::unique_ptr<Autopilot> autopilot_;  // with --autopilot
     std::size_t nextInput_ = 0;
     std::uint64_t framesRun_ = 0;
 };

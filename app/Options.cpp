@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <type_traits>
 
 namespace prowl {
 namespace {
@@ -11,8 +13,18 @@ constexpr double kFramesPerSecond = 60.0;
 template <class T>
 bool parseNumber(const std::string& text, T& out) {
     const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end;
+    if constexpr (std::is_floating_point_v<T>) {
+        // strtod: the browser build's C++ library has no from_chars for floating point. Only plain
+        // decimals get this far, as from_chars would take them (no hex, "inf", spaces or leading '+').
+        if (text.empty() || text[0] == '+' || text.find_first_not_of("0123456789.eE+-") != std::string::npos)
+            return false;
+        char* stop = nullptr;
+        out = static_cast<T>(std::strtod(text.c_str(), &stop));
+        return stop == end;
+    } else {
+        auto [ptr, ec] = std::from_chars(text.data(), end, out);
+        return ec == std::errc() && ptr == end;
+    }
 }
 
 bool parseSeconds(const std::string& text, std::uint64_t& frame) {
@@ -48,6 +60,8 @@ Options
   --screenshot PNG               draw off-screen and write the last frame as a PNG
   --size WxH                     window or screenshot size (default 1280x720)
   --fullscreen                   start in full screen (F11 toggles)
+  --stats                        at the end, print frames drawn, frames per second and draw
+                                 calls per frame as one JSON line
   --help                         this text
 )";
 }
@@ -74,6 +88,8 @@ std::variant<Options, std::string> parseOptions(const std::vector<std::string>& 
             o.memoryStore = true;
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
+        } else if (a == "--stats") {
+            o.stats = true;
         } else if (a == "--scene") {
             auto v = need(i, a);
             int n = 0;

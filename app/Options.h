@@ -37,6 +37,7 @@ struct Options {
     std::string screenshot;                // --screenshot PNG
     int width = 1280, height = 720;        // --size WxH
     bool fullscreen = false;               // --fullscreen
+    bool stats = false;                    // --stats: frames drawn, fps and draw calls at exit
     bool help = false;
 };
 

@@ -1,12 +1,41 @@
 #include "app/Summary.h"
 
+#include "app/Autopilot.h"
+
 #include "game/frontend/MainMenu.h"
 #include "game/levelplay/GamePlay.h"
 #include "game/levelplay/SceneNames.h"
 #include "game/prey/TargetScript.h"
+#include "platform/anim/Animation.h"
 #include "platform/ui/Panel.h"
 
 namespace prowl {
+namespace {
+
+bool panelShown(Scene& scene, std::string_view name) {
+    const SceneObject* o = scene.find(name);
+    const Panel* p = o ? o->get<Panel>() : nullptr;
+    return p && p->visible();
+}
+
+// "lost" or "won" once the level's end screen shows, and from the frame the per-frame rules find
+// the end (the camera then circles the lion for 3 s); "playing" before.
+std::string_view outcome(Scene& scene, const game::GamePlay& level) {
+    if (panelShown(scene, "LaveledFailed")) return "lost";
+    if (panelShown(scene, "LaveledSuccess") || level.LevelComplete) return "won";
+    if (level.LevelFailed || game::GamePlay::palyerhealth < 0.0f) return "lost";
+    return "playing";
+}
+
+nlohmann::json describeLion(const SceneObject& lion) {
+    const Vec3 p = lion.position();
+    const Animation* animation = lion.get<Animation>();
+    return {{"position", {p.x, p.y, p.z}},
+            {"heading", lion.heading()},
+            {"clip", animation ? std::string(animation->currentName()) : std::string()}};
+}
+
+}  // namespace
 
 nlohmann::json summarize(World& world, std::uint64_t framesRun) {
     Engine& engine = world.engine();
@@ -37,6 +66,9 @@ nlohmann::json summarize(World& world, std::uint64_t framesRun) {
             s["hunger"] = game::GamePlay::palyerhealth;
             s["remaining"] = level->TotalEnmyes;
             s["caught"] = game::TargetScript::CaughtEnemy;
+            s["outcome"] = outcome(scene, *level);
+            s["alivePrey"] = roamingPrey(scene).size();
+            if (const SceneObject* lion = scene.findWithTag(game::kPlayerTag)) s["lion"] = describeLion(*lion);
         }
     }
     return s;

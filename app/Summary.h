@@ -11,7 +11,8 @@
 namespace prowl {
 
 // scene, sceneName, frames, gameTime, timeScale, logLines, faults, mode, visiblePanels, store;
-// in a level also hunger, caught, remaining.
+// in a level also hunger, caught, remaining, outcome ("playing", "won", "lost"), alivePrey (prey
+// still roaming) and lion {position, heading, clip}.
 nlohmann::json summarize(World& world, std::uint64_t framesRun);
 
 }  // namespace prowl

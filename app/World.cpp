@@ -4,10 +4,14 @@
 
 #include "game/GameClasses.h"
 #include "platform/ai/AiClasses.h"
+#include "platform/anim/AnimAssets.h"
 #include "platform/anim/AnimClasses.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/input/KeyShortcut.h"
 #include "platform/physics/PhysicsClasses.h"
+#include "platform/render/RenderAssets.h"
+#include "platform/render/RenderClasses.h"
+#include "platform/scenery/SceneryClasses.h"
 #include "platform/services/Minimap.h"
 #include "platform/ui/UiClasses.h"
 
@@ -38,21 +42,27 @@ World::World(IntStore& store, WorldOptions options)
       store_(store),
       ads_(engine_.log()),
       recording_(std::make_unique<RecordingLinkOpener>()),
+      audioDevice_(std::make_unique<NullAudioDevice>()),
+      audio_(*audioDevice_),
       storeCommit_(std::make_unique<StoreCommit>(store)) {
     ClassRegistry& classes = engine_.classes();
     registerUiClasses(classes);
     registerAnimClasses(classes);
+    registerRenderClasses(classes);
     registerPhysicsClasses(classes);
     registerAiClasses(classes);
     registerInputClasses(classes);
     registerDeviceInputClasses(classes);
     registerAudioClasses(classes);
     registerServiceClasses(classes);
+    registerSceneryClasses(classes);
     game::registerGameClasses(classes);
 
     engine_.provide<IntStore>(store_);
     engine_.provide<AdService>(ads_);
     engine_.provide<LinkOpener>(*recording_);
+    registerRenderAssets(content_);
+    registerAnimAssets(content_);
     engine_.setSceneSource(content_.sceneSource());
 
     // The devices first: the joystick moves by this frame's stick.
@@ -63,10 +73,18 @@ World::World(IntStore& store, WorldOptions options)
     engine_.addSystem(Phase::Contacts, ground_);
     engine_.addSystem(Phase::Contacts, contacts_);
     engine_.addSystem(Phase::Animate, tweens_);
+    engine_.addSystem(Phase::Animate, animation_);
+    engine_.addSystem(Phase::EndOfFrame, audio_);
     engine_.addSystem(Phase::EndOfFrame, *storeCommit_);
 }
 
 World::~World() = default;
+
+void World::useAudioDevice(std::unique_ptr<AudioDevice> device) {
+    if (!device) device = std::make_unique<NullAudioDevice>();
+    audio_.setDevice(*device);
+    audioDevice_ = std::move(device);
+}
 
 void World::useLinks(std::unique_ptr<LinkOpener> links) {
     links_ = std::move(links);

@@ -9,6 +9,8 @@
 
 #include "platform/content/Content.h"
 #include "platform/ai/AiSystem.h"
+#include "platform/anim/AnimationSystem.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/DeviceInput.h"
 #include "platform/input/Joystick.h"
@@ -48,6 +50,10 @@ public:
     void useLinks(std::unique_ptr<LinkOpener> links);
     // The player's keys, pointer and gamepad, as a host reports them; applied at the next frame.
     DeviceInput& devices() { return devices_; }
+    // The audio step and its device: a silent NullAudioDevice until a host puts in its own
+    // (openDefaultAudioDevice); the old device's voices stop and the sources start on the new one.
+    AudioSystem& audio() { return audio_; }
+    void useAudioDevice(std::unique_ptr<AudioDevice> device);
 
 private:
     class StoreCommit;
@@ -64,6 +70,9 @@ private:
     GroundSystem ground_;
     ContactSystem contacts_;
     TweenSystem tweens_;
+    AnimationSystem animation_;
+    std::unique_ptr<AudioDevice> audioDevice_;
+    AudioSystem audio_;
     std::unique_ptr<StoreCommit> storeCommit_;
 };
 

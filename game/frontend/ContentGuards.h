@@ -24,8 +24,8 @@ void guardedPiece(Behaviour& owner, std::string_view what, F&& piece) {
 template <class E>
 void reportShortList(Behaviour& owner, const List<E>& list, std::string_view field, std::size_t needed) {
     if (list.size() >= needed) return;
-    owner.engine().log().write(owner.describe() + ": " + std::string(field) + " holds " + std::to_string(list.size()) +
-                               " entries, " + std::to_string(needed) + " needed; the missing ones are skipped");
+    owner.engine().log().write(owner.describe() + ": " + std::string(field) + " has " + std::to_string(list.size()) +
+                               " of its " + std::to_string(needed) + " entries; the missing ones are skipped");
 }
 
 // The target of entry `i` of the list bound to `field`; throws MissingReference naming the entry

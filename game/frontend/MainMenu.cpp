@@ -3,6 +3,7 @@
 #include <prowl/BuildSettings.h>
 
 #include "game/frontend/ContentGuards.h"
+#include "game/frontend/MenuPanels.h"
 #include "game/levelplay/ProgressKeys.h"
 #include "platform/services/LinkOpener.h"
 #include "platform/store/IntStore.h"
@@ -19,7 +20,7 @@ constexpr std::string_view kPublisherSearch = "market://search?q=pub:";
 void MainMenu::onStart() {
     reportShortList(*this, levels, "levels", kSlotCount);
     reportShortList(*this, levels13, "levels13", kModeCount);
-    playTweenForward();
+    playTween(TweenWay::Forwards);
     // A level left from its pause or end screen returns here with the time scale still at 0.
     engine().setTimeScale(1.0f);
     arrangeStartPanels(*this);
@@ -39,12 +40,12 @@ void MainMenu::buildLevelGrid() {
 
 void MainMenu::Play() {
     showMenuScreen(*this, MenuScreen::LionSelection);
-    playTweenBackward();
+    playTween(TweenWay::Backwards);
 }
 
 void MainMenu::LionSelectionbackbutton() {
     showMenuScreen(*this, MenuScreen::MainMenu);
-    playTweenForward();
+    playTween(TweenWay::Forwards);
 }
 
 void MainMenu::chooseLion(int mode) {
@@ -54,7 +55,7 @@ void MainMenu::chooseLion(int mode) {
 
 void MainMenu::LevelSelectionBackButton() {
     showMenuScreen(*this, MenuScreen::LionSelection);
-    playTweenForward();
+    playTween(TweenWay::Forwards);
 }
 
 void MainMenu::loadLevel(int level) {
@@ -65,7 +66,7 @@ void MainMenu::loadLevel(int level) {
 void MainMenu::Level13Button() { showMenuScreen(*this, MenuScreen::MainMenu); }
 
 void MainMenu::BackCommingSoonPanelButton() {
-    playTweenForward();
+    playTween(TweenWay::Forwards);
     showMenuScreen(*this, MenuScreen::MainMenu);
 }
 
@@ -83,12 +84,11 @@ PositionTween& MainMenu::playButtonTween() const {
     throw MissingReference("MainMenu.PlayButton '" + button.name() + "' has no PositionTween");
 }
 
-void MainMenu::playTweenForward() {
-    guardedPiece(*this, "play-button tween", [&] { playButtonTween().playForward(); });
-}
-
-void MainMenu::playTweenBackward() {
-    guardedPiece(*this, "play-button tween", [&] { playButtonTween().playBackward(); });
+void MainMenu::playTween(TweenWay way) {
+    guardedPiece(*this, "play-button tween", [&] {
+        PositionTween& tween = playButtonTween();
+        way == TweenWay::Forwards ? tween.playForward() : tween.playBackward();
+    });
 }
 
 }  // namespace prowl::game

@@ -12,7 +12,6 @@
 #include <string>
 #include <string_view>
 
-#include "game/frontend/MenuPanels.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Handle.h"
 
@@ -71,8 +70,9 @@ private:
     // Asks for the level's scene first: the switch waits for the end of the frame, so the loading
     // panel is what the player sees until the level replaces the menu.
     void loadLevel(int level);
-    void playTweenForward();
-    void playTweenBackward();
+    enum class TweenWay { Forwards, Backwards };
+    // Plays the play button's tween; a missing button or tween ends only this piece of the step.
+    void playTween(TweenWay way);
     PositionTween& playButtonTween() const;
     void buildLevelGrid();
     void openLink(const std::string& url);

@@ -41,7 +41,7 @@ inline VoiceId voiceId(int slot, std::uint32_t generation) {
 }
 inline int slotOf(VoiceId voice) { return static_cast<int>((voice - 1) % kVoiceSlots); }
 // A gain within 0..1; NaN is silence.
-inline float clampGain(float gain) { return std::isfinite(gain) ? std::clamp(gain, 0.0f, 1.0f) : 0.0f; }
+inline float clampGain(float gain) { return std::isnan(gain) ? 0.0f : std::clamp(gain, 0.0f, 1.0f); }
 
 // Plays silently: each voice only counts its time, so a voice played once ends when its sound
 // would have, and tests can see every voice's sound, gain and position.

@@ -67,10 +67,14 @@ float distanceSqPointBox(Vec3 p, const WorldShape& box) {
     return glm::dot(outside, outside);
 }
 
-// The squared distance from a point of the segment to a box is convex along the segment, so a
-// golden-section search finds its minimum.
-float distanceSqSegmentBox(Vec3 a, Vec3 b, const WorldShape& box) {
+// Whether some point of segment ab lies within `reach` of the box. The distance from a point to a
+// box changes no faster than the point moves and is convex along the segment, so the ends and the
+// middle settle most cases and a golden-section search finds the nearest point for the rest.
+bool segmentWithinReachOfBox(Vec3 a, Vec3 b, const WorldShape& box, float reach) {
     auto at = [&](float t) { return distanceSqPointBox(a + (b - a) * t, box); };
+    const float reachSq = reach * reach;
+    if (at(0.0f) <= reachSq || at(1.0f) <= reachSq) return true;
+    if (std::sqrt(at(0.5f)) - 0.5f * glm::length(b - a) > reach) return false;
     constexpr float kInverseGolden = 0.6180339887f;
     float lo = 0.0f;
     float hi = 1.0f;
@@ -78,7 +82,7 @@ float distanceSqSegmentBox(Vec3 a, Vec3 b, const WorldShape& box) {
     float x2 = lo + kInverseGolden * (hi - lo);
     float f1 = at(x1);
     float f2 = at(x2);
-    for (int i = 0; i < kSegmentSearchSteps; ++i) {
+    for (int i = 0; i < kSegmentSearchSteps && std::min(f1, f2) > reachSq; ++i) {
         if (f1 <= f2) {
             hi = x2;
             x2 = x1;
@@ -93,7 +97,7 @@ float distanceSqSegmentBox(Vec3 a, Vec3 b, const WorldShape& box) {
             f2 = at(x2);
         }
     }
-    return std::min({f1, f2, at(0.0f), at(1.0f)});
+    return std::min(f1, f2) <= reachSq;
 }
 
 // Separating-axis test of two oriented boxes (Ericson, 4.4.1).
@@ -205,7 +209,7 @@ bool overlaps(const WorldShape& a, const WorldShape& b) {
         }
         case ShapeKind::Box:
             if (b.kind == ShapeKind::Box) return boxesOverlap(a, b);
-            return within(distanceSqSegmentBox(b.segmentStart(), b.segmentEnd(), a), b.radius);
+            return segmentWithinReachOfBox(b.segmentStart(), b.segmentEnd(), a, b.radius);
         case ShapeKind::Capsule:
             return within(distanceSqSegmentSegment(a.segmentStart(), a.segmentEnd(), b.segmentStart(), b.segmentEnd()),
                           a.radius + b.radius);

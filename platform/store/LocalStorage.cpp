@@ -18,7 +18,7 @@ namespace {
 EM_JS(char*, prowl_local_storage_items, (const char* prefix), {
     try {
         const wanted = UTF8ToString(prefix);
-        const plain = (text) => Array.from(text, (c) => (c >= '!' && c <= '~' ? c : ' ')).join('');
+        const plain = (text) => Array.from(text, (c) => (c >= '!' && c <= '~' ? c : ' ')).join("");
         const items = [];
         for (let i = 0; i < localStorage.length; ++i) {
             const name = localStorage.key(i);

@@ -19,9 +19,6 @@ using namespace prowl::test;
 
 namespace {
 
-constexpr float kUntouched = 0.5f;
-const std::vector<float> kConsentShown = {0, 0, 0, 0, 0, 0, 0, 1};
-const std::vector<float> kMainMenuShown = {1, 0, 0, 0, 0, 0, 0, 0};
 const std::vector<float> kPanelsUntouched(8, kUntouched);
 
 // Records each consent call with the answer stored at the moment of the call.

@@ -13,8 +13,6 @@ using game::MainMenu;
 
 namespace {
 
-const std::vector<float> kConsentShown = {0, 0, 0, 0, 0, 0, 0, 1};
-const std::vector<float> kMainMenuShown = {1, 0, 0, 0, 0, 0, 0, 0};
 const std::vector<float> kLionSelectionShown = {0, 1, 0, 0, 0, 0, 0, 0};
 const std::vector<float> kLevelsOfModeTwoShown = {0, 0, 0, 0, 1, 0, 0, 0};
 const std::vector<float> kLoadingShown = {0, 0, 0, 0, 0, 0, 1, 0};

@@ -15,8 +15,6 @@ using game::MainMenu;
 
 namespace {
 
-constexpr float kUntouched = 0.5f;  // the alpha the fixture's content gives every panel
-
 struct MainMenuTest : ::testing::Test {
     void SetUp() override { game::resetGameStatics(); }
 
@@ -52,8 +50,6 @@ struct MainMenuTest : ::testing::Test {
     }
 };
 
-const std::vector<float> kConsentShown = {0, 0, 0, 0, 0, 0, 0, 1};
-const std::vector<float> kMainMenuShown = {1, 0, 0, 0, 0, 0, 0, 0};
 
 }  // namespace
 
@@ -127,12 +123,13 @@ TEST_F(MainMenuTest, EveryWonSlotOpensItsButton) {
 
 TEST_F(MainMenuTest, PanelTableRowByRow) {
     struct Row {
-        const char* handler;
+        std::string handler;
         std::vector<float> menuPanels;  // M, L, S1..S4, LD
         int tween;                      // +1 forwards, -1 backwards, 0 not played
         int mode;                       // the mode after the handler (it starts at 3)
+        int loads = -1;                 // the scene loaded at the next frame; -1 for none
     };
-    const std::vector<Row> rows = {
+    std::vector<Row> rows = {
         {"Play", {0, 1, 0, 0, 0, 0, 0}, -1, 3},
         {"LionSelectionbackbutton", {1, 0, 0, 0, 0, 0, 0}, +1, 3},
         {"Lion1SelecButton", {0, 0, 1, 0, 0, 0, 0}, 0, 0},
@@ -140,12 +137,12 @@ TEST_F(MainMenuTest, PanelTableRowByRow) {
         {"Lion3SelectButton", {0, 0, 0, 0, 1, 0, 0}, 0, 2},
         {"Lion4SelectButton", {0, 0, 0, 0, 0, 1, 0}, 0, 3},
         {"LevelSelectionBackButton", {0, 1, 0, 0, 0, 0, 0}, +1, 3},
-        {"Level1", {0, 0, 0, 0, 0, 0, 1}, 0, 3},
-        {"Level7", {0, 0, 0, 0, 0, 0, 1}, 0, 3},
-        {"Level12", {0, 0, 0, 0, 0, 0, 1}, 0, 3},
         {"Level13Button", {1, 0, 0, 0, 0, 0, 0}, 0, 3},
         {"BackCommingSoonPanelButton", {1, 0, 0, 0, 0, 0, 0}, +1, 3},
     };
+    for (int level = 1; level <= 12; ++level)
+        rows.push_back({"Level" + std::to_string(level), {0, 0, 0, 0, 0, 0, 1}, 0, 3, level});
+
     for (const Row& row : rows) {
         SCOPED_TRACE(row.handler);
         MemoryStore rowStore;  // a world per row: a level handler leaves its scene switch pending
@@ -163,6 +160,9 @@ TEST_F(MainMenuTest, PanelTableRowByRow) {
         EXPECT_EQ(panelAlphas(menu.scene()), expected);
         EXPECT_EQ(tween.direction(), row.tween);
         EXPECT_EQ(MainMenu::selectLiontexture, row.mode);
+        EXPECT_EQ(menu.engine().switchPending(), row.loads > 0);
+        menu.engine().runFrame();
+        EXPECT_EQ(menu.scene().buildIndex(), row.loads > 0 ? row.loads : 0);
     }
 }
 
@@ -257,9 +257,9 @@ TEST_F(MainMenuTest, ShortLockListsAreLoggedOnceAndTheGridGoesOn) {
     LogCapture log(engine.log());
     engine.runFrames(3);
 
-    EXPECT_EQ(log.countContaining("levels holds 40 entries, 48 needed"), 1u);
-    EXPECT_EQ(log.countContaining("levels13 holds 2 entries, 4 needed"), 1u);
-    EXPECT_EQ(log.countContaining("needed"), 2u);
+    EXPECT_EQ(log.countContaining("levels has 40 of its 48 entries"), 1u);
+    EXPECT_EQ(log.countContaining("levels13 has 2 of its 4 entries"), 1u);
+    EXPECT_EQ(log.countContaining("entries; the missing ones are skipped"), 2u);
     EXPECT_EQ(switchedOff(m.locks).size(), 40u);
     EXPECT_EQ(switchedOff(m.locks13), (std::set<int>{0, 1}));
     EXPECT_EQ(panelAlphas(scene()), kConsentShown);

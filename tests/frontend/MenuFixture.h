@@ -75,6 +75,7 @@ inline Showroom buildShowroom(Scene& scene) {
     s.name = &scene.createObject({.name = "LionName"}).add<Label>();
     s.speed = &scene.createObject({.name = "LionSpeed"}).add<Label>();
     s.roar = &scene.createObject({.name = "Roar"}).add<AudioSource>();
+    s.roar->sound = "lion/roar";
 
     auto& cam = s.camera->add<game::SmoothFollowLionCam>();
     cam.height = 2.0f;
@@ -209,6 +210,12 @@ inline MenuObjects buildMenu(Scene& scene, float panelAlpha = 1.0f) {
     m.showroom = buildShowroom(scene);
     return m;
 }
+
+// Panel alphas in allPanelNames() order: the seven menu panels, then the consent panel.
+inline const std::vector<float> kConsentShown = {0, 0, 0, 0, 0, 0, 0, 1};
+inline const std::vector<float> kMainMenuShown = {1, 0, 0, 0, 0, 0, 0, 0};
+// An alpha no arrangement sets, to see which panels a step leaves alone.
+inline constexpr float kUntouched = 0.5f;
 
 // The alpha of every panel, in allPanelNames() order.
 inline std::vector<float> panelAlphas(Scene& scene) {

@@ -169,8 +169,8 @@ TEST_F(ShowroomTest, ShortListsAreLoggedOnceAndTheRowGoesOn) {
     cam.positionDamping = 1e6f;
     LogCapture log(engine.log());
     engine.runFrame();
-    EXPECT_EQ(log.countContaining("SelectLion holds 3 entries, 4 needed"), 1u);
-    EXPECT_EQ(log.countContaining("Hairtextures1 holds 1 entries, 2 needed"), 1u);
+    EXPECT_EQ(log.countContaining("SelectLion has 3 of its 4 entries"), 1u);
+    EXPECT_EQ(log.countContaining("Hairtextures1 has 1 of its 2 entries"), 1u);
 
     press('R');
     press('R');
@@ -185,7 +185,7 @@ TEST_F(ShowroomTest, ShortListsAreLoggedOnceAndTheRowGoesOn) {
     EXPECT_EQ(room.speed->text, "80km/h");
     EXPECT_EQ(room.body->mainTexture().get(), room.bodyTextures[3].get());
     EXPECT_FALSE(room.lions[2]->activeSelf());
-    EXPECT_EQ(log.countContaining("needed"), 2u);
+    EXPECT_EQ(log.countContaining("entries; the missing ones are skipped"), 2u);
     EXPECT_EQ(log.countContaining("names nothing"), 1u) << "no line per frame";
     EXPECT_LT(glm::length(room.camera->position() - viewpointOf(3)), 1e-3f) << "the camera still goes to anchor 3";
 }

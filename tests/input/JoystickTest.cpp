@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,13 @@ struct EventLog : Component {
     void Left() { calls.push_back("left"); }
     void Right() { calls.push_back("right"); }
     void Release() { calls.push_back("release"); }
+};
+
+// Sets the joystick's speed from its event, as the lion's gaits do.
+struct SpeedUp : Component {
+    static constexpr std::string_view kClassName = "SpeedUp";
+    Joystick* joystick = nullptr;
+    void Up() { joystick->vertical.speed = 60.0f; }
 };
 
 class JoystickTest : public ::testing::Test {
@@ -114,11 +122,6 @@ TEST_F(JoystickTest, ADisabledAxisMovesNothing) {
 }
 
 TEST_F(JoystickTest, ASpeedSetByAnEventDrivesFromTheNextUpdate) {
-    struct SpeedUp : Component {
-        static constexpr std::string_view kClassName = "SpeedUp";
-        Joystick* joystick = nullptr;
-        void Up() { joystick->vertical.speed = 60.0f; }
-    };
     engine().classes().add<SpeedUp>().handler("Up", &SpeedUp::Up);
     stickObject.add<SpeedUp>().joystick = joystick;
     joystick->onUp = {stickObject, "SpeedUp", "Up"};

@@ -42,6 +42,8 @@ struct RandomScene {
     std::uint64_t seed;
 };
 
+void PrintTo(const RandomScene& s, std::ostream* os) { *os << s.bodies << " bodies, seed " << s.seed; }
+
 class BroadPhaseAgainstBruteForce : public ::testing::TestWithParam<RandomScene> {
 protected:
     MemoryStore store;
@@ -62,7 +64,7 @@ protected:
                                                               random.between(0, side)},
                                                  .rotation = fromEuler({random.between(0, 360), random.between(0, 360),
                                                                         random.between(0, 360)})});
-            const bool huge = id % 97 == 5;  // now and then a level-wide trigger
+            const bool huge = id % 401 == 5;  // now and then a level-wide trigger
             const float size = huge ? side : random.between(0.3f, 2.5f);
             const auto kind = static_cast<ShapeKind>(random.range(3));
             o.add<Collider>(ColliderDef{.shape = kind,

@@ -1,0 +1,56 @@
+#pragma once
+// The autopilot: plays a level as a person would, with nothing but the joystick's stick and taps
+// on the jump button. Before each frame it picks a prey still roaming (the nearest, kept until it
+// is caught or another comes much nearer), aims a little ahead of where the prey is going, turns
+// toward that point with the stick's x while it runs with the stick's y, and taps the jump button
+// when the prey is close. It never moves an object itself. Outside a level (no lion, or no active
+// joystick: the menu, a pause, a level's end) it holds nothing and taps nothing.
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/engine/Handle.h"
+#include "platform/engine/Scene.h"
+#include "platform/ui/UiInput.h"
+
+namespace prowl {
+
+class Joystick;
+
+// The prey of the scene still roaming: objects tagged "Enemy" whose AI is on (a catch switches a
+// prey's AI off at once, a second before the prey goes).
+std::vector<SceneObject*> roamingPrey(const Scene& scene);
+
+class Autopilot {
+public:
+    // A heading error this large, degrees, puts the stick fully to the side.
+    static constexpr float kFullTurnDegrees = 30.0f;
+    // The lion's pace at a full stick forward, world units per second, for aiming ahead.
+    static constexpr float kLionPace = 10.0f;
+    // Aims at most this far ahead of the prey, seconds of its movement.
+    static constexpr float kMaxLeadSeconds = 1.0f;
+    // A prey nearer than this, world units, gets the jump.
+    static constexpr float kJumpDistance = 4.0f;
+    // Frames between two taps on the jump button.
+    static constexpr std::uint64_t kFramesBetweenJumps = 60;
+    // Another prey takes over the chase when it is nearer than this part of the current one's distance.
+    static constexpr float kSwitchRatio = 0.5f;
+
+    // Sets the stick (and maybe taps the jump button) for the frame about to run.
+    void drive(Scene& scene);
+
+private:
+    SceneObject* choosePrey(const Scene& scene, const SceneObject& lion);
+    Vec3 aimPoint(const SceneObject& lion, const SceneObject& prey);
+    void steer(Joystick& joystick, const SceneObject& lion, Vec3 aim) const;
+    void tapJumpButton(Scene& scene);
+
+    Ref<SceneObject> prey_;
+    Vec3 preyLastPosition_{0.0f};
+    bool preyTracked_ = false;
+    std::uint64_t lastJumpFrame_ = 0;
+    bool jumped_ = false;
+    UiInput taps_;
+};
+
+}  // namespace prowl

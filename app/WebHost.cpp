@@ -1,0 +1,171 @@
+// The browser host: main(), the host itself, and the functions the page calls (boot.js).
+
+#include "app/WebHost.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <iostream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/services/WebLinkOpener.h"
+
+namespace prowl {
+
+namespace {
+
+constexpr const char* kCanvas = "#canvas";
+// Sharper than this costs fill rate a phone's GPU does not have; the UI scales with the screen.
+constexpr double kMaxPixelRatio = 2.0;
+
+EM_JS(void, prowl_page_first_frame, (), { if (Module.prowlFirstFrame) Module.prowlFirstFrame(); });
+EM_JS(void, prowl_page_problem, (const char* text), {
+    const message = UTF8ToString(text);
+    if (Module.prowlProblem) Module.prowlProblem(message);
+    else console.error(message);
+});
+
+}  // namespace
+
+WebHost::WebHost() = default;
+WebHost::~WebHost() = default;
+
+bool WebHost::init(App& app, std::string& error) {
+    app_ = &app;
+    EmscriptenWebGLContextAttributes attributes;
+    emscripten_webgl_init_context_attributes(&attributes);
+    attributes.majorVersion = 2;
+    attributes.minorVersion = 0;
+    attributes.alpha = false;
+    attributes.antialias = true;
+    attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
+    gl_ = emscripten_webgl_create_context(kCanvas, &attributes);
+    if (gl_ <= 0) {
+        error = "this browser cannot give the game a WebGL 2 context";
+        return false;
+    }
+    emscripten_webgl_make_context_current(gl_);
+    app.world().useLinks(std::make_unique<WebLinkOpener>(app.engine().log()));
+    if (!app.start(error)) return false;
+    fitCanvas();
+    lastRefresh_ = emscripten_get_now() / 1000.0;
+    return true;
+}
+
+bool WebHost::frame() {
+    const double now = emscripten_get_now() / 1000.0;
+    owed_ += std::min(now - lastRefresh_, kMaxCatchUpSeconds);
+    lastRefresh_ = now;
+    fitCanvas();
+    const double frameSeconds = 1.0 / 60.0;
+    while (owed_ >= frameSeconds) {
+        app_->frame();
+        owed_ -= frameSeconds;
+    }
+    if (!drewFirstFrame_) {
+        drewFirstFrame_ = true;
+        prowl_page_first_frame();
+    }
+    return true;
+}
+
+void WebHost::shutdown() {
+    if (gl_ > 0) emscripten_webgl_destroy_context(gl_);
+    gl_ = 0;
+}
+
+void WebHost::fitCanvas() {
+    double cssWidth = 0.0, cssHeight = 0.0;
+    emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
+    cssWidth_ = std::max(1.0, cssWidth);
+    cssHeight_ = std::max(1.0, cssHeight);
+    const double ratio = std::clamp(emscripten_get_device_pixel_ratio(), 1.0, kMaxPixelRatio);
+    const int width = static_cast<int>(cssWidth_ * ratio + 0.5), height = static_cast<int>(cssHeight_ * ratio + 0.5);
+    int currentWidth = 0, currentHeight = 0;
+    emscripten_get_canvas_element_size(kCanvas, &currentWidth, &currentHeight);
+    if (currentWidth != width || currentHeight != height) emscripten_set_canvas_element_size(kCanvas, width, height);
+    app_->world().devices().setScreen(UiScreen::ofPixels(static_cast<float>(cssWidth_), static_cast<float>(cssHeight_)));
+}
+
+void WebHost::pointer(PointerPhase phase, int /*pointer*/, float x, float y) {
+    const UiScreen screen = UiScreen::ofPixels(static_cast<float>(cssWidth_), static_cast<float>(cssHeight_));
+    const Vec2 at = Vec2{x, y} * screen.unitsPerPixel(static_cast<float>(cssHeight_), static_cast<float>(cssWidth_));
+    DeviceInput& devices = app_->world().devices();
+    switch (phase) {
+        case PointerPhase::Down: devices.pointerDown(at); break;
+        case PointerPhase::Move: devices.pointerMove(at); break;
+        case PointerPhase::Up: devices.pointerUp(at); break;
+    }
+}
+
+void WebHost::key(std::string_view name, bool down) {
+    DeviceInput& devices = app_->world().devices();
+    if (down) devices.keyDown(name);
+    else devices.keyUp(name);
+}
+
+std::string WebHost::state() { return app_->summary().dump(); }
+
+}  // namespace prowl
+
+namespace {
+
+// The page's game: made once by main() and kept for the life of the page.
+struct PageGame {
+    std::unique_ptr<prowl::App> app;
+    prowl::WebHost host;
+    std::string state;  // the text the state hook last returned; valid until the next call
+};
+PageGame* page = nullptr;
+
+void refresh(void*) {
+    page->host.frame();
+}
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void prowl_pointer(int phase, int pointer, float x, float y) {
+    if (page && phase >= 0 && phase <= 2) page->host.pointer(static_cast<prowl::WebHost::PointerPhase>(phase), pointer, x, y);
+}
+
+EMSCRIPTEN_KEEPALIVE void prowl_key(const char* name, int down) {
+    if (page && name) page->host.key(name, down != 0);
+}
+
+// The headless summary of the running game as JSON text; the page reads it with UTF8ToString.
+EMSCRIPTEN_KEEPALIVE const char* prowl_state() {
+    if (!page) return "null";
+    page->state = page->host.state();
+    return page->state.c_str();
+}
+
+}  // extern "C"
+
+// The page's query arrives as the command line (boot.js); the content is packaged at /content.
+int main(int argc, char** argv) {
+    using namespace prowl;
+    std::vector<std::string> args = {"--content", "/content"};
+    args.insert(args.end(), argv + 1, argv + argc);
+    auto parsed = parseOptions(args);
+    if (auto* message = std::get_if<std::string>(&parsed)) {
+        prowl_page_problem(("The page's options are wrong: " + *message).c_str());
+        return 2;
+    }
+    const Options& options = std::get<Options>(parsed);
+    if (options.host != Options::HostKind::Window || !options.screenshot.empty()) {
+        prowl_page_problem("The browser always draws the game: --headless and --screenshot are for the prowl program.");
+        return 2;
+    }
+    // Kept for the life of the page: the browser's main loop calls it after main() has returned.
+    page = new PageGame{.app = std::make_unique<App>(options)};
+    std::string error;
+    if (!page->host.init(*page->app, error)) {
+        prowl_page_problem(("Prowl cannot start: " + error).c_str());
+        return 3;
+    }
+    emscripten_set_main_loop_arg(refresh, nullptr, 0, false);
+    return 0;
+}

@@ -1,0 +1,51 @@
+#pragma once
+// The browser host (web build only): the page's canvas through WebGL2, the browser's main loop,
+// the page's pointer and key events, sound through Emscripten's OpenAL, links through window.open
+// and the store in localStorage. The browser calls frame() once per screen refresh; it runs the
+// fixed frames of 1/60 s that the real time since the last refresh holds, then draws once.
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <emscripten/html5.h>
+
+#include "app/Host.h"
+
+namespace prowl {
+
+class WebHost final : public Host {
+public:
+    WebHost();
+    ~WebHost() override;
+
+    bool init(App& app, std::string& error) override;
+    bool frame() override;
+    void shutdown() override;
+
+    // Page events, positions in CSS pixels from the canvas's top left. `pointer` tells fingers apart.
+    enum class PointerPhase { Down = 0, Move = 1, Up = 2 };
+    void pointer(PointerPhase phase, int pointer, float x, float y);
+    // A key by the name KeyShortcut.h lists ("Space", "Left", "W").
+    void key(std::string_view name, bool down);
+    // The run's state as JSON text (App::summary), for the page's state hook.
+    std::string state();
+
+    // At most this much real time is caught up in one refresh: a tab that was hidden for a minute
+    // goes on where it stopped instead of racing through a minute of frames.
+    static constexpr double kMaxCatchUpSeconds = 0.25;
+
+private:
+    class Drawing;
+    void fitCanvas();
+
+    App* app_ = nullptr;
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE gl_ = 0;
+    std::unique_ptr<Drawing> drawing_;
+    double lastRefresh_ = 0.0;  // seconds
+    double owed_ = 0.0;         // real seconds not yet run as frames
+    double cssWidth_ = 0.0, cssHeight_ = 0.0;
+    bool drewFirstFrame_ = false;
+};
+
+}  // namespace prowl

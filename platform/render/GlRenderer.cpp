@@ -1,0 +1,349 @@
+#include "platform/render/GlRenderer.h"
+
+#include <cstddef>
+#include <cstdio>
+#include <vector>
+
+#include "platform/render/TextureLayers.h"
+
+namespace prowl {
+namespace {
+
+static_assert(sizeof(MeshVertex) == 48, "the parts program reads MeshVertex packed");
+static_assert(sizeof(PartInstance) == 80 && sizeof(BlobShadow) == 48 && sizeof(UiVertex) == 52 &&
+              sizeof(TerrainVertex) == 36);
+
+constexpr GLenum kContextLost = 0x0507;  // GL_CONTEXT_LOST of GLES 3.2 and KHR_robustness
+constexpr int kTextureLevels = 7;        // 64 x 64 down to 1 x 1
+constexpr GLuint kPartInstanceFirst = 4;  // attribute locations of the parts program's instance data
+
+const void* at(std::size_t offset) { return reinterpret_cast<const void*>(offset); }
+
+// A float attribute of `components` read from the bound buffer; divisor 1 reads it per instance.
+void attribute(GLuint location, GLint components, std::size_t stride, std::size_t offset, GLuint divisor = 0) {
+    glEnableVertexAttribArray(location);
+    glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride), at(offset));
+    glVertexAttribDivisor(location, divisor);
+}
+
+template <class T>
+void stream(GLenum target, GLuint buffer, const std::vector<T>& data) {
+    glBindBuffer(target, buffer);
+    glBufferData(target, static_cast<GLsizeiptr>(data.size() * sizeof(T)), data.data(), GL_STREAM_DRAW);
+}
+
+std::string errorName(GLenum e) {
+    switch (e) {
+        case GL_INVALID_ENUM: return "an invalid enum";
+        case GL_INVALID_VALUE: return "an invalid value";
+        case GL_INVALID_OPERATION: return "an invalid operation";
+        case GL_OUT_OF_MEMORY: return "out of memory";
+        case GL_INVALID_FRAMEBUFFER_OPERATION: return "an incomplete framebuffer";
+        default: {
+            char hex[16];
+            std::snprintf(hex, sizeof hex, "0x%04x", e);
+            return std::string("error ") + hex;
+        }
+    }
+}
+
+std::string glText(GLenum name) {
+    const auto* text = reinterpret_cast<const char*>(glGetString(name));
+    return text ? text : "";
+}
+
+}  // namespace
+
+std::unique_ptr<GlRenderer> GlRenderer::create(Report report, std::string& error) {
+    const std::string version = glText(GL_VERSION);
+    if (version.rfind("OpenGL ES 3", 0) != 0) {
+        error = "the GL context is '" + (version.empty() ? std::string("none") : version) + "', not OpenGL ES 3.0 or later";
+        return nullptr;
+    }
+    auto build = [&](const shaders::Source& s) { return GlProgram::build(s, error); };
+    auto parts = build(shaders::kParts);
+    auto terrain = parts ? build(shaders::kTerrain) : std::nullopt;
+    auto shadow = terrain ? build(shaders::kShadow) : std::nullopt;
+    auto sky = shadow ? build(shaders::kSky) : std::nullopt;
+    auto ui = sky ? build(shaders::kUi) : std::nullopt;
+    if (!ui) return nullptr;
+    Programs programs{std::move(*parts), std::move(*terrain), std::move(*shadow), std::move(*sky), std::move(*ui)};
+    return std::unique_ptr<GlRenderer>(new GlRenderer(std::move(report), std::move(programs)));
+}
+
+GlRenderer::GlRenderer(Report report, Programs programs) : report_(std::move(report)), programs_(std::move(programs)) {
+    device_ = glText(GL_RENDERER);
+    createResources();
+    checkErrors();
+}
+
+GlRenderer::~GlRenderer() {
+    glDeleteVertexArrays(kPrimitiveCount, meshVaos_.data());
+    glDeleteBuffers(kPrimitiveCount, meshBuffers_.data());
+    const GLuint vaos[] = {terrainVao_, shadowVao_, skyVao_, uiVao_};
+    const GLuint buffers[] = {instanceBuffer_, terrainBuffer_, cornerBuffer_, shadowBuffer_, uiBuffer_};
+    glDeleteVertexArrays(4, vaos);
+    glDeleteBuffers(5, buffers);
+    const GLuint textures[] = {textures_, glyphs_};
+    glDeleteTextures(2, textures);
+}
+
+void GlRenderer::createResources() {
+    glGenBuffers(1, &instanceBuffer_);
+    glGenVertexArrays(kPrimitiveCount, meshVaos_.data());
+    glGenBuffers(kPrimitiveCount, meshBuffers_.data());
+    for (int shape = 0; shape < kPrimitiveCount; ++shape) {
+        const MeshData mesh = buildPrimitiveMesh(static_cast<Primitive>(shape));
+        meshVertices_[shape] = static_cast<GLsizei>(mesh.vertices.size());
+        glBindVertexArray(meshVaos_[shape]);
+        glBindBuffer(GL_ARRAY_BUFFER, meshBuffers_[shape]);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)), mesh.vertices.data(),
+                     GL_STATIC_DRAW);
+        attribute(0, 3, sizeof(MeshVertex), offsetof(MeshVertex, position));
+        attribute(1, 3, sizeof(MeshVertex), offsetof(MeshVertex, faceNormal));
+        attribute(2, 3, sizeof(MeshVertex), offsetof(MeshVertex, smoothNormal));
+        attribute(3, 3, sizeof(MeshVertex), offsetof(MeshVertex, uv));  // uv and the cap sign after it
+    }
+
+    glGenVertexArrays(1, &terrainVao_);
+    glGenBuffers(1, &terrainBuffer_);
+    glBindVertexArray(terrainVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, terrainBuffer_);
+    attribute(0, 3, sizeof(TerrainVertex), offsetof(TerrainVertex, position));
+    attribute(1, 3, sizeof(TerrainVertex), offsetof(TerrainVertex, normal));
+    attribute(2, 3, sizeof(TerrainVertex), offsetof(TerrainVertex, color));
+
+    glGenVertexArrays(1, &shadowVao_);
+    glGenBuffers(1, &cornerBuffer_);
+    glGenBuffers(1, &shadowBuffer_);
+    glBindVertexArray(shadowVao_);
+    const float corners[] = {-1, -1, 1, -1, -1, 1, 1, 1};
+    glBindBuffer(GL_ARRAY_BUFFER, cornerBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+    attribute(0, 2, 2 * sizeof(float), 0);
+    glBindBuffer(GL_ARRAY_BUFFER, shadowBuffer_);
+    attribute(1, 4, sizeof(BlobShadow), offsetof(BlobShadow, centreRadius), 1);
+    attribute(2, 4, sizeof(BlobShadow), offsetof(BlobShadow, normalStrength), 1);
+    attribute(3, 4, sizeof(BlobShadow), offsetof(BlobShadow, acrossDepth), 1);
+
+    glGenVertexArrays(1, &skyVao_);
+
+    glGenVertexArrays(1, &uiVao_);
+    glGenBuffers(1, &uiBuffer_);
+    glBindVertexArray(uiVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiBuffer_);
+    attribute(0, 2, sizeof(UiVertex), offsetof(UiVertex, position));
+    attribute(1, 2, sizeof(UiVertex), offsetof(UiVertex, local));
+    attribute(2, 4, sizeof(UiVertex), offsetof(UiVertex, color));
+    attribute(3, 4, sizeof(UiVertex), offsetof(UiVertex, shape));
+    attribute(4, 1, sizeof(UiVertex), offsetof(UiVertex, kind));
+    glBindVertexArray(0);
+
+    glGenTextures(1, &textures_);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, textures_);
+    glTexStorage3D(GL_TEXTURE_2D_ARRAY, kTextureLevels, GL_RGBA8, kTextureLayerSize, kTextureLayerSize, kTextureLayerCount);
+    const std::vector<std::uint8_t> white(static_cast<std::size_t>(kTextureLayerSize) * kTextureLayerSize * 4, 255);
+    glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, 0, kTextureLayerSize, kTextureLayerSize, 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                    white.data());
+    glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
+
+    glGenTextures(1, &glyphs_);
+    glBindTexture(GL_TEXTURE_2D, glyphs_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+void GlRenderer::uploadTextures(const RenderFrame& frame) {
+    if (frame.uploads.empty()) return;
+    glBindTexture(GL_TEXTURE_2D_ARRAY, textures_);
+    for (const TextureUpload& upload : frame.uploads) {
+        const int size = upload.texture->recipe.size;
+        const std::vector<std::uint8_t>& pixels = upload.texture->pixels();
+        const std::vector<std::uint8_t> resampled =
+            size == kTextureLayerSize ? std::vector<std::uint8_t>() : resampleSquare(pixels, size, kTextureLayerSize);
+        const std::vector<std::uint8_t>& data = resampled.empty() ? pixels : resampled;
+        if (data.size() < static_cast<std::size_t>(kTextureLayerSize) * kTextureLayerSize * 4) {
+            reportOnce("texture " + upload.texture->id + " has fewer pixels than its size; it is drawn white");
+            continue;
+        }
+        glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, upload.layer, kTextureLayerSize, kTextureLayerSize, 1, GL_RGBA,
+                        GL_UNSIGNED_BYTE, data.data());
+    }
+    glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
+}
+
+void GlRenderer::uploadGlyphs(const AtlasImage& atlas) {
+    if (atlas.revision == glyphRevision_) return;
+    glyphRevision_ = atlas.revision;
+    glBindTexture(GL_TEXTURE_2D, glyphs_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.width, atlas.height, 0, GL_RED, GL_UNSIGNED_BYTE, atlas.pixels.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+}
+
+void GlRenderer::draw(const RenderFrame& frame) {
+    if (lost_) return;
+    drawCalls_ = 0;
+    glBindVertexArray(0);
+    glViewport(0, 0, frame.width, frame.height);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glClearColor(frame.clearColor.r, frame.clearColor.g, frame.clearColor.b, 1.0f);
+    glClearDepthf(1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    uploadTextures(frame);
+    if (frame.view.hasCamera) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        // The view mirrors the game's left-handed world, so outward faces wind clockwise on screen.
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glFrontFace(GL_CW);
+        drawParts(frame);
+        drawTerrain(frame);
+        glDisable(GL_CULL_FACE);
+        drawSky(frame);
+        drawShadows(frame);
+    }
+    drawUi(frame);
+    glBindVertexArray(0);
+    checkErrors();
+}
+
+void GlRenderer::setWorldUniforms(GlProgram& program, const RenderFrame& frame) {
+    const Lighting& light = frame.light;
+    program.use();
+    program.set("u_viewProjection", frame.view.viewProjection);
+    program.set("u_eye", frame.view.eye);
+    program.set("u_towardSun", light.towardSun);
+    program.set("u_sunColor", light.sunColor);
+    program.set("u_skyColor", light.skyColor);
+    program.set("u_groundColor", light.groundColor);
+    program.set("u_fogColor", light.fogColor);
+    program.set("u_fog", Vec2{light.fogStart, light.fogEnd});
+}
+
+void GlRenderer::drawParts(const RenderFrame& frame) {
+    std::size_t total = 0;
+    for (const auto& batch : frame.parts) total += batch.size();
+    if (total == 0) return;
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(total * sizeof(PartInstance)), nullptr, GL_STREAM_DRAW);
+    std::size_t first = 0;
+    std::array<std::size_t, kPrimitiveCount> firsts{};
+    for (int shape = 0; shape < kPrimitiveCount; ++shape) {
+        const auto& batch = frame.parts[shape];
+        firsts[shape] = first;
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(first * sizeof(PartInstance)),
+                        static_cast<GLsizeiptr>(batch.size() * sizeof(PartInstance)), batch.data());
+        first += batch.size();
+    }
+
+    GlProgram& program = programs_.parts;
+    setWorldUniforms(program, frame);
+    program.set("u_textures", 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, textures_);
+    for (int shape = 0; shape < kPrimitiveCount; ++shape) {
+        const auto& batch = frame.parts[shape];
+        if (batch.empty()) continue;
+        glBindVertexArray(meshVaos_[shape]);
+        // GLES 3.0 has no base instance: the instance attributes point at this shape's share.
+        const std::size_t base = firsts[shape] * sizeof(PartInstance);
+        for (GLuint k = 0; k < 5; ++k)
+            attribute(kPartInstanceFirst + k, 4, sizeof(PartInstance), base + k * sizeof(Vec4), 1);
+        program.set("u_capsule", shape == static_cast<int>(Primitive::Capsule) ? 1 : 0);
+        glDrawArraysInstanced(GL_TRIANGLES, 0, meshVertices_[shape], static_cast<GLsizei>(batch.size()));
+        ++drawCalls_;
+    }
+}
+
+void GlRenderer::drawTerrain(const RenderFrame& frame) {
+    if (!frame.terrain || frame.terrain->vertices.empty()) return;
+    if (frame.terrain != terrainShown_ || frame.terrain->revision != terrainRevision_) {
+        terrainShown_ = frame.terrain;
+        terrainRevision_ = frame.terrain->revision;
+        terrainVertices_ = static_cast<GLsizei>(frame.terrain->vertices.size());
+        glBindBuffer(GL_ARRAY_BUFFER, terrainBuffer_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(frame.terrain->vertices.size() * sizeof(TerrainVertex)),
+                     frame.terrain->vertices.data(), GL_STATIC_DRAW);
+    }
+    setWorldUniforms(programs_.terrain, frame);
+    glBindVertexArray(terrainVao_);
+    glDrawArrays(GL_TRIANGLES, 0, terrainVertices_);
+    ++drawCalls_;
+}
+
+void GlRenderer::drawSky(const RenderFrame& frame) {
+    // Drawn after the opaque world at the far plane, so only what nothing covers is filled.
+    GlProgram& program = programs_.sky;
+    setWorldUniforms(program, frame);
+    program.set("u_inverseViewProjection", glm::inverse(frame.view.viewProjection));
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(skyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++drawCalls_;
+}
+
+void GlRenderer::drawShadows(const RenderFrame& frame) {
+    if (frame.shadows.empty()) return;
+    stream(GL_ARRAY_BUFFER, shadowBuffer_, frame.shadows);
+    setWorldUniforms(programs_.shadow, frame);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-2.0f, -4.0f);
+    glDepthFunc(GL_LEQUAL);
+    glBindVertexArray(shadowVao_);
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(frame.shadows.size()));
+    ++drawCalls_;
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void GlRenderer::drawUi(const RenderFrame& frame) {
+    if (frame.ui.empty()) return;
+    if (frame.glyphs) uploadGlyphs(*frame.glyphs);
+    stream(GL_ARRAY_BUFFER, uiBuffer_, frame.ui);
+    GlProgram& program = programs_.ui;
+    program.use();
+    program.set("u_uiSize", frame.uiSize);
+    program.set("u_glyphs", 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, glyphs_);
+    glActiveTexture(GL_TEXTURE0);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glBindVertexArray(uiVao_);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(frame.ui.size()));
+    ++drawCalls_;
+}
+
+void GlRenderer::checkErrors() {
+    // A broken driver may raise without end; a handful of distinct errors says enough.
+    for (int n = 0; n < 16; ++n) {
+        const GLenum e = glGetError();
+        if (e == GL_NO_ERROR) return;
+        if (e == kContextLost) {
+            lost_ = true;
+            reportOnce("the GL context was lost (the graphics driver was reset); nothing more can be drawn");
+            return;
+        }
+        reportOnce("GL raised " + errorName(e) + " while drawing; the picture may be wrong");
+    }
+}
+
+void GlRenderer::reportOnce(const std::string& line) {
+    if (reported_.insert(line).second && report_) report_(line);
+}
+
+}  // namespace prowl

@@ -1,0 +1,80 @@
+#pragma once
+// Draws RenderFrames with OpenGL ES 3.0 (WebGL2 as well): the world's parts as one instanced
+// draw per primitive, the terrain, the sky, the shadows, then the whole UI in one draw. A frame
+// of a level stays at about ten draw calls however many animals, trees and props it shows.
+//
+// Faults of GL (a program the driver refuses, an error raised while drawing, a lost context)
+// are reported once each through the given report, so they reach the log and standard error.
+
+#include <GLES3/gl3.h>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "platform/render/GlProgram.h"
+#include "platform/render/RenderFrame.h"
+
+namespace prowl {
+
+class GlRenderer {
+public:
+    using Report = std::function<void(const std::string& line)>;
+
+    // Builds the programs, meshes and textures in the current context; nullptr with the reason
+    // in `error` when the context cannot run them.
+    static std::unique_ptr<GlRenderer> create(Report report, std::string& error);
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // Draws `frame` into the framebuffer bound now, over all of it.
+    void draw(const RenderFrame& frame);
+    // Draw calls of the last frame drawn.
+    int drawCalls() const { return drawCalls_; }
+    // Whether the context was lost: nothing more can be drawn with it.
+    bool contextLost() const { return lost_; }
+    // The driver's name for itself ("llvmpipe", a GPU), for the stats.
+    const std::string& device() const { return device_; }
+
+private:
+    struct Programs {
+        GlProgram parts, terrain, shadow, sky, ui;
+    };
+    GlRenderer(Report report, Programs programs);
+    void createResources();
+    void uploadTextures(const RenderFrame& frame);
+    void uploadGlyphs(const AtlasImage& atlas);
+    void setWorldUniforms(GlProgram& program, const RenderFrame& frame);
+    void drawParts(const RenderFrame& frame);
+    void drawTerrain(const RenderFrame& frame);
+    void drawSky(const RenderFrame& frame);
+    void drawShadows(const RenderFrame& frame);
+    void drawUi(const RenderFrame& frame);
+    void checkErrors();
+    void reportOnce(const std::string& line);
+
+    Report report_;
+    Programs programs_;
+    std::array<GLuint, kPrimitiveCount> meshVaos_{}, meshBuffers_{};
+    std::array<GLsizei, kPrimitiveCount> meshVertices_{};
+    GLuint instanceBuffer_ = 0;
+    GLuint terrainVao_ = 0, terrainBuffer_ = 0;
+    GLsizei terrainVertices_ = 0;
+    const TerrainMesh* terrainShown_ = nullptr;
+    std::uint64_t terrainRevision_ = 0;
+    GLuint shadowVao_ = 0, cornerBuffer_ = 0, shadowBuffer_ = 0;
+    GLuint skyVao_ = 0;
+    GLuint uiVao_ = 0, uiBuffer_ = 0;
+    GLuint textures_ = 0, glyphs_ = 0;
+    std::uint64_t glyphRevision_ = 0;
+    int drawCalls_ = 0;
+    bool lost_ = false;
+    std::string device_;
+    std::set<std::string> reported_;
+};
+
+}  // namespace prowl

@@ -1,0 +1,29 @@
+#pragma once
+// The renderer's GLSL ES 3.00 programs (the same sources serve WebGL2). Attribute locations are
+// fixed in the sources; GlRenderer binds its buffers to them.
+//   parts    instanced primitives: flat or smooth normals, texture array, sun, sky light and fog
+//   terrain  vertex colours with the same light
+//   shadow   instanced soft ovals on the ground
+//   sky      one triangle over the screen: a gradient from the fog at the horizon up to the sky
+//   ui       rounded boxes, signed-distance glyphs and icons, in one pass
+
+namespace prowl::shaders {
+
+// Every vertex source is compiled after kVertexPrelude and every fragment source after
+// kFragmentPrelude: the version, precisions, and the light and fog all world shaders share.
+extern const char* const kVertexPrelude;
+extern const char* const kFragmentPrelude;
+
+struct Source {
+    const char* name;
+    const char* vertex;
+    const char* fragment;
+};
+
+extern const Source kParts;
+extern const Source kTerrain;
+extern const Source kShadow;
+extern const Source kSky;
+extern const Source kUi;
+
+}  // namespace prowl::shaders

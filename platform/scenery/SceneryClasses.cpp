@@ -1,0 +1,22 @@
+#include "platform/scenery/SceneryClasses.h"
+
+#include "platform/scenery/FallbackScreen.h"
+#include "platform/scenery/Scatter.h"
+
+namespace prowl {
+
+void registerSceneryClasses(ClassRegistry& classes) {
+    classes.add<Scatter>()
+        .field("prefab", &Scatter::prefab)
+        .field("count", &Scatter::count)
+        .field("seed", &Scatter::seed)
+        .field("centre", &Scatter::centre)
+        .field("innerRadius", &Scatter::innerRadius)
+        .field("outerRadius", &Scatter::outerRadius)
+        .field("spacing", &Scatter::spacing)
+        .field("scaleRange", &Scatter::scaleRange)
+        .field("clearAreas", &Scatter::clearAreas);
+    classes.add<FallbackScreen>().field("watched", &FallbackScreen::watched);
+}
+
+}  // namespace prowl

@@ -1,0 +1,11 @@
+#pragma once
+// Registers the scenery components that level content places: Scatter (props over the ground)
+// and FallbackScreen (a screen shown while no other is).
+
+#include "platform/engine/Reflection.h"
+
+namespace prowl {
+
+void registerSceneryClasses(ClassRegistry& classes);
+
+}  // namespace prowl

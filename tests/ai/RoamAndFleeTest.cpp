@@ -1,0 +1,119 @@
+// The prey's AI as the game sees it: it walks to the object in "TargetRun", turns at its turn rate,
+// runs from the lion with "run" up and calms down again, and stops when its object is switched off.
+
+#include <gtest/gtest.h>
+
+#include "app/World.h"
+#include "platform/ai/AIRig.h"
+#include "platform/store/MemoryStore.h"
+
+using namespace prowl;
+
+namespace {
+
+struct Roaming : ::testing::Test {
+    MemoryStore store;
+    World world{store};
+    Engine& engine = world.engine();
+    Scene& scene = engine.resetScene(1);
+    SceneObject& prey = scene.createObject({.name = "Prey", .tag = "Enemy"});
+    SceneObject& brain = scene.createObject({.name = "AI", .parent = &prey});
+    AIRig& rig = brain.add<AIRig>();
+    WorkingMemory& memory = rig.ai().memory();
+
+    void SetUp() override {
+        rig.walkSpeed = 2;
+        rig.runSpeed = 8;
+        rig.alertDistance = 10;
+        rig.calmDistance = 20;
+        rig.turnRate = 180;
+    }
+    SceneObject& marker(Vec3 at) { return scene.createObject({.name = "Waypoint", .position = at}); }
+    SceneObject& lion(Vec3 at) { return scene.createObject({.name = "Lion", .tag = "Player", .position = at}); }
+    void seconds(float s) { engine.runFrames(static_cast<int>(s * 60.0f + 0.5f)); }
+};
+
+TEST_F(Roaming, WalksToItsTargetAndTurnsToEachNewOneAtItsTurnRate) {
+    memory.setObject("TargetRun", marker({0, 0, 50}));
+    seconds(1);
+    EXPECT_NEAR(prey.position().z, 2.0f, 0.05f) << "walk speed, straight ahead";
+    EXPECT_FALSE(memory.getBool("run"));
+
+    memory.setObject("TargetRun", marker({60, 0, 2}));
+    engine.runFrame();
+    EXPECT_NEAR(prey.heading(), 3.0f, 0.01f) << "180 degrees a second is 3 a frame";
+    seconds(1);
+    EXPECT_NEAR(prey.heading(), 90.0f, 2.0f) << "facing the new target";
+    EXPECT_NEAR(prey.position().y, 0.0f, 1e-5f) << "it moves along the ground plane only";
+}
+
+TEST_F(Roaming, NeverCirclesATargetItMustTurnSharplyFor) {
+    rig.walkSpeed = 9.5f;  // the stag's run, with a slow turn
+    rig.turnRate = 200;
+    SceneObject& target = marker({3, 0, 0});
+    memory.setObject("TargetRun", target);
+    float nearest = 1e9f;
+    for (int frame = 0; frame < 300; ++frame) {
+        engine.runFrame();
+        nearest = std::min(nearest, glm::distance(prey.position(), target.position()));
+    }
+    EXPECT_LT(nearest, 0.5f);
+}
+
+TEST_F(Roaming, RunsWhenTheLionComesNearAndWalksOnceItIsFarAgain) {
+    memory.setObject("TargetRun", marker({0, 0, 500}));
+    SceneObject& l = lion({0, 0, 0});
+    struct Step {
+        float lionDistance;
+        bool running;
+    };
+    const Step steps[] = {{25, false}, {9, true}, {15, true}, {19.5f, true}, {21, false}, {15, false}, {9.9f, true}};
+    for (const Step& s : steps) {
+        l.setPosition(prey.position() + Vec3{s.lionDistance, 3, 0});  // height does not count
+        engine.runFrame();
+        EXPECT_EQ(memory.getBool("run"), s.running) << "lion at " << s.lionDistance;
+    }
+    const Vec3 before = prey.position();
+    seconds(0.5f);
+    EXPECT_GT(glm::distance(prey.position(), before), 0.5f * 8 * 0.8f) << "running is faster than walking";
+}
+
+TEST_F(Roaming, FleesFromALionStandingBetweenItAndItsTarget) {
+    memory.setObject("TargetRun", marker({0, 0, 40}));
+    const SceneObject& l = lion({0, 0, 8});
+    seconds(3);
+    EXPECT_GT(glm::distance(prey.position(), l.position()), 20.0f);
+    EXPECT_LT(prey.position().z, 0.0f) << "away from the lion, not past it";
+}
+
+TEST_F(Roaming, SwitchingTheAiObjectOffStopsThePrey) {
+    memory.setObject("TargetRun", marker({0, 0, 50}));
+    seconds(0.5f);
+    brain.setActive(false);
+    const Vec3 stopped = prey.position();
+    seconds(1);
+    EXPECT_EQ(prey.position(), stopped);
+    EXPECT_TRUE(memory.getObject("TargetRun")) << "its memory keeps what it held";
+}
+
+TEST_F(Roaming, StandsWithoutATargetAndWhileTimeStandsStill) {
+    lion({0, 0, 3});
+    seconds(1);
+    EXPECT_EQ(prey.position(), Vec3(0.0f));
+    EXPECT_FALSE(memory.getBool("run")) << "a prey with nowhere to go does not run";
+
+    memory.setObject("TargetRun", marker({0, 0, 50}));
+    engine.setTimeScale(0);
+    seconds(1);
+    EXPECT_EQ(prey.position(), Vec3(0.0f));
+}
+
+TEST_F(Roaming, ARigWithoutAParentMovesItsOwnObject) {
+    SceneObject& loner = scene.createObject({.name = "Loner", .position = {50, 0, 0}});
+    loner.add<AIRig>().ai().memory().setObject("TargetRun", marker({50, 0, 50}));
+    seconds(1);
+    EXPECT_NEAR(loner.position().z, 1.5f, 0.05f) << "the default walk speed";
+    EXPECT_EQ(prey.position(), Vec3(0.0f)) << "the other prey has no target";
+}
+
+}  // namespace

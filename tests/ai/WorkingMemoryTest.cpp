@@ -1,0 +1,46 @@
+// The AI's working memory: set by name, read as a typed value, never-set items read as nothing.
+
+#include <gtest/gtest.h>
+
+#include "platform/ai/WorkingMemory.h"
+#include "platform/engine/Engine.h"
+
+using namespace prowl;
+
+namespace {
+
+TEST(WorkingMemory, ItemsNeverSetReadAsNothing) {
+    const WorkingMemory memory;
+    EXPECT_FALSE(memory.getBool("run"));
+    EXPECT_FALSE(memory.getObject("TargetRun"));
+    EXPECT_EQ(memory.getFloat("fear"), 0.0f);
+    EXPECT_FALSE(memory.has("run"));
+}
+
+TEST(WorkingMemory, SettingCreatesOrOverwritesAndReadsAreTyped) {
+    Engine engine;
+    Scene& scene = engine.resetScene(1);
+    SceneObject& a = scene.createObject({.name = "A"});
+    SceneObject& b = scene.createObject({.name = "B"});
+    WorkingMemory memory;
+
+    memory.setObject("TargetRun", a);
+    memory.setObject("TargetRun", b);
+    EXPECT_EQ(memory.getObject("TargetRun").get(), &b) << "a new value replaces the old";
+    memory.setBool("run", true);
+    EXPECT_TRUE(memory.getBool("run"));
+    memory.setFloat("fear", 0.75f);
+    EXPECT_EQ(memory.getFloat("fear"), 0.75f);
+
+    memory.setFloat("run", 1.0f);
+    EXPECT_FALSE(memory.getBool("run")) << "an item read as another kind reads as nothing";
+    EXPECT_TRUE(memory.has("run"));
+    EXPECT_THROW(memory.setFloat("fear", std::nanf("")), std::invalid_argument);
+    EXPECT_EQ(memory.getFloat("fear"), 0.75f);
+
+    scene.destroy(b);
+    scene.removeDestroyed();
+    EXPECT_FALSE(memory.getObject("TargetRun")) << "an object that is gone reads as empty";
+}
+
+}  // namespace

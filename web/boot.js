@@ -1,0 +1,217 @@
+// The page around the game: checks for WebGL2, downloads the game with a progress bar, starts it,
+// and hands it the player's fingers, mouse and keys. Sections:
+//   1. screens (loading, problem)   2. downloads   3. starting the game   4. input   5. sound
+//   6. offline (service worker)     7. the hooks browser tests and the figures script read
+'use strict';
+
+(() => {
+  const canvas = document.getElementById('canvas');
+
+  // ---- 1. Screens ----
+
+  const showProblem = (text) => {
+    document.getElementById('loading').hidden = true;
+    document.getElementById('problem-text').textContent = text;
+    document.getElementById('problem').hidden = false;
+    window.prowlProblem = text;
+  };
+  const showProgress = (fraction, text) => {
+    document.getElementById('fill').style.width = `${Math.round(Math.min(1, fraction) * 100)}%`;
+    if (text) document.getElementById('status').textContent = text;
+  };
+
+  if (!document.createElement('canvas').getContext('webgl2')) {
+    showProblem('Prowl draws with WebGL 2, which this browser does not offer or has switched off. ' +
+      'A current Chrome, Firefox, Safari or Edge plays it; check that hardware acceleration is on.');
+    return;
+  }
+
+  // ---- 2. Downloads ----
+
+  // The file at `url` as an ArrayBuffer; `onBytes` hears of every chunk, so the bar moves while
+  // the big files come in.
+  const download = async (url, onBytes) => {
+    const response = await fetch(url);
+    if (!response.ok) throw new Error(`${url}: ${response.status} ${response.statusText}`);
+    if (!response.body) {
+      const whole = await response.arrayBuffer();
+      onBytes(whole.byteLength);
+      return whole;
+    }
+    const chunks = [];
+    let size = 0;
+    for (const reader = response.body.getReader(); ;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      chunks.push(value);
+      size += value.byteLength;
+      onBytes(value.byteLength);
+    }
+    const bytes = new Uint8Array(size);
+    let at = 0;
+    for (const chunk of chunks) {
+      bytes.set(chunk, at);
+      at += chunk.byteLength;
+    }
+    return bytes.buffer;
+  };
+
+  // The build lists its files and their sizes; the sizes are uncompressed, as the reader counts.
+  const downloadGame = async () => {
+    const build = await (await fetch('build.json', { cache: 'no-cache' })).json();
+    const total = build.wasm.size + build.data.size;
+    let received = 0;
+    const onBytes = (n) => {
+      received += n;
+      const mb = (bytes) => (bytes / 1048576).toFixed(1);
+      showProgress(0.95 * received / total, `Loading… ${mb(received)} of ${mb(total)} MB`);
+    };
+    const [wasm, data] = await Promise.all([download(build.wasm.name, onBytes), download(build.data.name, onBytes)]);
+    return { build, wasm, data };
+  };
+
+  // ---- 3. Starting the game ----
+
+  // The page's query as the game's command line: ?scene=1&mode=2&autopilot is
+  // --scene 1 --mode 2 --autopilot. The game checks every option and says what is wrong.
+  const gameArguments = () => {
+    const args = [];
+    for (const [name, value] of new URLSearchParams(location.search)) {
+      args.push(`--${name}`);
+      if (value !== '') args.push(value);
+    }
+    return args;
+  };
+
+  const start = ({ build, wasm, data }) => {
+    showProgress(0.97, 'Starting…');
+    window.Module = {
+      canvas,
+      arguments: gameArguments(),
+      wasmBinary: wasm,
+      getPreloadedPackage: (name) => (name.endsWith(build.data.name) ? data : null),
+      print: (line) => console.log(line),
+      printErr: (line) => console.warn(line),
+      onAbort: (what) => showProblem(`Prowl stopped: ${what}. Reloading the page starts it again.`),
+      // Called by the game (WebHost.cpp).
+      prowlFirstFrame: () => {
+        window.prowlFirstFrameTime = performance.now();
+        document.getElementById('loading').hidden = true;
+      },
+      prowlProblem: showProblem,
+    };
+    const script = document.createElement('script');
+    script.src = build.js.name;
+    script.onerror = () => showProblem('The game could not be loaded. Check the connection and reload the page.');
+    document.body.appendChild(script);
+  };
+
+  downloadGame().then(start, (error) => {
+    console.error(error);
+    showProblem('The game could not be downloaded. Check the connection and reload the page; ' +
+      'after one visit Prowl plays offline.');
+  });
+
+  // ---- 4. Input ----
+
+  // Everything goes to the game only once it runs; earlier touches are the player's, not the game's.
+  const game = () => (window.Module && window.Module.calledRun ? window.Module : null);
+  const pointerPhase = { down: 0, move: 1, up: 2 };
+  const sendPointer = (phase, e) => {
+    const m = game();
+    if (!m) return;
+    const box = canvas.getBoundingClientRect();
+    m._prowl_pointer(phase, e.pointerId, e.clientX - box.left, e.clientY - box.top);
+  };
+  canvas.addEventListener('pointerdown', (e) => {
+    e.preventDefault();
+    canvas.focus();
+    canvas.setPointerCapture(e.pointerId);
+    sendPointer(pointerPhase.down, e);
+  });
+  canvas.addEventListener('pointermove', (e) => {
+    if (canvas.hasPointerCapture(e.pointerId)) sendPointer(pointerPhase.move, e);
+  });
+  const lift = (e) => {
+    if (!canvas.hasPointerCapture(e.pointerId)) return;
+    canvas.releasePointerCapture(e.pointerId);
+    sendPointer(pointerPhase.up, e);
+  };
+  canvas.addEventListener('pointerup', lift);
+  canvas.addEventListener('pointercancel', lift);
+  for (const type of ['touchstart', 'touchmove', 'gesturestart', 'contextmenu', 'dblclick'])
+    document.addEventListener(type, (e) => e.preventDefault(), { passive: false });
+
+  // Key names as the game's key shortcuts know them; keys the game does not use stay the browser's.
+  const keyName = (code) => {
+    const named = { Space: 'Space', Escape: 'Escape', Enter: 'Enter', Tab: 'Tab', Backspace: 'Backspace',
+      ArrowLeft: 'Left', ArrowRight: 'Right', ArrowUp: 'Up', ArrowDown: 'Down' };
+    if (named[code]) return named[code];
+    const m = /^(?:Key([A-Z])|Digit([0-9])|(F[1-9]|F1[0-2]))$/.exec(code);
+    return m ? m[1] || m[2] || m[3] : null;
+  };
+  const keysDown = new Set();
+  const sendKey = (name, down) => {
+    const m = game();
+    if (!m) return;
+    m.ccall('prowl_key', null, ['string', 'number'], [name, down ? 1 : 0]);
+  };
+  window.addEventListener('keydown', (e) => {
+    const name = keyName(e.code);
+    if (!name || e.ctrlKey || e.metaKey || e.altKey) return;
+    e.preventDefault();
+    if (e.repeat || keysDown.has(name)) return;
+    keysDown.add(name);
+    sendKey(name, true);
+  });
+  window.addEventListener('keyup', (e) => {
+    const name = keyName(e.code);
+    if (!name || !keysDown.delete(name)) return;
+    e.preventDefault();
+    sendKey(name, false);
+  });
+  // A page that loses the focus never hears the keys come up: let go of them now.
+  const letGoOfKeys = () => {
+    for (const name of keysDown) sendKey(name, false);
+    keysDown.clear();
+  };
+  window.addEventListener('blur', letGoOfKeys);
+  document.addEventListener('visibilitychange', () => document.hidden && letGoOfKeys());
+
+  // ---- 5. Sound ----
+
+  // Browsers keep sound off until the player touches the page; the first tap or key turns on
+  // every audio context the game has made.
+  const audioContexts = [];
+  for (const name of ['AudioContext', 'webkitAudioContext']) {
+    const Original = window[name];
+    if (!Original) continue;
+    window[name] = class extends Original {
+      constructor(...args) {
+        super(...args);
+        audioContexts.push(this);
+      }
+    };
+  }
+  const unlockSound = () => {
+    for (const context of audioContexts) if (context.state === 'suspended') context.resume();
+  };
+  for (const type of ['pointerdown', 'keydown', 'touchend'])
+    window.addEventListener(type, unlockSound, { capture: true });
+
+  // ---- 6. Offline ----
+
+  if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+    window.addEventListener('load', () => {
+      navigator.serviceWorker.register('sw.js').catch((error) => console.warn('offline play is off:', error));
+    });
+  }
+
+  // ---- 7. Hooks ----
+
+  // The running game's state as the headless summary has it: scene, panels, hunger, the lion.
+  window.prowlState = () => {
+    const m = game();
+    return m ? JSON.parse(m.UTF8ToString(m._prowl_state())) : null;
+  };
+})();
