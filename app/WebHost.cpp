@@ -5,10 +5,12 @@
 #include <emscripten.h>
 
 #include <algorithm>
-#include <iostream>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/audio/AudioDevice.h"
+#include "platform/render/FrameBuilder.h"
+#include "platform/render/GlRenderer.h"
 #include "platform/services/WebLinkOpener.h"
 
 namespace prowl {
@@ -46,7 +48,13 @@ bool WebHost::init(App& app, std::string& error) {
         return false;
     }
     emscripten_webgl_make_context_current(gl_);
-    app.world().useLinks(std::make_unique<WebLinkOpener>(app.engine().log()));
+
+    DevLog& log = app.engine().log();
+    renderer_ = GlRenderer::create([&log](const std::string& line) { log.write(line); }, error);
+    if (!renderer_) return false;
+    frames_ = std::make_unique<FrameBuilder>(log);
+    app.world().useLinks(std::make_unique<WebLinkOpener>(log));
+    app.world().useAudioDevice(openDefaultAudioDevice(log));
     if (!app.start(error)) return false;
     fitCanvas();
     lastRefresh_ = emscripten_get_now() / 1000.0;
@@ -55,36 +63,41 @@ bool WebHost::init(App& app, std::string& error) {
 
 bool WebHost::frame() {
     const double now = emscripten_get_now() / 1000.0;
-    owed_ += std::min(now - lastRefresh_, kMaxCatchUpSeconds);
+    const double elapsed = now - lastRefresh_;
     lastRefresh_ = now;
     fitCanvas();
-    const double frameSeconds = 1.0 / 60.0;
-    while (owed_ >= frameSeconds) {
-        app_->frame();
-        owed_ -= frameSeconds;
-    }
+    for (int due = pacer_.framesDue(elapsed); due > 0; --due) app_->frame();
+    app_->world().audio().device().update(static_cast<float>(elapsed));
+    draw();
+    return true;
+}
+
+void WebHost::draw() {
+    if (renderer_->contextLost()) return;
+    renderer_->draw(frames_->build(app_->engine().scene(), pixelWidth_, pixelHeight_));
     if (!drewFirstFrame_) {
         drewFirstFrame_ = true;
         prowl_page_first_frame();
     }
-    return true;
 }
 
 void WebHost::shutdown() {
+    renderer_.reset();
     if (gl_ > 0) emscripten_webgl_destroy_context(gl_);
     gl_ = 0;
 }
 
 void WebHost::fitCanvas() {
-    double cssWidth = 0.0, cssHeight = 0.0;
-    emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
-    cssWidth_ = std::max(1.0, cssWidth);
-    cssHeight_ = std::max(1.0, cssHeight);
+    emscripten_get_element_css_size(kCanvas, &cssWidth_, &cssHeight_);
+    cssWidth_ = std::max(1.0, cssWidth_);
+    cssHeight_ = std::max(1.0, cssHeight_);
     const double ratio = std::clamp(emscripten_get_device_pixel_ratio(), 1.0, kMaxPixelRatio);
     const int width = static_cast<int>(cssWidth_ * ratio + 0.5), height = static_cast<int>(cssHeight_ * ratio + 0.5);
-    int currentWidth = 0, currentHeight = 0;
-    emscripten_get_canvas_element_size(kCanvas, &currentWidth, &currentHeight);
-    if (currentWidth != width || currentHeight != height) emscripten_set_canvas_element_size(kCanvas, width, height);
+    if (width != pixelWidth_ || height != pixelHeight_) {
+        emscripten_set_canvas_element_size(kCanvas, width, height);
+        pixelWidth_ = width;
+        pixelHeight_ = height;
+    }
     app_->world().devices().setScreen(UiScreen::ofPixels(static_cast<float>(cssWidth_), static_cast<float>(cssHeight_)));
 }
 

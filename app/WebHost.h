@@ -10,9 +10,13 @@
 
 #include <emscripten/html5.h>
 
+#include "app/FramePacer.h"
 #include "app/Host.h"
 
 namespace prowl {
+
+class FrameBuilder;
+class GlRenderer;
 
 class WebHost final : public Host {
 public:
@@ -31,20 +35,20 @@ public:
     // The run's state as JSON text (App::summary), for the page's state hook.
     std::string state();
 
-    // At most this much real time is caught up in one refresh: a tab that was hidden for a minute
-    // goes on where it stopped instead of racing through a minute of frames.
-    static constexpr double kMaxCatchUpSeconds = 0.25;
-
 private:
-    class Drawing;
     void fitCanvas();
+    void draw();
 
     App* app_ = nullptr;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE gl_ = 0;
-    std::unique_ptr<Drawing> drawing_;
+    std::unique_ptr<FrameBuilder> frames_;
+    std::unique_ptr<GlRenderer> renderer_;
+    // A tab that was hidden for a minute goes on where it stopped instead of racing through a
+    // minute of frames: the pacer catches up a quarter of a second at most.
+    FramePacer pacer_;
     double lastRefresh_ = 0.0;  // seconds
-    double owed_ = 0.0;         // real seconds not yet run as frames
-    double cssWidth_ = 0.0, cssHeight_ = 0.0;
+    double cssWidth_ = 1.0, cssHeight_ = 1.0;
+    int pixelWidth_ = 1, pixelHeight_ = 1;
     bool drewFirstFrame_ = false;
 };
 

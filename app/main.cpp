@@ -38,7 +38,8 @@ int main(int argc, char** argv) {
         std::string error;
         if (!host->init(app, error)) {
             std::cerr << "prowl: " << error << '\n';
-            return 3;
+            // Broken content unless the host names its own reason (no display, no GL).
+            return host->exitCode() != 0 ? host->exitCode() : 3;
         }
         while (host->frame()) {
         }

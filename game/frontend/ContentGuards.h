@@ -24,8 +24,9 @@ void guardedPiece(Behaviour& owner, std::string_view what, F&& piece) {
 template <class E>
 void reportShortList(Behaviour& owner, const List<E>& list, std::string_view field, std::size_t needed) {
     if (list.size() >= needed) return;
-    owner.engine().log().write(owner.describe() + ": " + std::string(field) + " has " + std::to_string(list.size()) +
-                               " of its " + std::to_string(needed) + " entries; the missing ones are skipped");
+    owner.engine().log().write(owner.describe() + ": " + std::string(field) + " has " +
+                               std::to_string(list.size()) + " of its " + std::to_string(needed) +
+                               " entries; the missing ones are skipped");
 }
 
 // The target of entry `i` of the list bound to `field`; throws MissingReference naming the entry
@@ -33,8 +34,8 @@ void reportShortList(Behaviour& owner, const List<E>& list, std::string_view fie
 template <class E>
 auto& requireEntry(const Behaviour& owner, const List<E>& list, std::size_t i, std::string_view field) {
     if (auto* target = list[i].get()) return *target;
-    throw MissingReference(std::string(owner.className()) + "." + std::string(field) + "[" + std::to_string(i) +
-                           "] names nothing");
+    throw MissingReference(std::string(owner.className()) + "." + std::string(field) + "[" +
+                           std::to_string(i) + "] names nothing");
 }
 
 // Runs `use` on the target of entry `i` as one guarded piece. An entry past the list's end is

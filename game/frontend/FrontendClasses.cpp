@@ -87,6 +87,8 @@ void registerFrontendClasses(ClassRegistry& classes) {
     registerConsent(classes);
 }
 
-void resetFrontendStatics() { MainMenu::selectLiontexture = 0; }
+void resetFrontendStatics() {
+    MainMenu::selectLiontexture = 0;
+}
 
 }  // namespace prowl::game

@@ -10,7 +10,9 @@
 
 namespace prowl::game {
 
-void HEYZAPCALL::onStart() { arrangeStartPanels(*this); }
+void HEYZAPCALL::onStart() {
+    arrangeStartPanels(*this);
+}
 
 void HEYZAPCALL::IACCEPT() {
     IntStore& store = engine().service<IntStore>();
@@ -19,12 +21,20 @@ void HEYZAPCALL::IACCEPT() {
     showMainMenu(*this);
 }
 
-void HEYZAPCALL::RejectGdpr() { showConsent(*this); }
+void HEYZAPCALL::RejectGdpr() {
+    showConsent(*this);
+}
 
-void HEYZAPCALL::yesfromrejectiongdp() { showConsent(*this); }
+void HEYZAPCALL::yesfromrejectiongdp() {
+    showConsent(*this);
+}
 
-void HEYZAPCALL::nofromrejectiongdp() { showMainMenu(*this); }
+void HEYZAPCALL::nofromrejectiongdp() {
+    showMainMenu(*this);
+}
 
-void HEYZAPCALL::PRIVACYPOLICY() { engine().service<LinkOpener>().open(settings::kPanelPrivacyPolicyLink); }
+void HEYZAPCALL::PRIVACYPOLICY() {
+    engine().service<LinkOpener>().open(settings::kPanelPrivacyPolicyLink);
+}
 
 }  // namespace prowl::game

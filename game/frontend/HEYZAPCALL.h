@@ -12,7 +12,7 @@
 namespace prowl::game {
 
 class HEYZAPCALL : public Behaviour {
-public:
+  public:
     static constexpr std::string_view kClassName = "HEYZAPCALL";
 
     void onStart() override;

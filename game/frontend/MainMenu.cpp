@@ -34,7 +34,8 @@ void MainMenu::buildLevelGrid() {
         const auto switchOff = [](SceneObject& lock) { lock.setActive(false); };
         withEntry(*this, levels, static_cast<std::size_t>(slot - 1), "levels", switchOff);
         if (slot % kLevelCount == 0)
-            withEntry(*this, levels13, static_cast<std::size_t>(slot / kLevelCount - 1), "levels13", switchOff);
+            withEntry(*this, levels13, static_cast<std::size_t>(slot / kLevelCount - 1), "levels13",
+                      switchOff);
     }
 }
 
@@ -63,20 +64,32 @@ void MainMenu::loadLevel(int level) {
     showMenuScreen(*this, MenuScreen::Loading);
 }
 
-void MainMenu::Level13Button() { showMenuScreen(*this, MenuScreen::MainMenu); }
+void MainMenu::Level13Button() {
+    showMenuScreen(*this, MenuScreen::MainMenu);
+}
 
 void MainMenu::BackCommingSoonPanelButton() {
     playTween(TweenWay::Forwards);
     showMenuScreen(*this, MenuScreen::MainMenu);
 }
 
-void MainMenu::Rate() { openLink(std::string(kStorePage) + settings::kStoreApplicationId); }
+void MainMenu::Rate() {
+    openLink(std::string(kStorePage) + settings::kStoreApplicationId);
+}
 // The publisher's name is set with its spaces already written as '+', so it goes in as it is.
-void MainMenu::More() { openLink(std::string(kPublisherSearch) + settings::kStorePublisherName); }
-void MainMenu::Icon1() { openLink(std::string(kStorePage) + settings::kPromotedApplicationId); }
-void MainMenu::Twiter() { openLink(settings::kSocialPageLink); }
+void MainMenu::More() {
+    openLink(std::string(kPublisherSearch) + settings::kStorePublisherName);
+}
+void MainMenu::Icon1() {
+    openLink(std::string(kStorePage) + settings::kPromotedApplicationId);
+}
+void MainMenu::Twiter() {
+    openLink(settings::kSocialPageLink);
+}
 
-void MainMenu::openLink(const std::string& url) { engine().service<LinkOpener>().open(url); }
+void MainMenu::openLink(const std::string& url) {
+    engine().service<LinkOpener>().open(url);
+}
 
 PositionTween& MainMenu::playButtonTween() const {
     SceneObject& button = PlayButton.require();

@@ -22,7 +22,7 @@ class PositionTween;
 namespace prowl::game {
 
 class MainMenu : public Behaviour {
-public:
+  public:
     static constexpr std::string_view kClassName = "MainMenu";
     // The mode: the lion chosen in the menu, 0..3. Survives every scene load; never stored.
     static inline int selectLiontexture = 0;
@@ -65,7 +65,7 @@ public:
     // The menu has no page there; the button does nothing.
     void Facebook() {}
 
-private:
+  private:
     void chooseLion(int mode);
     // Asks for the level's scene first: the switch waits for the end of the frame, so the loading
     // panel is what the player sees until the level replaces the menu.

@@ -26,8 +26,13 @@ enum class MenuScreen {
 
 // The object names of the seven menu panels, indexed by MenuScreen.
 inline constexpr std::array<std::string_view, 7> kMenuPanelNames = {
-    "MainMenuPanel",           "LineSelectionPanel",       "LevelSelectionPanelMOde1", "LevelSelectionPanelMode2",
-    "LevelSelectionPanelMOde3", "LevelSelectionPanelMOde4", "LoadingPanel",
+    "MainMenuPanel",
+    "LineSelectionPanel",
+    "LevelSelectionPanelMOde1",
+    "LevelSelectionPanelMode2",
+    "LevelSelectionPanelMOde3",
+    "LevelSelectionPanelMOde4",
+    "LoadingPanel",
 };
 // The consent panel, set after the menu panels.
 inline constexpr std::string_view kConsentPanelName = "gdprscene";

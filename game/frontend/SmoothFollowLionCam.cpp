@@ -52,12 +52,13 @@ void SmoothFollowLionCam::onAfterFrame() {
     const Vec3 anchorPosition = anchor->position();
     const Vec3 anchorUp = anchor->up();
     const Vec3 cameraPosition = camera.position();
+    const Quat cameraRotation = camera.rotation();
     const Vec3 wanted = anchorPosition + anchorUp * height - anchor->forward() * distance;
     // Aimed from where the camera stands before this frame's move.
     const Quat look = lookRotation(anchorPosition - cameraPosition, anchorUp);
     const float dt = deltaTime();
     camera.setPosition(moveTowards(cameraPosition, wanted, positionDamping * dt));
-    camera.setRotation(rotateTowards(camera.rotation(), look, rotationDamping * dt));
+    camera.setRotation(rotateTowards(cameraRotation, look, rotationDamping * dt));
 }
 
 void SmoothFollowLionCam::RightArrow() {
@@ -73,7 +74,8 @@ void SmoothFollowLionCam::LeftArrow() {
 void SmoothFollowLionCam::showLion(std::size_t lion, bool writeLogLine) {
     const ShowroomLion& row = kShowroomLions[lion];
     for (std::size_t i = 0; i < kShowroomLions.size(); ++i)
-        withEntry(*this, SelectLion, i, "SelectLion", [&](SceneObject& model) { model.setActive(i == lion); });
+        withEntry(*this, SelectLion, i, "SelectLion",
+                  [&](SceneObject& model) { model.setActive(i == lion); });
     setLabel(LIonName, row.name, "name label");
     setLabel(LionSpeed, row.speed, "speed label");
     if (writeLogLine) engine().log().write(row.logLine);
@@ -95,7 +97,9 @@ void SmoothFollowLionCam::setRoarMuted(bool muted) {
     guardedPiece(*this, "roar", [&] {
         SceneObject& roar = LionRoarSound.require();
         auto* source = roar.get<AudioSource>();
-        if (!source) throw MissingReference("SmoothFollowLionCam.LionRoarSound '" + roar.name() + "' has no AudioSource");
+        if (!source)
+            throw MissingReference("SmoothFollowLionCam.LionRoarSound '" + roar.name() +
+                                   "' has no AudioSource");
         source->mute = muted;
     });
 }

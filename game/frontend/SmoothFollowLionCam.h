@@ -17,11 +17,11 @@
 namespace prowl::game {
 
 class SmoothFollowLionCam : public Behaviour {
-public:
+  public:
     static constexpr std::string_view kClassName = "SmoothFollowLionCam";
 
-    Ref<SceneObject> target;  // the anchor followed; set every frame from selectAnimal
-    float height = 0.0f;      // of the viewpoint above the anchor, along the anchor's up axis
+    Ref<SceneObject> target;            // the anchor followed; set every frame from selectAnimal
+    float height = 0.0f;                // of the viewpoint above the anchor, along the anchor's up axis
     RefList<SceneObject> selectAnimal;  // the camera anchor of each index
     RefList<SceneObject> SelectLion;    // the lion model of each index; only the current one is on
     float positionDamping = 0.0f;       // the camera's top speed, units per second
@@ -29,11 +29,11 @@ public:
     Ref<Label> LionSpeed;
     AssetRef<Material> LionforBodychangeTexture1;  // shared by the models: the body
     AssetRef<Material> LionforHAirChangeTexrure;   // shared by the models: the mane
-    AssetList<Texture> Bodytextures1;  // body texture of each index
-    AssetList<Texture> Hairtextures1;  // mane textures: entry 0 for index 0, entry 1 for index 2
-    Ref<SceneObject> LionRoarSound;    // its AudioSource is muted for index 1 only
-    float rotationDamping = 0.0f;      // the camera's top turn rate, degrees per second
-    float distance = 0.0f;             // of the viewpoint behind the anchor, along its forward axis
+    AssetList<Texture> Bodytextures1;              // body texture of each index
+    AssetList<Texture> Hairtextures1;              // mane textures: entry 0 for index 0, entry 1 for index 2
+    Ref<SceneObject> LionRoarSound;                // its AudioSource is muted for index 1 only
+    float rotationDamping = 0.0f;                  // the camera's top turn rate, degrees per second
+    float distance = 0.0f;  // of the viewpoint behind the anchor, along its forward axis
 
     void onStart() override;
     void onFrame() override;
@@ -45,7 +45,7 @@ public:
     // The showroom index, 0..3.
     int index() const { return count; }
 
-private:
+  private:
     // Applies the showroom's row for `lion`: model, labels, log line (when asked), textures, roar.
     void showLion(std::size_t lion, bool writeLogLine);
     void setLabel(const Ref<Label>& label, std::string_view text, std::string_view what);

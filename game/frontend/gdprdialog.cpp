@@ -27,8 +27,12 @@ void gdprdialog::rejectiongdp() {
     gdprscence->setActive(false);
 }
 
-void gdprdialog::SHOWDIALOGE() { gdprscence->setActive(true); }
+void gdprdialog::SHOWDIALOGE() {
+    gdprscence->setActive(true);
+}
 
-void gdprdialog::privacypolicy() { engine().service<LinkOpener>().open(settings::kDialogPrivacyPolicyLink); }
+void gdprdialog::privacypolicy() {
+    engine().service<LinkOpener>().open(settings::kDialogPrivacyPolicyLink);
+}
 
 }  // namespace prowl::game

@@ -11,7 +11,7 @@
 namespace prowl::game {
 
 class gdprdialog : public Behaviour {
-public:
+  public:
     static constexpr std::string_view kClassName = "gdprdialog";
 
     Ref<SceneObject> gdprscence;  // the object holding the consent dialog

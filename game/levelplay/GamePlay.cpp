@@ -1,9 +1,9 @@
 #include "game/levelplay/GamePlay.h"
 
+#include <prowl/BuildSettings.h>
+
 #include <array>
 #include <string>
-
-#include <prowl/BuildSettings.h>
 
 #include "game/frontend/MainMenu.h"
 #include "game/levelplay/ProgressKeys.h"
@@ -46,8 +46,12 @@ constexpr std::array<LevelRow, kLevelCount> kLevels = {{
     {10, "Caught 10 Different Targets For Lion best Feed !"},
 }};
 
-constexpr bool isLevel(int sceneIndex) { return sceneIndex >= 1 && sceneIndex <= kLevelCount; }
-constexpr bool isMode(int mode) { return mode >= 0 && mode < kModeCount; }
+constexpr bool isLevel(int sceneIndex) {
+    return sceneIndex >= 1 && sceneIndex <= kLevelCount;
+}
+constexpr bool isMode(int mode) {
+    return mode >= 0 && mode < kModeCount;
+}
 
 constexpr float kFullHunger = 10.0f;
 constexpr float kDrainPerSecond = 0.05f;
@@ -147,7 +151,9 @@ void GamePlay::EnemyDeadDecrement() {
     showCounter();
 }
 
-void GamePlay::showCounter() { EnemyesLabel->setText(std::to_string(TotalEnmyes)); }
+void GamePlay::showCounter() {
+    EnemyesLabel->setText(std::to_string(TotalEnmyes));
+}
 
 // ---- The camera switch and the sequences ----
 
@@ -200,9 +206,15 @@ void GamePlay::setScreens(float inPlay, float paused, float failed, float succes
     setPanelAlpha(scene(), kSuccessPanel, success);
 }
 
-CAMRotateArroundLion& GamePlay::orbitCamera() const { return LionMainCamera->require<CAMRotateArroundLion>(); }
-CamFollowLion& GamePlay::followCamera() const { return LionMainCamera->require<CamFollowLion>(); }
-Joystick& GamePlay::joystick() const { return ETJoyStick->require<Joystick>(); }
+CAMRotateArroundLion& GamePlay::orbitCamera() const {
+    return LionMainCamera->require<CAMRotateArroundLion>();
+}
+CamFollowLion& GamePlay::followCamera() const {
+    return LionMainCamera->require<CamFollowLion>();
+}
+Joystick& GamePlay::joystick() const {
+    return ETJoyStick->require<Joystick>();
+}
 
 AudioSource& GamePlay::uiCameraAudio() const {
     SceneObject* uiCamera = scene().find(UiCameraObjectName);
@@ -228,8 +240,12 @@ void GamePlay::ResumeButton() {
     MAPSystemOBJ->setActive(true);
 }
 
-void GamePlay::SoundOff() { uiCameraAudio().mute = true; }
-void GamePlay::SoundOn() { uiCameraAudio().mute = false; }
+void GamePlay::SoundOff() {
+    uiCameraAudio().mute = true;
+}
+void GamePlay::SoundOn() {
+    uiCameraAudio().mute = false;
+}
 
 void GamePlay::RestartButton() {
     engine().setTimeScale(1.0f);
@@ -246,7 +262,9 @@ void GamePlay::NextButton() {
     engine().loadScene(next);
 }
 
-void GamePlay::MainmenuButton() { engine().loadScene(kMenuScene); }
+void GamePlay::MainmenuButton() {
+    engine().loadScene(kMenuScene);
+}
 
 void GamePlay::RateButton() {
     engine().service<LinkOpener>().open("market://details?id=" + std::string(settings::kStoreApplicationId));

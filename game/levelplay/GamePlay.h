@@ -34,7 +34,7 @@ class CamFollowLion;
 class CAMRotateArroundLion;
 
 class GamePlay : public Behaviour {
-public:
+  public:
     static constexpr std::string_view kClassName = "GamePlay";
 
     AssetRef<Material> LionforchangeTexture;  // the lion model's skin; its main texture follows the mode
@@ -49,13 +49,13 @@ public:
     // Hunger: 10 is a full bar, below 0 is starvation. One value for the whole process.
     static inline float palyerhealth = 10.0f;
 
-    Ref<Sprite> playerBloodbar;  // the hunger bar, filled to hunger / 10
-    bool LevelFailed = false;    // set while the level is being lost; keeps the camera switch running
-    bool LevelComplete = false;  // set while the level is being won; keeps the camera switch running
-    Ref<Label> EnemyesLabel;     // the prey counter on screen
-    int TotalEnmyes = 0;         // prey still to catch in this level; may go below 0
-    bool ShowHintPanel = false;  // set while the hint panel is shown
-    Ref<Label> HintLabel;        // the level's hint text
+    Ref<Sprite> playerBloodbar;     // the hunger bar, filled to hunger / 10
+    bool LevelFailed = false;       // set while the level is being lost; keeps the camera switch running
+    bool LevelComplete = false;     // set while the level is being won; keeps the camera switch running
+    Ref<Label> EnemyesLabel;        // the prey counter on screen
+    int TotalEnmyes = 0;            // prey still to catch in this level; may go below 0
+    bool ShowHintPanel = false;     // set while the hint panel is shown
+    Ref<Label> HintLabel;           // the level's hint text
     Ref<SceneObject> MAPSystemOBJ;  // the minimap, on while the level is played
 
     void onStart() override;
@@ -80,7 +80,7 @@ public:
     // Open the game's page in the application store.
     void RateButton();
 
-private:
+  private:
     // The level's end steps, run by their timed sequences.
     void showFailedScreen();
     void showSuccessScreen(float successPanelAlpha);

@@ -34,6 +34,8 @@ void registerLevelplayClasses(ClassRegistry& classes) {
         .handler("RateButton", &GamePlay::RateButton);
 }
 
-void resetLevelplayStatics() { GamePlay::palyerhealth = 10.0f; }
+void resetLevelplayStatics() {
+    GamePlay::palyerhealth = 10.0f;
+}
 
 }  // namespace prowl::game

@@ -8,7 +8,7 @@
 namespace prowl::game {
 
 class CAMRotateArroundLion final : public OrbitCamera {
-public:
+  public:
     static constexpr std::string_view kClassName = "CAMRotateArroundLion";
 };
 

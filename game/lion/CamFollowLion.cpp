@@ -7,7 +7,9 @@
 
 namespace prowl::game {
 
-float mix(float a, float b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
+float mix(float a, float b, float t) {
+    return a + (b - a) * std::clamp(t, 0.0f, 1.0f);
+}
 
 float mixAngle(float a, float b, float t) {
     const float x = b - a;

@@ -19,17 +19,17 @@ float mix(float a, float b, float t);
 float mixAngle(float a, float b, float t);
 
 class CamFollowLion : public Behaviour {
-public:
+  public:
     static constexpr std::string_view kClassName = "CamFollowLion";
 
     void onAfterFrame() override;
 
     // Stored with the scene; the defaults are those of a newly added follow camera.
-    Ref<SceneObject> target;      // the object followed
-    float distance = 10.0f;       // horizontal distance behind the target, world units
-    float height = 5.0f;          // height above the target's position, world units
-    float rotationDamping = 0.0f; // fraction per second of game time of the heading gap closed
-    float heightDamping = 0.0f;   // fraction per second of game time of the height gap closed
+    Ref<SceneObject> target;       // the object followed
+    float distance = 10.0f;        // horizontal distance behind the target, world units
+    float height = 5.0f;           // height above the target's position, world units
+    float rotationDamping = 0.0f;  // fraction per second of game time of the heading gap closed
+    float heightDamping = 0.0f;    // fraction per second of game time of the height gap closed
 };
 
 }  // namespace prowl::game

@@ -9,7 +9,7 @@
 namespace prowl::game {
 
 class CameraRotateArroundCrocodile final : public OrbitCamera {
-public:
+  public:
     static constexpr std::string_view kClassName = "CameraRotateArroundCrocodile";
 };
 

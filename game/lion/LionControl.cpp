@@ -22,11 +22,21 @@ constexpr std::string_view kEndOfBite = "waitforAttackAnimationPlay";
 
 }  // namespace
 
-void LionControl::JoyStickMoveUP() { setGait(kRunSpeed, run); }
-void LionControl::JoyStickMoveDown() { setGait(kWalkSpeed, walk); }
-void LionControl::JoyStickMoveLeft() { setGait(kWalkSpeed, walk); }
-void LionControl::JoyStickMoveRight() { setGait(kWalkRightSpeed, walk); }
-void LionControl::JoyStickPressedEnd() { setGait(kStandSpeed, idle); }
+void LionControl::JoyStickMoveUP() {
+    setGait(kRunSpeed, run);
+}
+void LionControl::JoyStickMoveDown() {
+    setGait(kWalkSpeed, walk);
+}
+void LionControl::JoyStickMoveLeft() {
+    setGait(kWalkSpeed, walk);
+}
+void LionControl::JoyStickMoveRight() {
+    setGait(kWalkRightSpeed, walk);
+}
+void LionControl::JoyStickPressedEnd() {
+    setGait(kStandSpeed, idle);
+}
 
 void LionControl::LionJumpButton() {
     play(JumpAttack);
@@ -61,8 +71,12 @@ void LionControl::setGait(float verticalSpeed, const AssetRef<Clip>& clip) {
     play(clip);
 }
 
-void LionControl::play(const AssetRef<Clip>& clip) { object().require<Animation>().play(clip->name); }
+void LionControl::play(const AssetRef<Clip>& clip) {
+    object().require<Animation>().play(clip->name);
+}
 
-Joystick& LionControl::joystick() const { return JoyStick->require<Joystick>(); }
+Joystick& LionControl::joystick() const {
+    return JoyStick->require<Joystick>();
+}
 
 }  // namespace prowl::game

@@ -20,7 +20,7 @@ class Joystick;
 namespace prowl::game {
 
 class LionControl : public Behaviour {
-public:
+  public:
     static constexpr std::string_view kClassName = "LionControl";
 
     AssetRef<Clip> idle;        // standing still
@@ -42,7 +42,7 @@ public:
     // The jump attack; idle follows 1 s later. Every press starts its own return to idle.
     void LionJumpButton();
 
-private:
+  private:
     void setGait(float verticalSpeed, const AssetRef<Clip>& clip);
     void play(const AssetRef<Clip>& clip);
     void endBite();

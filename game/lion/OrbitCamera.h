@@ -13,16 +13,16 @@
 namespace prowl::game {
 
 class OrbitCamera : public Behaviour {
-public:
+  public:
     void onStart() override;
     void onFrame() override;
 
     Ref<SceneObject> target;  // stored with the scene: the object orbited
 
-protected:
+  protected:
     OrbitCamera() = default;
 
-private:
+  private:
     // Neither is stored with the scene.
     float speedMod = 2.5f;  // x 20 degrees per second
     Vec3 point{0.0f};       // the centre, taken at start

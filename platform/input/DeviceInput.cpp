@@ -27,9 +27,9 @@ Widget* widgetOf(Joystick& joystick) {
 
 void DeviceInput::keyDown(std::string_view key) { events_.push_back({Kind::KeyDown, std::string(key)}); }
 void DeviceInput::keyUp(std::string_view key) { events_.push_back({Kind::KeyUp, std::string(key)}); }
-void DeviceInput::pointerDown(Vec2 at) { events_.push_back({Kind::PointerDown, {}, at}); }
-void DeviceInput::pointerMove(Vec2 at) { events_.push_back({Kind::PointerMove, {}, at}); }
-void DeviceInput::pointerUp(Vec2 at) { events_.push_back({Kind::PointerUp, {}, at}); }
+void DeviceInput::pointerDown(Vec2 at, int pointer) { events_.push_back({Kind::PointerDown, {}, at, pointer}); }
+void DeviceInput::pointerMove(Vec2 at, int pointer) { events_.push_back({Kind::PointerMove, {}, at, pointer}); }
+void DeviceInput::pointerUp(Vec2 at, int pointer) { events_.push_back({Kind::PointerUp, {}, at, pointer}); }
 
 void DeviceInput::setGamepad(GamepadState state) {
     for (const std::string& button : state.held)
@@ -49,9 +49,8 @@ void DeviceInput::sceneLoaded(Scene& scene) {
     holding_ = false;
     hold_ = {};
     fingerPush_ = {0.0f, 0.0f};
-    pointerOnUi_ = false;
+    pointersOnUi_.clear();
     pushedBefore_ = false;
-    ui_ = UiInput();
     scene.each<KeyShortcut>([&](const KeyShortcut& shortcut) {
         for (const std::string& key : shortcut.keys)
             if (!isKnownKeyName(key))
@@ -69,11 +68,12 @@ void DeviceInput::apply(Scene& scene, const Event& e) {
         case Kind::KeyUp:
             if (auto it = keysHeld_.find(e.key); it != keysHeld_.end()) keysHeld_.erase(it);
             break;
-        case Kind::PointerDown: pressPointer(scene, e.at); break;
+        case Kind::PointerDown: pressPointer(scene, e.at, e.pointer); break;
         case Kind::PointerMove:
-            if (holding_) fingerPush_ = (e.at - hold_.origin) / hold_.radius * Vec2{1.0f, -1.0f};
+            if (holding_ && hold_.pointer == e.pointer)
+                fingerPush_ = (e.at - hold_.origin) / hold_.radius * Vec2{1.0f, -1.0f};
             break;
-        case Kind::PointerUp: releasePointer(scene, e.at); break;
+        case Kind::PointerUp: releasePointer(scene, e.at, e.pointer); break;
     }
 }
 
@@ -87,16 +87,18 @@ void DeviceInput::pressKey(Scene& scene, const std::string& key) {
     for (const KeyShortcut* s : acting) s->press(scene.engine());
 }
 
-void DeviceInput::pressPointer(Scene& scene, Vec2 at) {
-    letGoOfJoystick();
+void DeviceInput::pressPointer(Scene& scene, Vec2 at, int pointer) {
+    // The holding pointer pressing again lost its lift on the way; another one leaves it alone.
+    if (holding_ && hold_.pointer == pointer) letGoOfJoystick();
     Joystick* joystick = drivenJoystick(scene);
     Widget* stickWidget = joystick ? widgetOf(*joystick) : nullptr;
     const bool stickShown = joystick && (!stickWidget || stickWidget->visibleAlpha() > 0.0f);
     const Widget* hit = UiInput::topmostAt(scene, at, screen_);
     const bool inStickArea = at.x < screen_.size.x * 0.5f || (stickWidget && stickWidget->rect(screen_).contains(at));
-    if (stickShown && (!hit || hit == stickWidget) && inStickArea) {
+    if (!holding_ && stickShown && (!hit || hit == stickWidget) && inStickArea) {
+        pointersOnUi_.erase(pointer);
         holding_ = true;
-        hold_ = {*joystick, at, {0.0f, 0.0f}, kDefaultStickRadius};
+        hold_ = {pointer, *joystick, at, {0.0f, 0.0f}, kDefaultStickRadius};
         if (stickWidget) {
             // The joystick comes to the finger, and goes home when it lifts.
             hold_.homeOffset = stickWidget->offset;
@@ -106,16 +108,18 @@ void DeviceInput::pressPointer(Scene& scene, Vec2 at) {
         fingerPush_ = {0.0f, 0.0f};
         return;
     }
-    pointerOnUi_ = ui_.pointerDown(scene, at, screen_);
+    if (!pointersOnUi_[pointer].pointerDown(scene, at, screen_)) pointersOnUi_.erase(pointer);
 }
 
-void DeviceInput::releasePointer(Scene& scene, Vec2 at) {
-    if (holding_) {
+void DeviceInput::releasePointer(Scene& scene, Vec2 at, int pointer) {
+    if (holding_ && hold_.pointer == pointer) {
         letGoOfJoystick();
         return;
     }
-    if (pointerOnUi_) ui_.pointerUp(scene, at, screen_);
-    pointerOnUi_ = false;
+    if (const auto onUi = pointersOnUi_.find(pointer); onUi != pointersOnUi_.end()) {
+        onUi->second.pointerUp(scene, at, screen_);
+        pointersOnUi_.erase(onUi);
+    }
 }
 
 void DeviceInput::letGoOfJoystick() {

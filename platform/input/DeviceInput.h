@@ -6,14 +6,17 @@
 //   keys      W A S D and the arrow keys push the joystick's stick; every press also goes to the
 //             scene's KeyShortcuts (Space jumps, Escape and P pause, as the content binds them)
 //   pointer   a press on the left half of the screen (or on the joystick) while a joystick is
-//             shown holds the joystick there and drags its stick; any other press is a tap on the
-//             UI through UiInput, with the pressed look while held
+//             shown and no other pointer holds it holds the joystick there and drags its stick;
+//             any other press is a tap on the UI through UiInput, with the pressed look while
+//             held. Pointers are told apart by id (fingers of a touch screen): one thumb steers
+//             while the other taps the jump button; a mouse is pointer 0
 //   gamepad   the left stick and the d-pad push the stick; its buttons are keys named "Pad..."
 //
 // The stick is the sum of what the devices push, kept in the unit circle. It is written only while
 // a device pushes it or on the step it stops, so the autopilot's and scripted sticks stay as set.
 
 #include <array>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -36,9 +39,9 @@ public:
     // Events, kept for the next input step. Key names as KeyShortcut.h lists them.
     void keyDown(std::string_view key);
     void keyUp(std::string_view key);
-    void pointerDown(Vec2 at);
-    void pointerMove(Vec2 at);
-    void pointerUp(Vec2 at);
+    void pointerDown(Vec2 at, int pointer = 0);
+    void pointerMove(Vec2 at, int pointer = 0);
+    void pointerUp(Vec2 at, int pointer = 0);
     // The latest poll of the gamepad (an empty state when none is connected); buttons that went
     // down or up since the last poll become key events.
     void setGamepad(GamepadState state);
@@ -60,9 +63,11 @@ private:
         Kind kind;
         std::string key;
         Vec2 at{0.0f};
+        int pointer = 0;
     };
     // A finger holding the joystick: where it went down, and the widget offset to give back.
     struct Hold {
+        int pointer = 0;
         Ref<Joystick> joystick;
         Vec2 origin{0.0f};
         Vec2 homeOffset{0.0f};
@@ -71,8 +76,8 @@ private:
 
     void apply(Scene& scene, const Event& e);
     void pressKey(Scene& scene, const std::string& key);
-    void pressPointer(Scene& scene, Vec2 at);
-    void releasePointer(Scene& scene, Vec2 at);
+    void pressPointer(Scene& scene, Vec2 at, int pointer);
+    void releasePointer(Scene& scene, Vec2 at, int pointer);
     void letGoOfJoystick();
     void pushStick(Scene& scene);
     Vec2 keysPush() const;
@@ -82,8 +87,7 @@ private:
     std::multiset<std::string, std::less<>> keysHeld_;  // the keyboard's Up and the d-pad's may both be down
     GamepadState pad_;
     UiScreen screen_;
-    UiInput ui_;
-    bool pointerOnUi_ = false;
+    std::map<int, UiInput> pointersOnUi_;  // by pointer id, while the UI has them
     bool holding_ = false;
     Hold hold_;
     Vec2 fingerPush_{0.0f};

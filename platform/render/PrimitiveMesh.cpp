@@ -64,7 +64,8 @@ MeshData box() {
         {{{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}}},
     }};
     for (const auto& [n, u, v] : faces) {
-        auto corner = [&](float s, float t) {
+        // Captured by name: the web build's compiler cannot capture structured bindings.
+        auto corner = [n = n, u = u, v = v](float s, float t) {
             return Corner{0.5f * n + (s - 0.5f) * u + (t - 0.5f) * v, n, {s, t}};
         };
         w.quad(corner(0, 0), corner(1, 0), corner(1, 1), corner(0, 1));

@@ -5,7 +5,8 @@
 namespace prowl {
 
 bool isOpenableLink(std::string_view url) {
-    static constexpr std::array<std::string_view, 4> kSchemes = {"https://", "http://", "market://", "mailto:"};
+    static constexpr std::array<std::string_view, 4> kSchemes = {"https://", "http://", "market://",
+                                                                 "mailto:"};
     bool known = false;
     for (auto scheme : kSchemes) known = known || url.starts_with(scheme);
     if (!known) return false;
@@ -19,7 +20,8 @@ std::string webAddressOf(std::string_view url) {
     constexpr std::string_view kSearch = "market://search?q=";
     if (url.starts_with(kDetails))
         return "https://play.google.com/store/apps/details?id=" + std::string(url.substr(kDetails.size()));
-    if (url.starts_with(kSearch)) return "https://play.google.com/store/search?q=" + std::string(url.substr(kSearch.size()));
+    if (url.starts_with(kSearch))
+        return "https://play.google.com/store/search?q=" + std::string(url.substr(kSearch.size()));
     return std::string(url);
 }
 

@@ -19,13 +19,13 @@ bool isOpenableLink(std::string_view url);
 std::string webAddressOf(std::string_view url);
 
 class LinkOpener {
-public:
+  public:
     virtual ~LinkOpener() = default;
     // Opens `url` outside the game; returns whether it was handed on. A link that is not
     // openable (isOpenableLink) is refused and reaches no backend.
     bool open(std::string_view url);
 
-protected:
+  protected:
     // The backend's part, for openable links only.
     virtual bool handOn(std::string_view url) = 0;
     // Told of each refused link, to report it where the backend reports things.
@@ -35,18 +35,18 @@ protected:
 // Keeps every address it is handed, and every one it refused, opens nothing; for headless runs
 // and tests.
 class RecordingLinkOpener final : public LinkOpener {
-public:
+  public:
     const std::vector<std::string>& opened() const { return opened_; }
     const std::vector<std::string>& refusedLinks() const { return refused_; }
 
-protected:
+  protected:
     bool handOn(std::string_view url) override {
         opened_.emplace_back(url);
         return true;
     }
     void refused(std::string_view url) override { refused_.emplace_back(url); }
 
-private:
+  private:
     std::vector<std::string> opened_;
     std::vector<std::string> refused_;
 };
@@ -55,14 +55,15 @@ private:
 // Store links ("market://") become the store's web page. Each opener started is reaped when it
 // ends, so none is left behind as a zombie process.
 class DesktopLinkOpener final : public LinkOpener {
-public:
-    explicit DesktopLinkOpener(DevLog& log, std::string program = "xdg-open") : log_(log), program_(std::move(program)) {}
+  public:
+    explicit DesktopLinkOpener(DevLog& log, std::string program = "xdg-open")
+        : log_(log), program_(std::move(program)) {}
 
-protected:
+  protected:
     bool handOn(std::string_view url) override;
     void refused(std::string_view url) override;
 
-private:
+  private:
     DevLog& log_;
     std::string program_;
 };

@@ -13,7 +13,7 @@
 namespace prowl {
 
 class Button : public Component {
-public:
+  public:
     static constexpr std::string_view kClassName = "Button";
     // The handlers one click calls, in order ("#Object:Class.Method" each in content).
     std::vector<HandlerRef> onClick;
@@ -24,7 +24,7 @@ public:
     bool pressed() const { return pressed_; }
     void setPressed(bool pressed) { pressed_ = pressed; }
 
-private:
+  private:
     bool pressed_ = false;
 };
 

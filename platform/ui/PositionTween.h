@@ -21,12 +21,12 @@ namespace prowl {
 class Widget;
 
 class PositionTween : public Component {
-public:
+  public:
     static constexpr std::string_view kClassName = "PositionTween";
-    Vec2 from{0.0f};         // the widget's offset at the start, UI units
-    Vec2 to{0.0f};           // the widget's offset at the end, UI units
-    float duration = 0.5f;   // seconds from one end to the other; 0 (or less) jumps at once
-    bool realTime = false;   // run while the time scale is 0
+    Vec2 from{0.0f};        // the widget's offset at the start, UI units
+    Vec2 to{0.0f};          // the widget's offset at the end, UI units
+    float duration = 0.5f;  // seconds from one end to the other; 0 (or less) jumps at once
+    bool realTime = false;  // run while the time scale is 0
 
     // Starts moving towards `to` (or towards `from`). Throws MissingReference when the object has
     // no Widget to move.
@@ -41,7 +41,7 @@ public:
     // Moves the widget on by `seconds` of the tween's own time; called by TweenSystem.
     void advance(float seconds);
 
-private:
+  private:
     void play(int direction);
     Widget& widget() const;
 
@@ -51,7 +51,7 @@ private:
 
 // Advances every enabled tween on an active object by the frame's game time (or real time).
 class TweenSystem final : public System {
-public:
+  public:
     void step(Scene& scene) override;
 };
 

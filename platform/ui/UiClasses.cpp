@@ -11,7 +11,10 @@ namespace prowl {
 
 void registerUiClasses(ClassRegistry& classes) {
     classes.add<Panel>().field("alpha", &Panel::alpha);
-    classes.add<Label>().field("text", &Label::text).field("color", &Label::color).field("fontSize", &Label::fontSize);
+    classes.add<Label>()
+        .field("text", &Label::text)
+        .field("color", &Label::color)
+        .field("fontSize", &Label::fontSize);
     classes.add<Widget>()
         .field("anchor", &Widget::anchor)
         .field("offset", &Widget::offset)

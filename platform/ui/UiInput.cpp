@@ -10,14 +10,17 @@ Button* enabledButtonOf(const SceneObject& object) {
     return button && button->enabled() ? button : nullptr;
 }
 
-bool takesTaps(const Widget& widget) { return widget.blocksTaps || enabledButtonOf(widget.object()); }
+bool takesTaps(const Widget& widget) {
+    return widget.blocksTaps || enabledButtonOf(widget.object());
+}
 
 // Depth first, parents before their children: the last hit found is the one drawn on top.
 void findTopmost(const SceneObject& object, Vec2 point, const UiScreen& screen, Widget*& hit) {
     if (!object.activeSelf() || object.destroying()) return;
     if (const Panel* panel = object.get<Panel>(); panel && !panel->visible()) return;
     Widget* widget = object.get<Widget>();
-    if (widget && widget->enabled() && takesTaps(*widget) && widget->rect(screen).contains(point)) hit = widget;
+    if (widget && widget->enabled() && takesTaps(*widget) && widget->rect(screen).contains(point))
+        hit = widget;
     for (const SceneObject* child : object.children()) findTopmost(*child, point, screen, hit);
 }
 

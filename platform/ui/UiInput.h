@@ -17,7 +17,7 @@
 namespace prowl {
 
 class UiInput {
-public:
+  public:
     // A pointer went down at `point`: the button under it, if any, looks pressed until the pointer
     // comes up. Returns whether the UI took the pointer (a widget that takes taps is under it).
     bool pointerDown(Scene& scene, Vec2 point, const UiScreen& screen);
@@ -30,7 +30,7 @@ public:
     // The widget a tap at `point` reaches, or nullptr when it reaches none.
     static Widget* topmostAt(const Scene& scene, Vec2 point, const UiScreen& screen);
 
-private:
+  private:
     void release();
 
     Ref<Button> pressed_;

@@ -3,10 +3,9 @@
 // a game that ends right after the press.
 
 #include <gtest/gtest.h>
+#include <prowl/BuildSettings.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <prowl/BuildSettings.h>
 
 #include <optional>
 
@@ -23,21 +22,23 @@ const std::vector<float> kPanelsUntouched(8, kUntouched);
 
 // Records each consent call with the answer stored at the moment of the call.
 class WatchingAds final : public AdService {
-public:
+  public:
     explicit WatchingAds(const IntStore& store) : store_(store) {}
-    void loadInterstitial(std::string_view, std::string_view, std::string_view) override { note("loadInterstitial"); }
+    void loadInterstitial(std::string_view, std::string_view, std::string_view) override {
+        note("loadInterstitial");
+    }
     void declareRegulationApplies() override { note("declareRegulationApplies"); }
     void grantConsent() override { note("grantConsent"); }
     std::vector<std::pair<std::string, int>> calls;
 
-private:
+  private:
     void note(std::string name) { calls.emplace_back(std::move(name), store_.get(game::kConsentKey)); }
     const IntStore& store_;
 };
 
 // A memory store that keeps a journal of its writes and flushes.
 class JournalStore final : public MemoryStore {
-public:
+  public:
     void set(std::string_view key, int value) override {
         journal.push_back(std::string(key) + "=" + std::to_string(value));
         MemoryStore::set(key, value);
@@ -71,16 +72,36 @@ TEST_F(ConsentTest, EachHandlerStoresTellsAndShowsWhatItShould) {
         std::optional<std::string> link;
     };
     const std::vector<Row> rows = {
-        {"gdprdialog", "IACCEPT", 1, {{"declareRegulationApplies", 0}, {"grantConsent", 0}}, true, false,
-         kPanelsUntouched, {}},
+        {"gdprdialog",
+         "IACCEPT",
+         1,
+         {{"declareRegulationApplies", 0}, {"grantConsent", 0}},
+         true,
+         false,
+         kPanelsUntouched,
+         {}},
         {"gdprdialog", "rejectiongdp", 1, {}, true, false, kPanelsUntouched, {}},
         {"gdprdialog", "SHOWDIALOGE", 0, {}, false, true, kPanelsUntouched, {}},
-        {"gdprdialog", "privacypolicy", 0, {}, true, true, kPanelsUntouched, settings::kDialogPrivacyPolicyLink},
+        {"gdprdialog",
+         "privacypolicy",
+         0,
+         {},
+         true,
+         true,
+         kPanelsUntouched,
+         settings::kDialogPrivacyPolicyLink},
         {"HEYZAPCALL", "IACCEPT", 1, {}, true, true, kMainMenuShown, {}},
         {"HEYZAPCALL", "RejectGdpr", 0, {}, true, true, kConsentShown, {}},
         {"HEYZAPCALL", "yesfromrejectiongdp", 0, {}, true, true, kConsentShown, {}},
         {"HEYZAPCALL", "nofromrejectiongdp", 0, {}, true, true, kMainMenuShown, {}},
-        {"HEYZAPCALL", "PRIVACYPOLICY", 0, {}, true, true, kPanelsUntouched, settings::kPanelPrivacyPolicyLink},
+        {"HEYZAPCALL",
+         "PRIVACYPOLICY",
+         0,
+         {},
+         true,
+         true,
+         kPanelsUntouched,
+         settings::kPanelPrivacyPolicyLink},
         {"HEYZAPCALL", "showinerstial", 0, {}, true, true, kPanelsUntouched, {}},
         {"HEYZAPCALL", "videoad", 0, {}, true, true, kPanelsUntouched, {}},
         {"HEYZAPCALL", "rewardedad", 0, {}, true, true, kPanelsUntouched, {}},
@@ -159,8 +180,10 @@ TEST_F(ConsentTest, DialogAtStartClosesOnlyForAnAnswerOfOne) {
         bool contentHasItOn;
         bool onAfterStart;
     };
-    for (const Row& row : {Row{0, true, true}, Row{0, false, false}, Row{1, true, false}, Row{2, true, true}}) {
-        SCOPED_TRACE("GDPR = " + std::to_string(row.stored) + (row.contentHasItOn ? ", dialog on" : ", dialog off"));
+    for (const Row& row :
+         {Row{0, true, true}, Row{0, false, false}, Row{1, true, false}, Row{2, true, true}}) {
+        SCOPED_TRACE("GDPR = " + std::to_string(row.stored) +
+                     (row.contentHasItOn ? ", dialog on" : ", dialog off"));
         MemoryStore store;
         store.set(game::kConsentKey, row.stored);
         MenuWorld menu(store);
@@ -184,7 +207,8 @@ TEST_F(ConsentTest, PanelAcceptSurvivesTheGameEndingRightAfterThePress) {
         FileStore store(log, path);
         MenuWorld menu(store);
         menu.startMenu();
-        const bool accepted = menu.engine().invokeHandler(*menu.object("Menu").get<game::HEYZAPCALL>(), "IACCEPT");
+        const bool accepted =
+            menu.engine().invokeHandler(*menu.object("Menu").get<game::HEYZAPCALL>(), "IACCEPT");
         ::_exit(accepted ? 0 : 1);
     }
     int status = 0;

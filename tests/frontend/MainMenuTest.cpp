@@ -2,7 +2,6 @@
 // its handlers, loading a level in the chosen mode, the outside links, and gaps in its content.
 
 #include <gtest/gtest.h>
-
 #include <prowl/BuildSettings.h>
 
 #include <set>
@@ -24,7 +23,9 @@ struct MainMenuTest : ::testing::Test {
 
     Scene& scene() { return engine.scene(); }
     // A fresh menu scene with every panel at `panelAlpha`; no frame has run yet.
-    MenuObjects build(float panelAlpha = kUntouched) { return buildMenu(engine.resetScene(0, "menu"), panelAlpha); }
+    MenuObjects build(float panelAlpha = kUntouched) {
+        return buildMenu(engine.resetScene(0, "menu"), panelAlpha);
+    }
     // A fresh menu scene after its first frame (the start steps).
     MenuObjects start(float panelAlpha = kUntouched) {
         MenuObjects m = build(panelAlpha);
@@ -50,7 +51,6 @@ struct MainMenuTest : ::testing::Test {
     }
 };
 
-
 }  // namespace
 
 TEST_F(MainMenuTest, FreshInstallShowsTheConsentPanelAndOpensNoLevel) {
@@ -71,7 +71,8 @@ TEST_F(MainMenuTest, StartArrangementFollowsTheStoredConsentAnswer) {
         int stored;
         std::vector<float> alphas;
     };
-    for (const Case& c : {Case{0, kConsentShown}, Case{1, kMainMenuShown}, Case{2, untouched}, Case{-1, untouched}}) {
+    for (const Case& c :
+         {Case{0, kConsentShown}, Case{1, kMainMenuShown}, Case{2, untouched}, Case{-1, untouched}}) {
         SCOPED_TRACE("GDPR = " + std::to_string(c.stored));
         store.set(game::kConsentKey, c.stored);
         store.set("PPOne", 1);
@@ -244,7 +245,8 @@ TEST_F(MainMenuTest, MissingPanelIsLoggedOnceAndTheRowGoesOn) {
     EXPECT_EQ(log.countContaining("LineSelectionPanel"), 2u);
     engine.invokeHandler(*m.menu, "Play");
     EXPECT_EQ(findPanel(scene(), "MainMenuPanel").alpha, 0.0f);
-    EXPECT_EQ(findPanel(scene(), "LoadingPanel").alpha, 0.0f) << "the panels after the missing one are still set";
+    EXPECT_EQ(findPanel(scene(), "LoadingPanel").alpha, 0.0f)
+        << "the panels after the missing one are still set";
     EXPECT_EQ(m.playButton->get<PositionTween>()->direction(), -1);
 }
 

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-
 #include <nlohmann/json.hpp>
 
 #include "tests/frontend/MenuFixture.h"
@@ -25,19 +24,42 @@ struct Names {
 const std::vector<Names> kBoundNames = {
     {"MainMenu",
      {"levels", "levels13", "PlayButton"},
-     {"Play", "LionSelectionbackbutton", "Lion1SelecButton", "Lion2SelectButton", "Lion3SelectButton",
-      "Lion4SelectButton", "LevelSelectionBackButton", "Level1", "Level2", "Level3", "Level4", "Level5", "Level6",
-      "Level7", "Level8", "Level9", "Level10", "Level11", "Level12", "Level13Button", "BackCommingSoonPanelButton",
-      "Rate", "More", "Icon1", "Twiter", "Facebook"}},
+     {"Play",
+      "LionSelectionbackbutton",
+      "Lion1SelecButton",
+      "Lion2SelectButton",
+      "Lion3SelectButton",
+      "Lion4SelectButton",
+      "LevelSelectionBackButton",
+      "Level1",
+      "Level2",
+      "Level3",
+      "Level4",
+      "Level5",
+      "Level6",
+      "Level7",
+      "Level8",
+      "Level9",
+      "Level10",
+      "Level11",
+      "Level12",
+      "Level13Button",
+      "BackCommingSoonPanelButton",
+      "Rate",
+      "More",
+      "Icon1",
+      "Twiter",
+      "Facebook"}},
     {"SmoothFollowLionCam",
-     {"height", "selectAnimal", "SelectLion", "positionDamping", "LIonName", "LionSpeed", "LionforBodychangeTexture1",
-      "LionforHAirChangeTexrure", "Bodytextures1", "Hairtextures1", "LionRoarSound", "rotationDamping", "distance"},
+     {"height", "selectAnimal", "SelectLion", "positionDamping", "LIonName", "LionSpeed",
+      "LionforBodychangeTexture1", "LionforHAirChangeTexrure", "Bodytextures1", "Hairtextures1",
+      "LionRoarSound", "rotationDamping", "distance"},
      {"RightArrow", "LeftArrow"}},
     {"gdprdialog", {"gdprscence"}, {"IACCEPT", "rejectiongdp", "SHOWDIALOGE", "privacypolicy"}},
     {"HEYZAPCALL",
      {},
-     {"IACCEPT", "RejectGdpr", "yesfromrejectiongdp", "nofromrejectiongdp", "PRIVACYPOLICY", "showinerstial", "videoad",
-      "rewardedad"}},
+     {"IACCEPT", "RejectGdpr", "yesfromrejectiongdp", "nofromrejectiongdp", "PRIVACYPOLICY", "showinerstial",
+      "videoad", "rewardedad"}},
     {"Button", {"onClick"}, {}},
     {"PositionTween", {"from", "to", "duration", "realTime"}, {}},
 };
@@ -91,8 +113,11 @@ json menuScene() {
         bodies.push_back("texture:showroom/body" + n);
     }
     json playButton = button("PlayButton", {0, 0}, {"#Menu:MainMenu.Play"});
-    playButton["components"].push_back(
-        {{"class", "PositionTween"}, {"from", {0, 400}}, {"to", {0, 0}}, {"duration", 0.25}, {"realTime", false}});
+    playButton["components"].push_back({{"class", "PositionTween"},
+                                        {"from", {0, 400}},
+                                        {"to", {0, 0}},
+                                        {"duration", 0.25},
+                                        {"realTime", false}});
 
     json objects = json::array({
         object("Menu", {{{"class", "MainMenu"},
@@ -110,8 +135,9 @@ json menuScene() {
         panel("LevelSelectionPanelMOde3"),
         panel("LevelSelectionPanelMOde4"),
         panel("LoadingPanel"),
-        panel("gdprscene", {object("Dialog", json::array(),
-                                   {button("Accept", {0, 0}, {"#Menu:HEYZAPCALL.IACCEPT", "#Menu:gdprdialog.IACCEPT"})})}),
+        panel("gdprscene",
+              {object("Dialog", json::array(),
+                      {button("Accept", {0, 0}, {"#Menu:HEYZAPCALL.IACCEPT", "#Menu:gdprdialog.IACCEPT"})})}),
         object("Anchors", json::array(), anchors),
         object("Lions", json::array(), lions),
         object("LionName", {{{"class", "Label"}}}),
@@ -153,7 +179,8 @@ TEST_F(MenuContentTest, EveryNameTheMenuBindsIsRegistered) {
 
 TEST_F(MenuContentTest, AMenuSceneFileLoadsBindsAndPlays) {
     for (const char* id : {"body0", "body1", "body2", "body3", "mane0", "mane1"})
-        write(std::string("textures/showroom/") + id + ".json", {{"pattern", "solid"}, {"base", {0.8, 0.6, 0.3}}});
+        write(std::string("textures/showroom/") + id + ".json",
+              {{"pattern", "solid"}, {"base", {0.8, 0.6, 0.3}}});
     write("materials/showroom/body.json", {{"color", {1, 1, 1}}});
     write("materials/showroom/mane.json", {{"color", {1, 1, 1}}});
     write("scenes/menu.json", menuScene());
@@ -171,7 +198,9 @@ TEST_F(MenuContentTest, AMenuSceneFileLoadsBindsAndPlays) {
     EXPECT_EQ(scene.find("LionName")->get<Label>()->text, "ACHASHVEROSH");
 
     UiInput input;
-    auto centreOf = [&](std::string_view path) { return scene.findPath(path)->get<Widget>()->rect(kScreen).centre(); };
+    auto centreOf = [&](std::string_view path) {
+        return scene.findPath(path)->get<Widget>()->rect(kScreen).centre();
+    };
     ASSERT_TRUE(input.tap(scene, centreOf("gdprscene/Dialog/Accept"), kScreen));
     EXPECT_EQ(store.get(game::kConsentKey), 1);
     EXPECT_TRUE(world.ads().consentGranted());

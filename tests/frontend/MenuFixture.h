@@ -66,8 +66,9 @@ inline Showroom buildShowroom(Scene& scene) {
     s.camera = &scene.createObject({.name = "ShowroomCamera", .position = {0, 3, -10}});
     for (int i = 0; i < 4; ++i) {
         const float x = 8.0f * static_cast<float>(i);
-        s.anchors.push_back(&scene.createObject(
-            {.name = "Anchor" + std::to_string(i), .position = {x, 0, 0}, .rotation = fromEuler({0, 30.0f * i, 0})}));
+        s.anchors.push_back(&scene.createObject({.name = "Anchor" + std::to_string(i),
+                                                 .position = {x, 0, 0},
+                                                 .rotation = fromEuler({0, 30.0f * i, 0})}));
         s.lions.push_back(&scene.createObject({.name = "Lion" + std::to_string(i), .position = {x, 0, 0}}));
         s.bodyTextures.push_back(texture("showroom/body" + std::to_string(i)));
     }
@@ -129,7 +130,8 @@ inline Widget& addWidget(SceneObject& object, Vec2 offset) {
 
 // A button at `offset` calling the handlers, in order, of the controller object.
 inline SceneObject& addButton(Scene& scene, SceneObject& parent, const std::string& name, Vec2 offset,
-                              SceneObject& controller, std::vector<std::pair<std::string, std::string>> handlers) {
+                              SceneObject& controller,
+                              std::vector<std::pair<std::string, std::string>> handlers) {
     SceneObject& object = scene.createObject({.name = name, .parent = &parent});
     addWidget(object, offset);
     Button& button = object.add<Button>();
@@ -170,7 +172,8 @@ inline MenuObjects buildMenu(Scene& scene, float panelAlpha = 1.0f) {
     addButton(scene, main, "TwitterButton", {450, 250}, c, {{"MainMenu", "Twiter"}});
 
     SceneObject& lions = addPanel(scene, "LineSelectionPanel", panelAlpha);
-    const char* lionHandlers[] = {"Lion1SelecButton", "Lion2SelectButton", "Lion3SelectButton", "Lion4SelectButton"};
+    const char* lionHandlers[] = {"Lion1SelecButton", "Lion2SelectButton", "Lion3SelectButton",
+                                  "Lion4SelectButton"};
     for (int mode = 0; mode < 4; ++mode)
         addButton(scene, lions, "Lion" + std::to_string(mode + 1) + "Button", {-450.0f + 300.0f * mode, 0}, c,
                   {{"MainMenu", lionHandlers[mode]}});
@@ -181,7 +184,8 @@ inline MenuObjects buildMenu(Scene& scene, float panelAlpha = 1.0f) {
         SceneObject& panel = addPanel(scene, game::kMenuPanelNames[2 + mode], panelAlpha);
         std::vector<SceneObject*> buttons;
         for (int level = 1; level <= 12; ++level)
-            buttons.push_back(&addButton(scene, panel, "Level" + std::to_string(level), levelButtonOffset(level), c,
+            buttons.push_back(&addButton(scene, panel, "Level" + std::to_string(level),
+                                         levelButtonOffset(level), c,
                                          {{"MainMenu", "Level" + std::to_string(level)}}));
         SceneObject& thirteenth =
             addButton(scene, panel, "Level13", levelButtonOffset(13), c, {{"MainMenu", "Level13Button"}});
@@ -198,7 +202,8 @@ inline MenuObjects buildMenu(Scene& scene, float panelAlpha = 1.0f) {
 
     SceneObject& consent = addPanel(scene, game::kConsentPanelName, panelAlpha);
     m.dialogObject = &scene.createObject({.name = "Dialog", .parent = &consent});
-    addButton(scene, *m.dialogObject, "AcceptButton", {-300, 200}, c, {{"HEYZAPCALL", "IACCEPT"}, {"gdprdialog", "IACCEPT"}});
+    addButton(scene, *m.dialogObject, "AcceptButton", {-300, 200}, c,
+              {{"HEYZAPCALL", "IACCEPT"}, {"gdprdialog", "IACCEPT"}});
     addButton(scene, *m.dialogObject, "RejectButton", {0, 200}, c, {{"gdprdialog", "rejectiongdp"}});
     addButton(scene, *m.dialogObject, "NotNowButton", {300, 200}, c, {{"HEYZAPCALL", "nofromrejectiongdp"}});
 

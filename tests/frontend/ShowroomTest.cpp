@@ -28,7 +28,9 @@ struct ShowroomTest : ::testing::Test {
     Showroom room = buildShowroom(scene);
     game::SmoothFollowLionCam& cam = *room.cam;
 
-    void press(char arrow) { ASSERT_TRUE(engine.invokeHandler(cam, arrow == 'R' ? "RightArrow" : "LeftArrow")); }
+    void press(char arrow) {
+        ASSERT_TRUE(engine.invokeHandler(cam, arrow == 'R' ? "RightArrow" : "LeftArrow"));
+    }
     Vec3 viewpointOf(int lion) const { return test::viewpointOf(room, lion); }
 };
 
@@ -40,11 +42,8 @@ TEST_F(ShowroomTest, ArrowsWrapBothWaysAndLogTheNewIndex) {
         std::vector<std::string> lines;
     };
     const std::vector<Case> cases = {
-        {"RRRR", {"1", "2", "3", "0"}},
-        {"L", {"3"}},
-        {"LLLL", {"3", "2", "1", "0"}},
-        {"RRRL", {"1", "2", "3", "2"}},
-        {"LR", {"3", "0"}},
+        {"RRRR", {"1", "2", "3", "0"}}, {"L", {"3"}},       {"LLLL", {"3", "2", "1", "0"}},
+        {"RRRL", {"1", "2", "3", "2"}}, {"LR", {"3", "0"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.presses);
@@ -88,7 +87,8 @@ TEST_F(ShowroomTest, EachIndexShowsItsRow) {
         for (int i = 0; i < 4; ++i) EXPECT_EQ(room.lions[i]->activeSelf(), i == step.index) << "lion " << i;
         EXPECT_EQ(room.name->text, step.name);
         EXPECT_EQ(room.speed->text, step.speed);
-        EXPECT_EQ(log.lines(), std::vector<std::string>{step.line}) << "the start writes no line, each frame one";
+        EXPECT_EQ(log.lines(), std::vector<std::string>{step.line})
+            << "the start writes no line, each frame one";
         EXPECT_EQ(room.body->mainTexture().get(), room.bodyTextures[step.index].get());
         EXPECT_EQ(room.mane->mainTexture().get(), room.maneTextures[step.mane].get());
         EXPECT_EQ(room.roar->mute, step.roarMuted);
@@ -115,7 +115,8 @@ TEST_F(ShowroomTest, CameraGlidesWithinItsSpeedAndTurnRateAndLandsOnTheViewpoint
             const Quat facing = r.camera->rotation();
             engine.runFrame();
             const float dt = engine.deltaTime();
-            ASSERT_LE(glm::length(r.camera->position() - before), c.positionDamping * dt + 1e-4f) << "frame " << frame;
+            ASSERT_LE(glm::length(r.camera->position() - before), c.positionDamping * dt + 1e-4f)
+                << "frame " << frame;
             const float turn = angleBetween(facing, r.camera->rotation());
             ASSERT_LE(turn, c.rotationDamping * dt + 1e-2f) << "frame " << frame;
             turned = turned || turn > 0.0f;
@@ -127,19 +128,21 @@ TEST_F(ShowroomTest, CameraGlidesWithinItsSpeedAndTurnRateAndLandsOnTheViewpoint
         } else {
             EXPECT_EQ(r.camera->position(), test::viewpointOf(r, 0)) << "it lands exactly on the viewpoint";
         }
-        EXPECT_LT(angleBetween(r.camera->rotation(), lookRotation(anchor - r.camera->position(), kWorldUp)), 0.05f);
+        EXPECT_LT(angleBetween(r.camera->rotation(), lookRotation(anchor - r.camera->position(), kWorldUp)),
+                  0.05f);
     }
 }
 
 TEST_F(ShowroomTest, CameraAimsFromWhereItStoodBeforeTheMove) {
-    cam.positionDamping = 1e6f;   // lands on the viewpoint at once
-    cam.rotationDamping = 1e6f;   // turns all the way at once
+    cam.positionDamping = 1e6f;  // lands on the viewpoint at once
+    cam.rotationDamping = 1e6f;  // turns all the way at once
     const Vec3 anchor = room.anchors[0]->position();
     const Vec3 before = room.camera->position();
     engine.runFrame();
     ASSERT_NE(room.camera->position(), before);
     EXPECT_LT(angleBetween(room.camera->rotation(), lookRotation(anchor - before, kWorldUp)), 1e-3f);
-    EXPECT_GT(angleBetween(room.camera->rotation(), lookRotation(anchor - room.camera->position(), kWorldUp)), 1.0f);
+    EXPECT_GT(angleBetween(room.camera->rotation(), lookRotation(anchor - room.camera->position(), kWorldUp)),
+              1.0f);
 }
 
 TEST_F(ShowroomTest, ViewpointFollowsTheAnchorsOwnAxes) {
@@ -187,5 +190,6 @@ TEST_F(ShowroomTest, ShortListsAreLoggedOnceAndTheRowGoesOn) {
     EXPECT_FALSE(room.lions[2]->activeSelf());
     EXPECT_EQ(log.countContaining("entries; the missing ones are skipped"), 2u);
     EXPECT_EQ(log.countContaining("names nothing"), 1u) << "no line per frame";
-    EXPECT_LT(glm::length(room.camera->position() - viewpointOf(3)), 1e-3f) << "the camera still goes to anchor 3";
+    EXPECT_LT(glm::length(room.camera->position() - viewpointOf(3)), 1e-3f)
+        << "the camera still goes to anchor 3";
 }

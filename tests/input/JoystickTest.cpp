@@ -32,9 +32,11 @@ struct SpeedUp : Component {
 };
 
 class JoystickTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        world.engine().classes().add<EventLog>()
+        world.engine()
+            .classes()
+            .add<EventLog>()
             .handler("Up", &EventLog::Up)
             .handler("Down", &EventLog::Down)
             .handler("Left", &EventLog::Left)
@@ -77,8 +79,8 @@ TEST_F(JoystickTest, WhileHeldTheDominantDirectionIsCalledEveryFrame) {
     };
     const Case cases[] = {
         {{0.0f, 1.0f}, "up"},     {{0.3f, -0.9f}, "down"}, {{-0.8f, 0.2f}, "left"},
-        {{0.9f, 0.5f}, "right"},  {{0.5f, 0.5f}, "up"},    // a tie goes up or down
-        {{0.15f, 0.1f}, nullptr},  // inside the dead zone counts as let go
+        {{0.9f, 0.5f}, "right"},  {{0.5f, 0.5f}, "up"},  // a tie goes up or down
+        {{0.15f, 0.1f}, nullptr},                        // inside the dead zone counts as let go
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.stick.x) + ", " + std::to_string(c.stick.y));
@@ -86,7 +88,8 @@ TEST_F(JoystickTest, WhileHeldTheDominantDirectionIsCalledEveryFrame) {
         const Calls expected = c.direction ? Calls(3, c.direction) : Calls{};
         EXPECT_EQ(callsOver(3), expected);
         joystick->release();
-        EXPECT_EQ(callsOver(3), c.direction ? Calls{"release"} : Calls{}) << "release once, only after a hold";
+        EXPECT_EQ(callsOver(3), c.direction ? Calls{"release"} : Calls{})
+            << "release once, only after a hold";
     }
 }
 

@@ -145,7 +145,8 @@ TEST_F(GamePlayTest, ABiteFeedsEveryFrameEvenWhileTimeStandsStill) {
         float timeScale;
     };
     for (const Case& c : {Case{1.0 / 60.0, 1.0f}, Case{1.0 / 30.0, 1.0f}, Case{1.0 / 60.0, 0.0f}}) {
-        SCOPED_TRACE("frame of " + std::to_string(c.frameSeconds) + " s at time scale " + std::to_string(c.timeScale));
+        SCOPED_TRACE("frame of " + std::to_string(c.frameSeconds) + " s at time scale " +
+                     std::to_string(c.timeScale));
         open(4, c.frameSeconds);
         engine().runFrame();
         GamePlay::palyerhealth = 5.0f;

@@ -69,10 +69,11 @@ struct TestButton : Component {
 };
 
 class LevelContentTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         resetGameStatics();
-        root_ = std::filesystem::temp_directory_path() / ("prowl-level-content-" + std::to_string(::getpid()));
+        root_ =
+            std::filesystem::temp_directory_path() / ("prowl-level-content-" + std::to_string(::getpid()));
         std::filesystem::create_directories(root_);
         std::ofstream(root_ / "level.json") << kLevelFile;
         world_ = std::make_unique<World>(store_, WorldOptions{.contentRoot = root_});
@@ -96,7 +97,9 @@ protected:
 
     Engine& engine() { return world_->engine(); }
     SceneObject& object(const char* path) { return *engine().scene().findPath(path); }
-    void click(const char* path) { EXPECT_TRUE(object(path).get<TestButton>()->onClick.invoke(engine())) << path; }
+    void click(const char* path) {
+        EXPECT_TRUE(object(path).get<TestButton>()->onClick.invoke(engine())) << path;
+    }
 
     std::filesystem::path root_;
     MemoryStore store_;

@@ -164,11 +164,11 @@ TEST_F(LevelEndTest, TheButtonsLoadTheirScenes) {
         float timeScaleAfter;
     };
     const Case cases[] = {
-        {4, "NextButton", 0.0f, 5, 0.0f},       // the next level's own start runs time again
+        {4, "NextButton", 0.0f, 5, 0.0f},  // the next level's own start runs time again
         {11, "NextButton", 0.0f, 12, 0.0f},
-        {12, "NextButton", 0.0f, -1, 0.0f},     // there is no level after the last
+        {12, "NextButton", 0.0f, -1, 0.0f},  // there is no level after the last
         {6, "RestartButton", 0.0f, 6, 1.0f},
-        {6, "MainmenuButton", 0.0f, 0, 0.0f},   // the menu's own start runs time again
+        {6, "MainmenuButton", 0.0f, 0, 0.0f},  // the menu's own start runs time again
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.handler) + " on level " + std::to_string(c.level));

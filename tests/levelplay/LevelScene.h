@@ -50,7 +50,8 @@ struct LevelScene {
         bar = &scene.createObject({.name = "Bloodbar", .parent = &inPlay}).add<Sprite>();
         hint = &scene.createObject({.name = "HintLabel", .parent = scene.find(kHintPanel)}).add<Label>();
 
-        for (const char* name : {"idle", "walk", "run", "jump", "JumpAttack", "bite", "die"}) clips[name] = makeClip(name);
+        for (const char* name : {"idle", "walk", "run", "jump", "JumpAttack", "bite", "die"})
+            clips[name] = makeClip(name);
         animation = &lion.add<Animation>();
         for (auto& [name, clip] : clips) animation->clips.push_back(clip);
         lionControl = &lion.add<LionControl>();
@@ -121,7 +122,8 @@ struct LevelScene {
     SceneObject& uiCamera = scene.createObject({.name = std::string(UiCameraObjectName)});
     SceneObject& lion = scene.createObject({.name = "Lion", .tag = std::string(kPlayerTag)});
     SceneObject& childLion = scene.createObject({.name = "ChildLion", .parent = &lion});
-    SceneObject& childLioness = scene.createObject({.name = "ChildLioness", .active = false, .parent = &lion});
+    SceneObject& childLioness =
+        scene.createObject({.name = "ChildLioness", .active = false, .parent = &lion});
     SceneObject& joystickObject = scene.createObject({.name = "ETJoyStick"});
     SceneObject& camera = scene.createObject({.name = "LionMainCamera", .position = {0, 5, -10}});
     SceneObject& minimap = scene.createObject({.name = "MAPSystem", .active = false});
@@ -143,7 +145,7 @@ struct LevelScene {
 // A test on level scenes: the process-wide values reset, a memory store, and a world whose scene
 // source builds a LevelScene at every index it is asked for.
 class LevelTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { resetGameStatics(); }
 
     // Builds the world at `frameSeconds` a frame and loads level scene `index` (its start step

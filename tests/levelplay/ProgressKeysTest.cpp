@@ -16,9 +16,9 @@ namespace {
 // The English cardinal of 1..48 as capitalised words run together ("TwentyOne").
 std::string cardinal(int n) {
     static const std::array<std::string, 20> small = {
-        "",        "One",     "Two",       "Three",    "Four",     "Five",    "Six",
-        "Seven",   "Eight",   "Nine",      "Ten",      "Eleven",   "Twelve",  "Thirteen",
-        "Fourteen", "Fifteen", "Sixteen",  "Seventeen", "Eighteen", "Nineteen"};
+        "",         "One",     "Two",     "Three",     "Four",     "Five",    "Six",
+        "Seven",    "Eight",   "Nine",    "Ten",       "Eleven",   "Twelve",  "Thirteen",
+        "Fourteen", "Fifteen", "Sixteen", "Seventeen", "Eighteen", "Nineteen"};
     static const std::array<std::string, 5> tens = {"", "", "Twenty", "Thirty", "Forty"};
     return n < 20 ? small[n] : tens[n / 10] + small[n % 10];
 }

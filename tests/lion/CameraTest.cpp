@@ -18,7 +18,7 @@ namespace {
 
 // The lion and a camera, in a world at `frameSeconds` a frame.
 class CameraScene : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { resetGameStatics(); }
     void open(double frameSeconds = 1.0 / 60.0) {
         world = std::make_unique<World>(store, WorldOptions{.frameSeconds = frameSeconds});
@@ -44,7 +44,7 @@ protected:
 };
 
 class FollowCameraTest : public CameraScene {
-protected:
+  protected:
     CamFollowLion& follow(float rotationDamping, float heightDamping) {
         auto& f = camera->add<CamFollowLion>();
         f.target = *lion;
@@ -61,15 +61,15 @@ TEST(MixAngle, GoesTheShorterWayAndIsNotWrappedAgain) {
         float from, to, t, expected;
     };
     const Case cases[] = {
-        {10, 350, 0.5f, 0},     // through 0, by -20 x t
-        {350, 10, 0.5f, 360},   // through 360, left unwrapped
-        {0, 180, 1, 180},       // exactly half round goes forward
-        {0, 181, 1, -179},
-        {720, 10, 1, 730},      // the gap is reduced, the start is not
-        {10, 350, -1, 10},      // the fraction is clamped to 0..1
+        {10, 350, 0.5f, 0},                       // through 0, by -20 x t
+        {350, 10, 0.5f, 360},                     // through 360, left unwrapped
+        {0, 180, 1, 180},                         // exactly half round goes forward
+        {0, 181, 1, -179},    {720, 10, 1, 730},  // the gap is reduced, the start is not
+        {10, 350, -1, 10},                        // the fraction is clamped to 0..1
         {10, 350, 2, -10},
     };
-    for (const Case& c : cases) EXPECT_NEAR(mixAngle(c.from, c.to, c.t), c.expected, 1e-4f) << c.from << " to " << c.to;
+    for (const Case& c : cases)
+        EXPECT_NEAR(mixAngle(c.from, c.to, c.t), c.expected, 1e-4f) << c.from << " to " << c.to;
     EXPECT_FLOAT_EQ(mix(2, 4, 0.25f), 2.5f);
     EXPECT_FLOAT_EQ(mix(2, 4, 3), 4);
 }
@@ -158,7 +158,7 @@ TEST_F(FollowCameraTest, AGoneTargetLeavesTheCameraWhereItIs) {
 
 template <class Orbit>
 class OrbitCameraTest : public CameraScene {
-protected:
+  protected:
     Orbit& orbit() {
         auto& o = camera->add<Orbit>();
         o.target = *lion;

@@ -9,7 +9,7 @@ using namespace prowl::game::testing;
 namespace {
 
 class LionControlTest : public LevelTest {
-protected:
+  protected:
     LionControl& lion() { return *level->lionControl; }
     Joystick& joystick() { return *level->joystick; }
     bool axesEnabled() { return joystick().vertical.enabled && joystick().horizontal.enabled; }

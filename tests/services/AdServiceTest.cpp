@@ -18,7 +18,8 @@ TEST(LocalAdService, KeepsAndLogsEachCallWithItsArguments) {
 
     ASSERT_EQ(ads.calls().size(), 3u);
     EXPECT_EQ(ads.calls()[0].name, "loadInterstitial");
-    EXPECT_EQ(ads.calls()[0].arguments, (std::vector<std::string>{"3f2a9c1d7b8e4f60a5c2d9e1b7f3a8c4", "", "savanna"}));
+    EXPECT_EQ(ads.calls()[0].arguments,
+              (std::vector<std::string>{"3f2a9c1d7b8e4f60a5c2d9e1b7f3a8c4", "", "savanna"}));
     EXPECT_EQ(ads.calls()[1].name, "declareRegulationApplies");
     EXPECT_TRUE(ads.calls()[1].arguments.empty());
     EXPECT_EQ(ads.calls()[2].name, "grantConsent");

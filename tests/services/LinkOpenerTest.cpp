@@ -2,7 +2,6 @@
 // started with an argument vector and reaped when it ends.
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -38,12 +37,13 @@ bool noChildLeft() {
 
 // A stand-in for xdg-open that writes its argument count and arguments to a file beside it.
 class FakeOpener : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         folder_ = std::filesystem::temp_directory_path() / ("prowl-links-" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder_);
         program_ = (folder_ / "opener").string();
-        std::ofstream(program_) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"$0.part\" && mv \"$0.part\" \"$0.out\"\n";
+        std::ofstream(program_)
+            << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"$0.part\" && mv \"$0.part\" \"$0.out\"\n";
         ::chmod(program_.c_str(), 0755);
     }
     void TearDown() override { std::filesystem::remove_all(folder_); }
@@ -85,7 +85,8 @@ TEST(Links, OnlyKnownSchemesWithoutSpacesOrControlsMayLeave) {
 TEST(Links, StoreLinksBecomeTheStoresWebPages) {
     EXPECT_EQ(webAddressOf("market://details?id=com.prowl.lionhunt"),
               "https://play.google.com/store/apps/details?id=com.prowl.lionhunt");
-    EXPECT_EQ(webAddressOf("market://search?q=pub:Prowl+Games"), "https://play.google.com/store/search?q=pub:Prowl+Games");
+    EXPECT_EQ(webAddressOf("market://search?q=pub:Prowl+Games"),
+              "https://play.google.com/store/search?q=pub:Prowl+Games");
     EXPECT_EQ(webAddressOf("https://twitter.com/prowlgame"), "https://twitter.com/prowlgame");
 }
 

@@ -83,44 +83,71 @@ TEST_F(UiInputTest, TheTopmostWidgetUnderTheFingerTakesTheTap) {
         bool taken;
     };
     const std::vector<Case> cases = {
-        {"a later sibling over an earlier one", [](UiInputTest& t) {
+        {"a later sibling over an earlier one",
+         [](UiInputTest& t) {
              t.button("A");
              t.button("B");
-         }, {"B"}, true},
-        {"a child over its parent", [](UiInputTest& t) { t.button("Child", &t.button("Parent")); }, {"Child"}, true},
+         },
+         {"B"},
+         true},
+        {"a child over its parent",
+         [](UiInputTest& t) { t.button("Child", &t.button("Parent")); },
+         {"Child"},
+         true},
         {"a later top-level object over an earlier one's child",
          [](UiInputTest& t) {
              t.button("Child", &t.widget("Parent"));
              t.button("Later");
          },
-         {"Later"}, true},
-        {"a lock over a level button", [](UiInputTest& t) { t.widget("Lock", &t.button("Level2")); }, {}, true},
+         {"Later"},
+         true},
+        {"a lock over a level button",
+         [](UiInputTest& t) { t.widget("Lock", &t.button("Level2")); },
+         {},
+         true},
         {"a decoration that lets taps through",
-         [](UiInputTest& t) { t.widget("Glow", &t.button("Level2")).get<Widget>()->blocksTaps = false; }, {"Level2"}, true},
+         [](UiInputTest& t) { t.widget("Glow", &t.button("Level2")).get<Widget>()->blocksTaps = false; },
+         {"Level2"},
+         true},
         {"a hidden panel's button over a shown button",
          [](UiInputTest& t) {
              t.button("Shown");
              t.button("Hidden", &t.panel("Panel", 0.0f));
          },
-         {"Shown"}, true},
-        {"a hidden panel's button alone", [](UiInputTest& t) { t.button("Hidden", &t.panel("Panel", 0.0f)); }, {}, false},
+         {"Shown"},
+         true},
+        {"a hidden panel's button alone",
+         [](UiInputTest& t) { t.button("Hidden", &t.panel("Panel", 0.0f)); },
+         {},
+         false},
         {"a button deep under a hidden panel",
-         [](UiInputTest& t) { t.button("Deep", &t.widget("Group", &t.panel("Panel", 0.0f))); }, {}, false},
-        {"a faint panel's button", [](UiInputTest& t) { t.button("Faint", &t.panel("Panel", 0.3f)); }, {"Faint"}, true},
+         [](UiInputTest& t) { t.button("Deep", &t.widget("Group", &t.panel("Panel", 0.0f))); },
+         {},
+         false},
+        {"a faint panel's button",
+         [](UiInputTest& t) { t.button("Faint", &t.panel("Panel", 0.3f)); },
+         {"Faint"},
+         true},
         {"a switched-off button over a shown one",
          [](UiInputTest& t) {
              t.button("Shown");
              t.button("Off").setActive(false);
          },
-         {"Shown"}, true},
+         {"Shown"},
+         true},
         {"a disabled button that still blocks",
          [](UiInputTest& t) {
              t.button("Below");
              t.button("Disabled").get<Button>()->setEnabled(false);
          },
-         {}, true},
+         {},
+         true},
         {"a tap beside every widget",
-         [](UiInputTest& t) { t.button("Aside").get<Widget>()->offset = {400, 0}; }, {}, false},
+         [](UiInputTest& t) {
+             t.button("Aside").get<Widget>()->offset = {400, 0};
+         },
+         {},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,0 +1,342 @@
+// The window host (WindowHost.h). Sections: key names, start-up (window, off-screen, drawing),
+// the loops (windowed, screenshot), input, stats and shutdown.
+
+#include "app/WindowHost.h"
+
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+#include <GLES3/gl3.h>
+
+#include <iostream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/audio/AudioDevice.h"
+#include "platform/render/EglContext.h"
+#include "platform/render/FrameBuilder.h"
+#include "platform/render/GlRenderer.h"
+#include "platform/render/Screenshot.h"
+#include "platform/services/LinkOpener.h"
+
+namespace prowl {
+
+std::unique_ptr<Host> makeWindowHost() { return std::make_unique<WindowHost>(); }
+
+namespace {
+
+// GLFW reports its errors through one callback without a user pointer: the latest is kept for the
+// start-up messages, and while a host runs it goes to its log too.
+std::string lastGlfwError;
+WindowHost* reportingHost = nullptr;
+
+// Key names as KeyShortcut.h lists them; empty for keys the game does not name.
+std::string keyName(int key) {
+    if (key >= GLFW_KEY_A && key <= GLFW_KEY_Z) return std::string(1, static_cast<char>('A' + (key - GLFW_KEY_A)));
+    if (key >= GLFW_KEY_0 && key <= GLFW_KEY_9) return std::string(1, static_cast<char>('0' + (key - GLFW_KEY_0)));
+    if (key >= GLFW_KEY_F1 && key <= GLFW_KEY_F12) return "F" + std::to_string(key - GLFW_KEY_F1 + 1);
+    switch (key) {
+        case GLFW_KEY_SPACE: return "Space";
+        case GLFW_KEY_ESCAPE: return "Escape";
+        case GLFW_KEY_ENTER:
+        case GLFW_KEY_KP_ENTER: return "Enter";
+        case GLFW_KEY_TAB: return "Tab";
+        case GLFW_KEY_BACKSPACE: return "Backspace";
+        case GLFW_KEY_LEFT: return "Left";
+        case GLFW_KEY_RIGHT: return "Right";
+        case GLFW_KEY_UP: return "Up";
+        case GLFW_KEY_DOWN: return "Down";
+        default: return {};
+    }
+}
+
+struct PadButton {
+    int glfw;
+    const char* name;
+};
+constexpr PadButton kPadButtons[] = {
+    {GLFW_GAMEPAD_BUTTON_A, "PadSouth"},         {GLFW_GAMEPAD_BUTTON_B, "PadEast"},
+    {GLFW_GAMEPAD_BUTTON_X, "PadWest"},          {GLFW_GAMEPAD_BUTTON_Y, "PadNorth"},
+    {GLFW_GAMEPAD_BUTTON_START, "PadStart"},     {GLFW_GAMEPAD_BUTTON_BACK, "PadBack"},
+    {GLFW_GAMEPAD_BUTTON_LEFT_BUMPER, "PadLeftShoulder"}, {GLFW_GAMEPAD_BUTTON_RIGHT_BUMPER, "PadRightShoulder"},
+    {GLFW_GAMEPAD_BUTTON_DPAD_UP, "Up"},         {GLFW_GAMEPAD_BUTTON_DPAD_DOWN, "Down"},
+    {GLFW_GAMEPAD_BUTTON_DPAD_LEFT, "Left"},     {GLFW_GAMEPAD_BUTTON_DPAD_RIGHT, "Right"},
+};
+
+WindowHost& hostOf(GLFWwindow* window) { return *static_cast<WindowHost*>(glfwGetWindowUserPointer(window)); }
+
+}  // namespace
+
+WindowHost::WindowHost() = default;
+
+WindowHost::~WindowHost() { release(); }
+
+// --- Start-up ---------------------------------------------------------------------------------
+
+bool WindowHost::init(App& app, std::string& error) {
+    app_ = &app;
+    const Options& o = app.options();
+    // The log reaches standard error by itself with --log - and in a window without --log.
+    reportsToStandardError_ = o.logPath == "-" || (o.logPath.empty() && o.host == Options::HostKind::Window);
+    reportingHost = this;
+    glfwSetErrorCallback([](int, const char* message) {
+        lastGlfwError = message ? message : "";
+        if (reportingHost && reportingHost->app_) reportingHost->report("GLFW: " + lastGlfwError);
+    });
+    const bool opened = o.screenshot.empty() ? openWindow(error) : openOffscreen(error);
+    if (!opened || !startDrawing(error)) return false;
+    if (o.screenshot.empty()) {
+        DevLog& log = app.engine().log();
+        app.world().useLinks(std::make_unique<DesktopLinkOpener>(log));
+        app.world().useAudioDevice(openDefaultAudioDevice(log));
+    }
+    started_ = std::chrono::steady_clock::now();
+    lastTick_ = glfwStarted_ ? glfwGetTime() : 0.0;
+    return app.start(error);
+}
+
+bool WindowHost::openWindow(std::string& error) {
+    const Options& o = app_->options();
+    if (!glfwInit()) {
+        error = "no display to open a window on (" + lastGlfwError + "); run with --headless, or set DISPLAY";
+        exitCode_ = 2;
+        return false;
+    }
+    glfwStarted_ = true;
+    glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+    glfwWindowHint(GLFW_DEPTH_BITS, 24);
+    glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
+    GLFWmonitor* monitor = o.fullscreen ? glfwGetPrimaryMonitor() : nullptr;
+    const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
+    const int width = mode ? mode->width : o.width, height = mode ? mode->height : o.height;
+    // EGL first, as the web and phones have it; the system's own API where EGL cannot serve.
+    for (int api : {GLFW_EGL_CONTEXT_API, GLFW_NATIVE_CONTEXT_API}) {
+        glfwWindowHint(GLFW_CONTEXT_CREATION_API, api);
+        window_ = glfwCreateWindow(width, height, "Prowl", monitor, nullptr);
+        if (window_) break;
+    }
+    if (!window_) {
+        error = "cannot open a window with OpenGL ES 3.0 (" + lastGlfwError + "); run with --headless";
+        exitCode_ = 2;
+        return false;
+    }
+    windowedWidth_ = o.width;
+    windowedHeight_ = o.height;
+    glfwGetWindowPos(window_, &windowedX_, &windowedY_);
+    glfwMakeContextCurrent(window_);
+    glfwSwapInterval(1);
+    glfwSetWindowUserPointer(window_, this);
+    glfwSetKeyCallback(window_, [](GLFWwindow* w, int key, int, int action, int) { hostOf(w).onKey(key, action); });
+    glfwSetCursorPosCallback(window_, [](GLFWwindow* w, double x, double y) { hostOf(w).onCursor(x, y); });
+    glfwSetMouseButtonCallback(window_, [](GLFWwindow* w, int button, int action, int) { hostOf(w).onMouseButton(button, action); });
+    return true;
+}
+
+bool WindowHost::openOffscreen(std::string& error) {
+    std::string eglError;
+    offscreen_ = EglContext::createOffscreen(eglError);
+    if (offscreen_) return true;
+    // A hidden window needs a display (Xvfb will do), but no EGL without one.
+    if (glfwInit()) {
+        glfwStarted_ = true;
+        glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+        glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
+        glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+        glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+        window_ = glfwCreateWindow(64, 64, "Prowl", nullptr, nullptr);
+        if (window_) {
+            glfwMakeContextCurrent(window_);
+            return true;
+        }
+    }
+    error = "cannot draw off-screen: " + eglError + ", and no hidden window either (" + lastGlfwError +
+            "); a display such as Xvfb would do";
+    exitCode_ = 2;
+    return false;
+}
+
+bool WindowHost::startDrawing(std::string& error) {
+    renderer_ = GlRenderer::create([this](const std::string& line) { report(line); }, error);
+    if (!renderer_) {
+        error = "cannot draw: " + error;
+        exitCode_ = 4;
+        return false;
+    }
+    if (!app_->options().screenshot.empty()) {
+        target_ = OffscreenTarget::create(app_->options().width, app_->options().height, error);
+        if (!target_) {
+            exitCode_ = 4;
+            return false;
+        }
+    }
+    builder_ = std::make_unique<FrameBuilder>(app_->engine().log());
+    return true;
+}
+
+// --- The loops --------------------------------------------------------------------------------
+
+bool WindowHost::frame() { return app_->options().screenshot.empty() ? runWindowed() : runForScreenshot(); }
+
+bool WindowHost::runOver() const {
+    const auto& frames = app_->options().frames;
+    return frames && app_->framesRun() >= *frames;
+}
+
+bool WindowHost::runWindowed() {
+    if (glfwWindowShouldClose(window_) || runOver()) return false;
+    if (renderer_->contextLost()) {
+        exitCode_ = 4;
+        return false;
+    }
+    glfwPollEvents();
+    pollGamepad();
+    const double now = glfwGetTime();
+    const int due = pacer_.framesDue(now - lastTick_);
+    lastTick_ = now;
+    for (int i = 0; i < due && !runOver(); ++i) app_->frame();
+    if (due > 0) drawToWindow();
+    else glfwWaitEventsTimeout(pacer_.untilNext());
+    return true;
+}
+
+void WindowHost::drawToWindow() {
+    int width = 0, height = 0, windowWidth = 0, windowHeight = 0;
+    glfwGetFramebufferSize(window_, &width, &height);
+    glfwGetWindowSize(window_, &windowWidth, &windowHeight);
+    if (width <= 0 || height <= 0) return;  // minimised
+    app_->world().devices().setScreen(UiScreen::ofPixels(static_cast<float>(windowWidth), static_cast<float>(windowHeight)));
+    const auto begin = std::chrono::steady_clock::now();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    renderer_->draw(builder_->build(app_->engine().scene(), width, height));
+    glfwSwapBuffers(window_);
+    drawSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    drawCalls_ += static_cast<std::uint64_t>(renderer_->drawCalls());
+    ++framesDrawn_;
+}
+
+bool WindowHost::runForScreenshot() {
+    const std::uint64_t frames = app_->options().frames.value_or(600);
+    if (app_->framesRun() < frames) {
+        app_->frame();
+        return true;
+    }
+    const Options& o = app_->options();
+    const auto begin = std::chrono::steady_clock::now();
+    target_->bind();
+    renderer_->draw(builder_->build(app_->engine().scene(), o.width, o.height));
+    const std::vector<std::uint8_t> pixels = target_->read();
+    drawSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    drawCalls_ += static_cast<std::uint64_t>(renderer_->drawCalls());
+    ++framesDrawn_;
+    std::string error;
+    if (renderer_->contextLost()) exitCode_ = 4;
+    else if (!writePng(o.screenshot, o.width, o.height, pixels, error)) {
+        std::cerr << "prowl: the screenshot failed: " << error << '\n';
+        exitCode_ = 4;
+    }
+    return false;
+}
+
+// --- Input ------------------------------------------------------------------------------------
+
+void WindowHost::onKey(int key, int action) {
+    if (action == GLFW_REPEAT) return;
+    if (key == GLFW_KEY_F11) {
+        if (action == GLFW_PRESS) toggleFullscreen();
+        return;
+    }
+    const std::string name = keyName(key);
+    if (name.empty()) return;
+    DeviceInput& devices = app_->world().devices();
+    action == GLFW_PRESS ? devices.keyDown(name) : devices.keyUp(name);
+}
+
+void WindowHost::onCursor(double x, double y) {
+    cursor_ = {static_cast<float>(x), static_cast<float>(y)};
+    app_->world().devices().pointerMove(cursorInUiUnits());
+}
+
+void WindowHost::onMouseButton(int button, int action) {
+    if (button != GLFW_MOUSE_BUTTON_LEFT) return;
+    DeviceInput& devices = app_->world().devices();
+    action == GLFW_PRESS ? devices.pointerDown(cursorInUiUnits()) : devices.pointerUp(cursorInUiUnits());
+}
+
+Vec2 WindowHost::cursorInUiUnits() const {
+    int width = 0, height = 0;
+    glfwGetWindowSize(window_, &width, &height);
+    const UiScreen screen = UiScreen::ofPixels(static_cast<float>(width), static_cast<float>(height));
+    return cursor_ * screen.unitsPerPixel(static_cast<float>(height), static_cast<float>(width));
+}
+
+void WindowHost::pollGamepad() {
+    GamepadState pad;
+    for (int id = GLFW_JOYSTICK_1; id <= GLFW_JOYSTICK_LAST; ++id) {
+        GLFWgamepadstate state;
+        if (!glfwJoystickIsGamepad(id) || !glfwGetGamepadState(id, &state)) continue;
+        // GLFW's stick y runs down; the joystick's runs up.
+        pad.leftStick = {state.axes[GLFW_GAMEPAD_AXIS_LEFT_X], -state.axes[GLFW_GAMEPAD_AXIS_LEFT_Y]};
+        for (const PadButton& b : kPadButtons)
+            if (state.buttons[b.glfw] == GLFW_PRESS) pad.held.insert(b.name);
+        break;
+    }
+    app_->world().devices().setGamepad(std::move(pad));
+}
+
+void WindowHost::toggleFullscreen() {
+    if (glfwGetWindowMonitor(window_)) {
+        glfwSetWindowMonitor(window_, nullptr, windowedX_, windowedY_, windowedWidth_, windowedHeight_, GLFW_DONT_CARE);
+    } else {
+        glfwGetWindowPos(window_, &windowedX_, &windowedY_);
+        glfwGetWindowSize(window_, &windowedWidth_, &windowedHeight_);
+        GLFWmonitor* monitor = glfwGetPrimaryMonitor();
+        const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
+        if (!mode) return;
+        glfwSetWindowMonitor(window_, monitor, 0, 0, mode->width, mode->height, mode->refreshRate);
+    }
+    glfwSwapInterval(1);  // some systems forget it with the new surface
+}
+
+// --- Reports, stats and shutdown ----------------------------------------------------------------
+
+void WindowHost::report(const std::string& line) {
+    app_->engine().log().write(line);
+    if (!reportsToStandardError_) std::cerr << "prowl: " << line << '\n';
+}
+
+void WindowHost::printStats() {
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+    const double drawn = static_cast<double>(framesDrawn_);
+    nlohmann::json stats = {
+        {"framesDrawn", framesDrawn_},
+        {"gameFrames", app_->framesRun()},
+        {"seconds", seconds},
+        {"fps", seconds > 0.0 ? drawn / seconds : 0.0},
+        {"drawCallsPerFrame", framesDrawn_ ? static_cast<double>(drawCalls_) / drawn : 0.0},
+        {"drawMsPerFrame", framesDrawn_ ? 1000.0 * drawSeconds_ / drawn : 0.0},
+        {"device", renderer_ ? renderer_->device() : std::string()},
+    };
+    std::cout << stats.dump() << std::endl;
+}
+
+void WindowHost::shutdown() {
+    if (app_->options().stats) printStats();
+    if (app_->options().summary) std::cout << app_->summary().dump() << std::endl;
+    release();
+}
+
+void WindowHost::release() {
+    // GL objects go while their context is still current, then the context, then GLFW.
+    builder_.reset();
+    target_.reset();
+    renderer_.reset();
+    offscreen_.reset();
+    if (window_) glfwDestroyWindow(window_);
+    window_ = nullptr;
+    if (glfwStarted_) glfwTerminate();
+    glfwStarted_ = false;
+    if (reportingHost == this) reportingHost = nullptr;
+}
+
+}  // namespace prowl

@@ -1,0 +1,83 @@
+#pragma once
+// The window host: the game in a resizable GLFW window titled "Prowl" with an OpenGL ES 3.0
+// context (through EGL, else the system's native API), vsync, high-DPI drawing at the
+// framebuffer's size, F11 for full screen, the keyboard, mouse and gamepad through the world's
+// DeviceInput, the desktop's link opener and the sound device. The engine's fixed frames are
+// paced against the wall clock (FramePacer) and the scene is drawn once per screen refresh.
+//
+// With --screenshot it opens no window: it draws off-screen (EGL without a display where the
+// driver allows, else a hidden window), runs the frames as fast as it can, draws the last one at
+// --size and writes it as a PNG. --stats prints frames drawn, fps and draw calls at the end.
+//
+// Exit codes beyond the usual: 2 when there is no display or no OpenGL ES 3.0 here, 4 when GL
+// fails (a shader, a lost context) or the PNG cannot be written.
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "app/FramePacer.h"
+#include "app/Host.h"
+
+struct GLFWwindow;
+
+namespace prowl {
+
+class EglContext;
+class FrameBuilder;
+class GlRenderer;
+class OffscreenTarget;
+
+class WindowHost final : public Host {
+public:
+    WindowHost();
+    ~WindowHost() override;
+
+    bool init(App& app, std::string& error) override;
+    bool frame() override;
+    void shutdown() override;
+    int exitCode() const override { return exitCode_; }
+
+    // GLFW's callbacks, forwarded to the host of the window.
+    void onKey(int key, int action);
+    void onCursor(double x, double y);
+    void onMouseButton(int button, int action);
+
+private:
+    bool openWindow(std::string& error);
+    bool openOffscreen(std::string& error);
+    bool startDrawing(std::string& error);
+    bool runWindowed();
+    bool runForScreenshot();
+    void drawToWindow();
+    void pollGamepad();
+    void toggleFullscreen();
+    Vec2 cursorInUiUnits() const;
+    bool runOver() const;
+    void report(const std::string& line);
+    void printStats();
+    void release();
+
+    App* app_ = nullptr;
+    GLFWwindow* window_ = nullptr;
+    bool glfwStarted_ = false;
+    std::unique_ptr<EglContext> offscreen_;
+    std::unique_ptr<OffscreenTarget> target_;
+    std::unique_ptr<GlRenderer> renderer_;
+    std::unique_ptr<FrameBuilder> builder_;
+    FramePacer pacer_;
+    double lastTick_ = 0.0;
+    bool reportsToStandardError_ = false;
+    int exitCode_ = 0;
+    // Where the window was before full screen, to go back to it.
+    int windowedX_ = 0, windowedY_ = 0, windowedWidth_ = 0, windowedHeight_ = 0;
+    Vec2 cursor_{0.0f};  // window coordinates
+
+    // For --stats.
+    std::chrono::steady_clock::time_point started_;
+    std::uint64_t framesDrawn_ = 0;
+    std::uint64_t drawCalls_ = 0;
+    double drawSeconds_ = 0.0;
+};
+
+}  // namespace prowl

@@ -1,0 +1,233 @@
+// The pose step: clips move the named joints of the models under the animated object, a running
+// clip asked for again runs on undisturbed, the wrap modes end as they say, and a warm frame
+// allocates nothing.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "app/World.h"
+#include "platform/anim/Animation.h"
+#include "platform/anim/AnimationSystem.h"
+#include "platform/render/ModelRenderer.h"
+#include "platform/store/MemoryStore.h"
+
+// Every allocation of this test program is counted, so a test can see a stretch that makes none.
+namespace {
+std::atomic<long> allocations{0};
+}
+void* operator new(std::size_t size) {
+    ++allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+using namespace prowl;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// root > body (1 m up) > head (pitched down 10 degrees, at the front).
+std::shared_ptr<Model> rig() {
+    auto m = std::make_shared<Model>();
+    m->materialSlots = {"coat"};
+    m->joints = {{"root", -1, Vec3(0.0f), Vec3(0.0f)}, {"body", 0, {0, 1, 0}, Vec3(0.0f)}, {"head", 1, {0, 0.3f, 0.8f}, {-10, 0, 0}}};
+    m->parts = {{.joint = 1, .shape = Primitive::Box}};
+    return m;
+}
+
+// Over one second the head nods 30 degrees and the body rises half a metre.
+std::shared_ptr<Clip> nod(WrapMode wrap = WrapMode::Loop, std::string name = "nod") {
+    auto c = std::make_shared<Clip>();
+    c->name = std::move(name);
+    c->length = 1.0f;
+    c->wrap = wrap;
+    c->tracks = {{"head", Track::Channel::Rotation, {{0.0f, Vec3(0.0f)}, {1.0f, {30, 0, 0}}}},
+                 {"body", Track::Channel::Position, {{0.0f, Vec3(0.0f)}, {1.0f, {0, 0.5f, 0}}}},
+                 {"tail", Track::Channel::Rotation, {{0.0f, Vec3(0.0f)}, {1.0f, {0, 90, 0}}}}};
+    return c;
+}
+
+// The pitch of a rotation in degrees, -180..180.
+float pitchOf(Quat q) {
+    const float p = toEuler(q).x;
+    return p > 180.0f ? p - 360.0f : p;
+}
+
+class PoseStep : public ::testing::Test {
+protected:
+    ModelRenderer& renderer(SceneObject& on, std::shared_ptr<Model> model) {
+        auto& r = on.add<ModelRenderer>();
+        r.setModel(std::move(model));
+        return r;
+    }
+    // Runs frames for `seconds` of game time.
+    void run(float seconds) { world.engine().runFrames(static_cast<int>(std::lround(seconds / kFrame))); }
+    float headPitch(const ModelRenderer& r) const { return pitchOf(r.pose[2].rotation); }
+
+    MemoryStore store;
+    World world{store};
+    Scene& scene = world.engine().resetScene(5);
+    SceneObject& lion = scene.createObject({.name = "Lion"});
+    Animation& animation = lion.add<Animation>();
+};
+
+TEST_F(PoseStep, MovesTheNamedJointsOfEveryModelUnderTheObject) {
+    SceneObject& male = scene.createObject({.name = "ChildLion", .parent = &lion});
+    SceneObject& lioness = scene.createObject({.name = "ChildLioness", .parent = &lion});
+    SceneObject& hidden = scene.createObject({.name = "Hidden", .active = false, .parent = &lion});
+    ModelRenderer& maleModel = renderer(male, rig());
+    // The lioness's rig lists its joints in another order and has no head.
+    auto headless = std::make_shared<Model>();
+    headless->joints = {{"body", -1, {0, 0.9f, 0}, Vec3(0.0f)}, {"root", -1, Vec3(0.0f), Vec3(0.0f)}};
+    ModelRenderer& lionessModel = renderer(lioness, headless);
+    ModelRenderer& hiddenModel = renderer(hidden, rig());
+    animation.clips = {nod()};
+    animation.play("nod");
+
+    run(0.5f);
+    EXPECT_NEAR(headPitch(maleModel), -10.0f + 15.0f, 0.01f) << "Euler degrees added to the rest rotation";
+    EXPECT_NEAR(maleModel.pose[1].position.y, 1.0f + 0.25f, 1e-4f) << "metres added to the rest position";
+    EXPECT_EQ(maleModel.pose[0].position, Vec3(0.0f)) << "a joint without a track stays at rest";
+    EXPECT_NEAR(lionessModel.pose[0].position.y, 0.9f + 0.25f, 1e-4f) << "matched by name, not by index";
+    EXPECT_EQ(lionessModel.pose[1].position, Vec3(0.0f));
+    EXPECT_NEAR(headPitch(hiddenModel), -10.0f, 1e-3f) << "a switched-off model is left alone";
+}
+
+TEST_F(PoseStep, AskingForTheRunningClipLeavesItRunning) {
+    ModelRenderer& model = renderer(lion, rig());
+    animation.clips = {nod(), nod(WrapMode::Loop, "other")};
+    animation.play("nod");
+    run(0.25f);
+    for (int frame = 0; frame < 15; ++frame) {
+        animation.play("nod");  // as a behaviour does on every frame
+        world.engine().runFrame();
+    }
+    EXPECT_EQ(animation.starts(), 1);
+    EXPECT_NEAR(animation.elapsed(), 0.5f, 1e-4f);
+    EXPECT_NEAR(headPitch(model), 5.0f, 0.01f) << "the nod went on where it was";
+
+    animation.play("other");
+    world.engine().runFrame();
+    EXPECT_EQ(animation.starts(), 2);
+    EXPECT_NEAR(headPitch(model), -10.0f + 30.0f * kFrame, 0.01f) << "another clip starts from its beginning";
+}
+
+TEST_F(PoseStep, WrapModesEndAsTheySay) {
+    struct Case {
+        WrapMode wrap;
+        float pitchAfter1_5s;
+        bool playingAfter;
+    };
+    for (const Case& c : {Case{WrapMode::Loop, -10.0f + 15.0f, true}, Case{WrapMode::Clamp, -10.0f + 30.0f, true},
+                          Case{WrapMode::Once, -10.0f, false}}) {
+        Scene& s = world.engine().resetScene(5);
+        SceneObject& o = s.createObject({.name = "Lion"});
+        auto& a = o.add<Animation>();
+        ModelRenderer& model = renderer(o, rig());
+        a.clips = {nod(c.wrap)};
+        a.play("nod");
+        run(1.5f);
+        EXPECT_NEAR(headPitch(model), c.pitchAfter1_5s, 0.01f) << static_cast<int>(c.wrap);
+        EXPECT_EQ(a.isPlaying("nod"), c.playingAfter) << static_cast<int>(c.wrap);
+        a.play("nod");
+        EXPECT_EQ(a.starts(), c.playingAfter ? 1 : 2) << "only a finished clip starts again when asked";
+    }
+}
+
+TEST_F(PoseStep, AutoPlayStartsWhenTheObjectFirstAnimates) {
+    animation.autoPlay = nod(WrapMode::Clamp, "limp");
+    ModelRenderer& model = renderer(lion, rig());
+    world.engine().runFrame();
+    EXPECT_EQ(animation.currentName(), "limp");
+    EXPECT_EQ(animation.starts(), 1);
+    run(2.0f);
+    EXPECT_NEAR(headPitch(model), 20.0f, 0.01f);
+    EXPECT_EQ(animation.starts(), 1) << "it does not start again";
+
+    // An Animation asked for another clip before its first frame plays that one.
+    SceneObject& other = scene.createObject({.name = "Other"});
+    auto& busy = other.add<Animation>();
+    busy.autoPlay = nod(WrapMode::Clamp, "limp");
+    busy.clips = {nod(WrapMode::Loop, "walk")};
+    busy.play("walk");
+    world.engine().runFrame();
+    EXPECT_EQ(busy.currentName(), "walk");
+}
+
+TEST_F(PoseStep, AnAnimatorShowsItsControllersClip) {
+    auto& animator = lion.add<Animator>();
+    ModelRenderer& model = renderer(lion, rig());
+    auto walk = std::make_shared<AnimatorController>();
+    walk->name = "walk";
+    walk->clip = nod();
+    auto gallop = std::make_shared<AnimatorController>();
+    gallop->name = "run";
+    gallop->clip = nod(WrapMode::Loop, "run");
+    animator.setController(walk);
+    run(0.5f);
+    animator.setController(walk);
+    world.engine().runFrame();
+    EXPECT_NEAR(animator.elapsed(), 0.5f + kFrame, 1e-4f) << "the same controller again leaves it running";
+    EXPECT_NEAR(headPitch(model), 5.0f + 30.0f * kFrame, 0.01f);
+    animator.setController(gallop);
+    world.engine().runFrame();
+    EXPECT_EQ(animator.swaps(), 2);
+    EXPECT_NEAR(animator.elapsed(), kFrame, 1e-5f);
+}
+
+TEST_F(PoseStep, StandsStillWhileGameTimeDoes) {
+    ModelRenderer& model = renderer(lion, rig());
+    animation.clips = {nod()};
+    animation.play("nod");
+    run(0.25f);
+    const float pitch = headPitch(model);
+    world.engine().setTimeScale(0.0f);
+    run(1.0f);
+    EXPECT_NEAR(headPitch(model), pitch, 1e-4f);
+    EXPECT_NEAR(animation.elapsed(), 0.25f, 1e-4f);
+}
+
+TEST_F(PoseStep, LeavesSwitchedOffAnimationsAndDescendantsThatAnimateThemselves) {
+    SceneObject& tail = scene.createObject({.name = "Tail", .parent = &lion});
+    auto& wag = tail.add<Animation>();
+    ModelRenderer& tailModel = renderer(tail, rig());
+    wag.clips = {nod(WrapMode::Clamp, "wag")};
+    wag.play("wag");
+    animation.clips = {nod()};
+    animation.play("nod");
+    run(0.5f);
+    EXPECT_NEAR(headPitch(tailModel), 5.0f, 0.01f);
+    run(1.0f);
+    EXPECT_NEAR(headPitch(tailModel), 20.0f, 0.01f) << "the tail shows its own clamped clip, not the looping nod";
+
+    animation.setEnabled(false);
+    const float before = animation.elapsed();
+    run(0.5f);
+    EXPECT_FLOAT_EQ(animation.elapsed(), before);
+}
+
+TEST_F(PoseStep, AWarmFrameAllocatesNothing) {
+    for (int i = 0; i < 20; ++i) {
+        SceneObject& prey = scene.createObject({.name = "Prey"});
+        auto& a = prey.add<Animation>();
+        renderer(prey, rig());
+        SceneObject& limp = scene.createObject({.name = "Limp", .parent = &prey});
+        renderer(limp, rig());
+        a.clips = {nod(), nod(WrapMode::Once, "run")};
+        a.play(i % 2 ? "nod" : "run");
+    }
+    world.engine().runFrame();
+    AnimationSystem step;
+    step.step(scene);  // looks up each clip's joints once
+    const long before = allocations.load();
+    for (int frame = 0; frame < 60; ++frame) step.step(scene);
+    EXPECT_EQ(allocations.load() - before, 0);
+}
+
+}  // namespace
