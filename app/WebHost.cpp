@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/TapTargets.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/render/FrameBuilder.h"
 #include "platform/render/GlRenderer.h"
@@ -101,14 +102,14 @@ void WebHost::fitCanvas() {
     app_->world().devices().setScreen(UiScreen::ofPixels(static_cast<float>(cssWidth_), static_cast<float>(cssHeight_)));
 }
 
-void WebHost::pointer(PointerPhase phase, int /*pointer*/, float x, float y) {
+void WebHost::pointer(PointerPhase phase, int pointer, float x, float y) {
     const UiScreen screen = UiScreen::ofPixels(static_cast<float>(cssWidth_), static_cast<float>(cssHeight_));
     const Vec2 at = Vec2{x, y} * screen.unitsPerPixel(static_cast<float>(cssHeight_), static_cast<float>(cssWidth_));
     DeviceInput& devices = app_->world().devices();
     switch (phase) {
-        case PointerPhase::Down: devices.pointerDown(at); break;
-        case PointerPhase::Move: devices.pointerMove(at); break;
-        case PointerPhase::Up: devices.pointerUp(at); break;
+        case PointerPhase::Down: devices.pointerDown(at, pointer); break;
+        case PointerPhase::Move: devices.pointerMove(at, pointer); break;
+        case PointerPhase::Up: devices.pointerUp(at, pointer); break;
     }
 }
 
@@ -118,7 +119,14 @@ void WebHost::key(std::string_view name, bool down) {
     else devices.keyUp(name);
 }
 
-std::string WebHost::state() { return app_->summary().dump(); }
+std::string WebHost::state() {
+    nlohmann::json s = app_->summary();
+    const UiScreen screen = UiScreen::ofPixels(static_cast<float>(cssWidth_), static_cast<float>(cssHeight_));
+    const float pixelsPerUnit = 1.0f / screen.unitsPerPixel(static_cast<float>(cssHeight_), static_cast<float>(cssWidth_));
+    s["buttons"] = tapTargets(app_->engine().scene(), screen, pixelsPerUnit);
+    s["canvas"] = {{"width", cssWidth_}, {"height", cssHeight_}};
+    return s.dump();
+}
 
 }  // namespace prowl
 

@@ -35,6 +35,8 @@ void registerPreyClasses(ClassRegistry& classes) {
         .field("AIOwn", &TargetScript::AIOwn);
 }
 
-void resetPreyStatics() { TargetScript::CaughtEnemy = false; }
+void resetPreyStatics() {
+    TargetScript::CaughtEnemy = false;
+}
 
 }  // namespace prowl::game

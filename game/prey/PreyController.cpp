@@ -37,7 +37,8 @@ void PreyController::GenerateRandomNumber() {
     const int count = points ? static_cast<int>(points->size()) : 0;
     RandomNumber = engine().random().range(count);
     if (count == 0) return;  // nowhere to send the prey (reported at start)
-    if (AIRig* rig = ai.get()) rig->ai().memory().setObject(kTargetItem, (*points)[static_cast<std::size_t>(RandomNumber)]);
+    if (AIRig* rig = ai.get())
+        rig->ai().memory().setObject(kTargetItem, (*points)[static_cast<std::size_t>(RandomNumber)]);
 }
 
 void PreyController::onFrame() {

@@ -18,11 +18,13 @@ void Refrences::onCreate() {
     buildSet(JetSkiMovePointsParent, JetSkiMovePoints, "JetSkiMovePointsParent");
 }
 
-void Refrences::buildSet(const Ref<SceneObject>& parentRef, RefList<SceneObject>& set, std::string_view parentField) {
+void Refrences::buildSet(const Ref<SceneObject>& parentRef, RefList<SceneObject>& set,
+                         std::string_view parentField) {
     set.clear();
     SceneObject* parent = parentRef.get();
     if (!parent) {
-        engine().log().write(describe() + ": " + std::string(parentField) + " is not set; its waypoint set is empty");
+        engine().log().write(describe() + ": " + std::string(parentField) +
+                             " is not set; its waypoint set is empty");
         return;
     }
     for (SceneObject* child : parent->children()) set.push_back(Ref<SceneObject>(*child));

@@ -31,7 +31,9 @@ void TargetScript::WaitForInstainateTargetRagdoll() {
 
 void TargetScript::countOffAtLevel() {
     SceneObject* uiCamera = scene().find(UiCameraObjectName);
-    if (!uiCamera) throw MissingReference("no active object named '" + std::string(UiCameraObjectName) + "' holds the GamePlay");
+    if (!uiCamera)
+        throw MissingReference("no active object named '" + std::string(UiCameraObjectName) +
+                               "' holds the GamePlay");
     uiCamera->require<GamePlay>().EnemyDeadDecrement();
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/geometric.hpp>
 
 namespace prowl {
@@ -16,7 +15,9 @@ constexpr float kFleeWeight = 1.5f;
 constexpr float kMinTurningSpeed = 0.25f;
 constexpr float kTinyDistance = 1e-4f;
 
-Vec2 ground(Vec3 v) { return {v.x, v.z}; }
+Vec2 ground(Vec3 v) {
+    return {v.x, v.z};
+}
 
 Vec2 unitOrZero(Vec2 v) {
     const float length = glm::length(v);

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
@@ -337,7 +338,12 @@ void Content::Builder::bindAll() {
             const FieldInfo* field = p.info->field(key);
             if (!field) fail(p.path, "unknown field '" + key + "' of " + p.info->name);
             JsonField source(*this, it.value(), p.path + "." + key, p.localRoot);
-            field->read(*p.component, source);
+            try {
+                field->read(*p.component, source);
+            } catch (const std::logic_error& e) {
+                // A setter that refuses the value (a negative size, an unknown shape name).
+                fail(p.path + "." + key, e.what());
+            }
         }
     }
 }

@@ -6,7 +6,8 @@
 //   2. input systems; 3. AI systems; 4. trigger contacts;
 //   5. per-frame steps; 6. timed sequences and delayed destroys whose wait is over;
 //   7. after-frame steps; then animation systems; 8. drawing systems;
-//   9. end of frame: destroyed objects go away, end-of-frame systems (the store) run.
+//   9. end of frame: systems hear of the objects about to go (System::beforeRemoval), destroyed
+//      objects go away, end-of-frame systems (the store) run.
 // Every call into game code goes through Engine::call: a MissingReference (or any other
 // exception) ends that one call, writes one line to the developer log, and the frame goes on.
 

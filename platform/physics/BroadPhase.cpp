@@ -23,8 +23,8 @@ bool finite(const Bounds& b) {
 // 21 bits per axis. Cells far apart may share a key; the walk below compares the cells themselves.
 std::uint64_t keyOf(glm::ivec3 c) {
     constexpr std::uint64_t kMask = (1u << 21) - 1;
-    return ((static_cast<std::uint64_t>(c.x) & kMask) << 42) | ((static_cast<std::uint64_t>(c.y) & kMask) << 21) |
-           (static_cast<std::uint64_t>(c.z) & kMask);
+    return ((static_cast<std::uint64_t>(c.x) & kMask) << 42) |
+           ((static_cast<std::uint64_t>(c.y) & kMask) << 21) | (static_cast<std::uint64_t>(c.z) & kMask);
 }
 
 }  // namespace
@@ -45,7 +45,8 @@ void BroadPhase::chooseCellSize(const std::vector<Bounds>& bounds) {
 glm::ivec3 BroadPhase::cellOf(glm::vec3 point) const {
     glm::ivec3 c;
     for (int i = 0; i < 3; ++i)
-        c[i] = static_cast<int>(std::clamp(std::floor(point[i] / cellSize_), -kMaxCellCoordinate, kMaxCellCoordinate));
+        c[i] = static_cast<int>(
+            std::clamp(std::floor(point[i] / cellSize_), -kMaxCellCoordinate, kMaxCellCoordinate));
     return c;
 }
 
@@ -74,8 +75,9 @@ void BroadPhase::findPairs(const std::vector<Bounds>& bounds, std::vector<BodyPa
                 for (int z = lo.z; z <= hi.z; ++z) entries_.push_back({keyOf({x, y, z}), i, {x, y, z}});
     }
 
-    std::sort(entries_.begin(), entries_.end(),
-              [](const Entry& a, const Entry& b) { return a.key != b.key ? a.key < b.key : a.body < b.body; });
+    std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
+        return a.key != b.key ? a.key < b.key : a.body < b.body;
+    });
     for (std::size_t runStart = 0; runStart < entries_.size();) {
         std::size_t runEnd = runStart + 1;
         while (runEnd < entries_.size() && entries_[runEnd].key == entries_[runStart].key) ++runEnd;

@@ -6,10 +6,9 @@
 // The buffers are kept between calls: after the first frames no call allocates.
 
 #include <cstdint>
+#include <glm/vec3.hpp>
 #include <utility>
 #include <vector>
-
-#include <glm/vec3.hpp>
 
 #include "platform/physics/Shape.h"
 

@@ -11,8 +11,8 @@ namespace {
 
 float checkedLength(float value, const char* field) {
     if (!std::isfinite(value) || value < 0.0f)
-        throw std::invalid_argument(std::string("Collider.") + field + " must be a finite number of 0 or more, found " +
-                                    std::to_string(value));
+        throw std::invalid_argument(std::string("Collider.") + field +
+                                    " must be a finite number of 0 or more, found " + std::to_string(value));
     return value;
 }
 
@@ -20,8 +20,9 @@ Vec3 checkedFinite(Vec3 value, const char* field, bool nonNegative) {
     for (int i = 0; i < 3; ++i)
         if (!std::isfinite(value[i]) || (nonNegative && value[i] < 0.0f))
             throw std::invalid_argument(std::string("Collider.") + field + " must be finite" +
-                                        (nonNegative ? " and 0 or more" : "") + ", found [" + std::to_string(value.x) +
-                                        ", " + std::to_string(value.y) + ", " + std::to_string(value.z) + "]");
+                                        (nonNegative ? " and 0 or more" : "") + ", found [" +
+                                        std::to_string(value.x) + ", " + std::to_string(value.y) + ", " +
+                                        std::to_string(value.z) + "]");
     return value;
 }
 
@@ -44,13 +45,22 @@ void Collider::setShapeName(const std::string& name) {
     else if (name == "capsule")
         def_.shape = ShapeKind::Capsule;
     else
-        throw std::invalid_argument("Collider.shape must be \"sphere\", \"box\" or \"capsule\", found \"" + name + "\"");
+        throw std::invalid_argument("Collider.shape must be \"sphere\", \"box\" or \"capsule\", found \"" +
+                                    name + "\"");
 }
 
-void Collider::setCenter(Vec3 center) { def_.center = checkedFinite(center, "center", false); }
-void Collider::setRadius(float radius) { def_.radius = checkedLength(radius, "radius"); }
-void Collider::setSize(Vec3 size) { def_.size = checkedFinite(size, "size", true); }
-void Collider::setHeight(float height) { def_.height = checkedLength(height, "height"); }
+void Collider::setCenter(Vec3 center) {
+    def_.center = checkedFinite(center, "center", false);
+}
+void Collider::setRadius(float radius) {
+    def_.radius = checkedLength(radius, "radius");
+}
+void Collider::setSize(Vec3 size) {
+    def_.size = checkedFinite(size, "size", true);
+}
+void Collider::setHeight(float height) {
+    def_.height = checkedLength(height, "height");
+}
 
 WorldShape Collider::worldShape() const {
     const SceneObject& o = object();

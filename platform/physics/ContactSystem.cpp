@@ -7,14 +7,18 @@
 namespace prowl {
 namespace {
 
-bool before(Handle x, Handle y) { return x.index != y.index ? x.index < y.index : x.generation < y.generation; }
+bool before(Handle x, Handle y) {
+    return x.index != y.index ? x.index < y.index : x.generation < y.generation;
+}
 
 template <class P>
 bool pairBefore(const P& x, const P& y) {
     return x.a != y.a ? before(x.a, y.a) : before(x.b, y.b);
 }
 
-Collider* liveCollider(Scene& scene, Handle h) { return static_cast<Collider*>(scene.engine().registry().find(h)); }
+Collider* liveCollider(Scene& scene, Handle h) {
+    return static_cast<Collider*>(scene.engine().registry().find(h));
+}
 
 }  // namespace
 
@@ -45,13 +49,15 @@ void ContactSystem::findOverlaps() {
         const Body& y = bodies_[j];
         if (x.object == y.object || !(x.trigger || y.trigger)) continue;
         if (!overlaps(shapes_[i], shapes_[j])) continue;
-        overlaps_.push_back(before(x.collider, y.collider) ? Pair{x.collider, y.collider} : Pair{y.collider, x.collider});
+        overlaps_.push_back(before(x.collider, y.collider) ? Pair{x.collider, y.collider}
+                                                           : Pair{y.collider, x.collider});
     }
     std::sort(overlaps_.begin(), overlaps_.end(), pairBefore<Pair>);
 }
 
 void ContactSystem::compareWithLastFrame() {
     events_.clear();
+    entered_.clear();
     // Both lists are sorted: one merge walk finds the pairs that ended and the pairs that began.
     std::size_t i = 0;
     std::size_t j = 0;
@@ -59,13 +65,15 @@ void ContactSystem::compareWithLastFrame() {
         if (j == overlaps_.size() || (i < contacts_.size() && pairBefore(contacts_[i], overlaps_[j]))) {
             events_.push_back({contacts_[i++], false});
         } else if (i == contacts_.size() || pairBefore(overlaps_[j], contacts_[i])) {
-            events_.push_back({overlaps_[j++], true});
+            entered_.push_back({overlaps_[j++], true});
         } else {
             ++i;
             ++j;
         }
     }
-    std::stable_partition(events_.begin(), events_.end(), [](const Event& e) { return !e.enter; });
+    // Leaves first, so a flag that follows "someone is inside" stays up when one object leaves
+    // as another enters.
+    events_.insert(events_.end(), entered_.begin(), entered_.end());
     contacts_.swap(overlaps_);
 }
 

@@ -58,7 +58,8 @@ private:
     std::vector<BodyPair> candidates_;
     std::vector<Pair> overlaps_;  // this frame's, sorted
     std::vector<Pair> contacts_;  // after the last step, sorted
-    std::vector<Event> events_;
+    std::vector<Event> events_;   // this step's, leaves first
+    std::vector<Event> entered_;  // this step's enters, while they are sorted out
 };
 
 }  // namespace prowl

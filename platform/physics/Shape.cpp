@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
-
 #include <glm/geometric.hpp>
 #include <glm/mat3x3.hpp>
+#include <utility>
 
 namespace prowl {
 namespace {
@@ -138,7 +137,9 @@ bool boxesOverlap(const WorldShape& a, const WorldShape& b) {
     return true;
 }
 
-bool within(float distanceSq, float reach) { return distanceSq <= reach * reach; }
+bool within(float distanceSq, float reach) {
+    return distanceSq <= reach * reach;
+}
 
 }  // namespace
 
@@ -169,8 +170,12 @@ WorldShape WorldShape::capsule(Vec3 centre, Quat rotation, float radius, float h
     return s;
 }
 
-Vec3 WorldShape::segmentStart() const { return centre - rotation * Vec3(0.0f, halfSegment, 0.0f); }
-Vec3 WorldShape::segmentEnd() const { return centre + rotation * Vec3(0.0f, halfSegment, 0.0f); }
+Vec3 WorldShape::segmentStart() const {
+    return centre - rotation * Vec3(0.0f, halfSegment, 0.0f);
+}
+Vec3 WorldShape::segmentEnd() const {
+    return centre + rotation * Vec3(0.0f, halfSegment, 0.0f);
+}
 
 Bounds WorldShape::bounds() const {
     switch (kind) {
@@ -211,8 +216,9 @@ bool overlaps(const WorldShape& a, const WorldShape& b) {
             if (b.kind == ShapeKind::Box) return boxesOverlap(a, b);
             return segmentWithinReachOfBox(b.segmentStart(), b.segmentEnd(), a, b.radius);
         case ShapeKind::Capsule:
-            return within(distanceSqSegmentSegment(a.segmentStart(), a.segmentEnd(), b.segmentStart(), b.segmentEnd()),
-                          a.radius + b.radius);
+            return within(
+                distanceSqSegmentSegment(a.segmentStart(), a.segmentEnd(), b.segmentStart(), b.segmentEnd()),
+                a.radius + b.radius);
     }
     return false;
 }

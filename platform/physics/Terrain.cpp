@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <glm/geometric.hpp>
 #include <stdexcept>
 #include <string>
-
-#include <glm/geometric.hpp>
 
 #include "platform/engine/SceneObject.h"
 
@@ -19,7 +18,8 @@ constexpr int kOctaves = 3;
 constexpr float kFlatBorder = 0.5f;
 
 [[noreturn]] void reject(const char* field, const std::string& rule, float found) {
-    throw std::invalid_argument(std::string("Terrain.") + field + " must be " + rule + ", found " + std::to_string(found));
+    throw std::invalid_argument(std::string("Terrain.") + field + " must be " + rule + ", found " +
+                                std::to_string(found));
 }
 
 float checkedFinite(float v, const char* field) {
@@ -46,7 +46,9 @@ float lattice(std::int32_t seed, std::int32_t x, std::int32_t z) {
     return static_cast<float>(hash(seed, x, z) >> 8) / static_cast<float>(1u << 24);
 }
 
-float smooth(float t) { return t * t * (3.0f - 2.0f * t); }
+float smooth(float t) {
+    return t * t * (3.0f - 2.0f * t);
+}
 
 // Value noise in 0..1 with one lattice point per unit.
 float valueNoise(std::int32_t seed, float x, float z) {
@@ -87,7 +89,8 @@ void Terrain::setSize(float size) {
 
 void Terrain::setResolution(int resolution) {
     if (resolution < 1 || resolution > kMaxResolution)
-        reject("resolution", "a whole number from 1 to " + std::to_string(kMaxResolution), static_cast<float>(resolution));
+        reject("resolution", "a whole number from 1 to " + std::to_string(kMaxResolution),
+               static_cast<float>(resolution));
     def_.resolution = resolution;
     stale_ = true;
 }
@@ -116,7 +119,8 @@ void Terrain::setFlatAreas(const std::vector<Vec3>& areas) {
     for (const Vec3& a : areas) {
         checkedFinite(a.x, "flatAreas x");
         checkedFinite(a.y, "flatAreas z");
-        if (!std::isfinite(a.z) || a.z < 0.0f) reject("flatAreas radius", "a finite number of 0 or more", a.z);
+        if (!std::isfinite(a.z) || a.z < 0.0f)
+            reject("flatAreas radius", "a finite number of 0 or more", a.z);
     }
     def_.flatAreas = areas;
     stale_ = true;
@@ -151,13 +155,15 @@ const std::vector<float>& Terrain::heights() const {
     heights_.resize(static_cast<std::size_t>(n) * static_cast<std::size_t>(n));
     for (int j = 0; j < n; ++j)
         for (int i = 0; i < n; ++i)
-            heights_[static_cast<std::size_t>(j * n + i)] =
-                generatedHeight(-half + static_cast<float>(i) * cellSize(), -half + static_cast<float>(j) * cellSize());
+            heights_[static_cast<std::size_t>(j * n + i)] = generatedHeight(
+                -half + static_cast<float>(i) * cellSize(), -half + static_cast<float>(j) * cellSize());
     stale_ = false;
     return heights_;
 }
 
-Vec3 Terrain::origin() const { return object().position(); }
+Vec3 Terrain::origin() const {
+    return object().position();
+}
 
 Terrain::Cell Terrain::cellAt(float x, float z) const {
     const Vec3 o = origin();
@@ -167,15 +173,18 @@ Terrain::Cell Terrain::cellAt(float x, float z) const {
     const int last = def_.resolution - 1;
     const int i = std::clamp(static_cast<int>(std::floor(u)), 0, last);
     const int j = std::clamp(static_cast<int>(std::floor(v)), 0, last);
-    return {i, j, std::clamp(u - static_cast<float>(i), 0.0f, 1.0f), std::clamp(v - static_cast<float>(j), 0.0f, 1.0f)};
+    return {i, j, std::clamp(u - static_cast<float>(i), 0.0f, 1.0f),
+            std::clamp(v - static_cast<float>(j), 0.0f, 1.0f)};
 }
 
 float Terrain::heightAt(float x, float z) const {
     const Cell c = cellAt(x, z);
     const float h00 = gridHeight(c.i, c.j);
     const float h11 = gridHeight(c.i + 1, c.j + 1);
-    const float h = c.fu >= c.fv ? h00 + c.fu * (gridHeight(c.i + 1, c.j) - h00) + c.fv * (h11 - gridHeight(c.i + 1, c.j))
-                                 : h00 + c.fv * (gridHeight(c.i, c.j + 1) - h00) + c.fu * (h11 - gridHeight(c.i, c.j + 1));
+    const float h =
+        c.fu >= c.fv
+            ? h00 + c.fu * (gridHeight(c.i + 1, c.j) - h00) + c.fv * (h11 - gridHeight(c.i + 1, c.j))
+            : h00 + c.fv * (gridHeight(c.i, c.j + 1) - h00) + c.fu * (h11 - gridHeight(c.i, c.j + 1));
     return origin().y + h;
 }
 

@@ -77,13 +77,15 @@ public:
 
 private:
     struct Cell {
-        int i, j;        // the cell's low corner
-        float fu, fv;    // where in the cell, 0..1 along x and z
+        int i, j;      // the cell's low corner
+        float fu, fv;  // where in the cell, 0..1 along x and z
     };
     const std::vector<float>& heights() const;
     float generatedHeight(float localX, float localZ) const;
     Cell cellAt(float x, float z) const;
-    float gridHeight(int i, int j) const { return heights()[static_cast<std::size_t>(j * (def_.resolution + 1) + i)]; }
+    float gridHeight(int i, int j) const {
+        return heights()[static_cast<std::size_t>(j * (def_.resolution + 1) + i)];
+    }
     float cellSize() const { return def_.size / static_cast<float>(def_.resolution); }
     Vec3 origin() const;
 

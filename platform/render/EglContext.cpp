@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/render/DriverAllocations.h"
+
 namespace prowl {
 namespace {
 
@@ -38,6 +40,7 @@ EGLDisplay openDisplay() {
 }  // namespace
 
 std::unique_ptr<EglContext> EglContext::createOffscreen(std::string& error) {
+    const DriverAllocations driverStarts;
     std::unique_ptr<EglContext> egl(new EglContext());
     EGLDisplay display = openDisplay();
     if (display == EGL_NO_DISPLAY) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/render/DriverAllocations.h"
 #include "platform/render/TextureLayers.h"
 
 namespace prowl {
@@ -55,6 +56,7 @@ std::string glText(GLenum name) {
 }  // namespace
 
 std::unique_ptr<GlRenderer> GlRenderer::create(Report report, std::string& error) {
+    const DriverAllocations driverStarts;
     const std::string version = glText(GL_VERSION);
     if (version.rfind("OpenGL ES 3", 0) != 0) {
         error = "the GL context is '" + (version.empty() ? std::string("none") : version) + "', not OpenGL ES 3.0 or later";
@@ -189,6 +191,8 @@ void GlRenderer::uploadGlyphs(const AtlasImage& atlas) {
 
 void GlRenderer::draw(const RenderFrame& frame) {
     if (lost_) return;
+    // The driver compiles its pipelines on first use and keeps them.
+    const DriverAllocations driverCompiles;
     drawCalls_ = 0;
     glBindVertexArray(0);
     glViewport(0, 0, frame.width, frame.height);

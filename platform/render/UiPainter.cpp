@@ -23,6 +23,7 @@ constexpr float kGlyphOutline = 0.12f;     // of the distance range: a thin dark
 constexpr float kGlyphOutlineAlpha = 0.55f;
 constexpr float kPreyDot = 7.0f;           // UI units
 constexpr float kPlayerArrow = 34.0f;
+constexpr float kWideWidget = 1.5f;        // width over height from which an icon moves to the left end
 const Vec3 kPreyColor{0.92f, 0.3f, 0.22f};
 const Vec3 kMapBackground{0.08f, 0.12f, 0.08f};
 const Vec3 kDarkIcon{0.15f, 0.15f, 0.15f};
@@ -45,6 +46,11 @@ template <class T>
 const T* enabledOn(const SceneObject& object) {
     const T* c = object.get<T>();
     return c && c->enabled() ? c : nullptr;
+}
+
+// A wide widget, or one with text, shows its icon at its left end; others in their middle.
+bool iconAtStart(const Widget& w) {
+    return w.size.x > kWideWidget * w.size.y || enabledOn<Label>(w.object()) != nullptr;
 }
 
 }  // namespace
@@ -104,9 +110,8 @@ void UiPainter::widget(const Widget& w, float alpha, const UiRect& placed) {
     // On its box an icon takes the colour that stands out; without a box, the widget's own colour.
     const Vec3 iconColor = !background ? color : luminance(color) > 0.6f ? kDarkIcon : Vec3{1.0f};
     const Vec2 size = rect.size();
-    const bool besideText = enabledOn<Label>(object) != nullptr;
     const float side = std::min(size.x, size.y) * kIconShare;
-    const Vec2 centre = besideText ? Vec2{rect.min.x + size.y * 0.5f, rect.centre().y} : rect.centre();
+    const Vec2 centre = iconAtStart(w) ? Vec2{rect.min.x + size.y * 0.5f, rect.centre().y} : rect.centre();
     icon(*symbol, centre, side, {iconColor, alpha});
 }
 
@@ -133,7 +138,7 @@ void UiPainter::label(const Label& l, float alpha, const UiRect& box) {
     const FontFace face = l.fontSize >= kBoldFromSize ? FontFace::Bold : FontFace::Regular;
     UiRect room = box;
     // Beside an icon the text keeps to the rest of the box.
-    if (const Widget* w = enabledOn<Widget>(l.object()); w && !w->icon.empty())
+    if (const Widget* w = enabledOn<Widget>(l.object()); w && !w->icon.empty() && iconAtStart(*w))
         room.min.x += box.size().y;
     text(l.text, face, l.fontSize, {l.color, alpha}, room);
 }

@@ -29,7 +29,9 @@ struct Roaming : ::testing::Test {
         rig.turnRate = 180;
     }
     SceneObject& marker(Vec3 at) { return scene.createObject({.name = "Waypoint", .position = at}); }
-    SceneObject& lion(Vec3 at) { return scene.createObject({.name = "Lion", .tag = "Player", .position = at}); }
+    SceneObject& lion(Vec3 at) {
+        return scene.createObject({.name = "Lion", .tag = "Player", .position = at});
+    }
     void seconds(float s) { engine.runFrames(static_cast<int>(s * 60.0f + 0.5f)); }
 };
 
@@ -67,7 +69,8 @@ TEST_F(Roaming, RunsWhenTheLionComesNearAndWalksOnceItIsFarAgain) {
         float lionDistance;
         bool running;
     };
-    const Step steps[] = {{25, false}, {9, true}, {15, true}, {19.5f, true}, {21, false}, {15, false}, {9.9f, true}};
+    const Step steps[] = {{25, false}, {9, true},   {15, true},  {19.5f, true},
+                          {21, false}, {15, false}, {9.9f, true}};
     for (const Step& s : steps) {
         l.setPosition(prey.position() + Vec3{s.lionDistance, 3, 0});  // height does not count
         engine.runFrame();

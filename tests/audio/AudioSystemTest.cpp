@@ -78,7 +78,7 @@ TEST_F(AudioStep, ASoundPlayedOnceEndsAndIsNotPlayedAgain) {
 
 TEST_F(AudioStep, SourcesStopWithTheirObjects) {
     AudioSource& roar = source("lion/roar", true, "Roar");
-    AudioSource& ambience = source("ambience/savanna");
+    source("ambience/savanna");
     world.engine().runFrame();
     ASSERT_EQ(device().playingCount(), 2);
 

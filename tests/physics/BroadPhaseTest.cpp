@@ -3,12 +3,12 @@
 // midway (between frames and inside their own per-frame step), must give exactly the enter and
 // leave steps that testing every pair gives.
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
 #include <set>
 #include <tuple>
-
-#include <gtest/gtest.h>
 
 #include "app/World.h"
 #include "platform/physics/Collider.h"
@@ -33,7 +33,9 @@ struct Tracker : Behaviour {
     }
     void onTriggerEnter(SceneObject& other) override { note(other, true); }
     void onTriggerLeave(SceneObject& other) override { note(other, false); }
-    void note(SceneObject& other, bool enter) { steps->insert({*frame, id, other.get<Tracker>()->id, enter}); }
+    void note(SceneObject& other, bool enter) {
+        steps->insert({*frame, id, other.get<Tracker>()->id, enter});
+    }
 };
 
 struct RandomScene {
@@ -42,7 +44,9 @@ struct RandomScene {
     std::uint64_t seed;
 };
 
-void PrintTo(const RandomScene& s, std::ostream* os) { *os << s.bodies << " bodies, seed " << s.seed; }
+void PrintTo(const RandomScene& s, std::ostream* os) {
+    *os << s.bodies << " bodies, seed " << s.seed;
+}
 
 class BroadPhaseAgainstBruteForce : public ::testing::TestWithParam<RandomScene> {
 protected:
@@ -59,11 +63,11 @@ protected:
         // A space that keeps the number of neighbours about the same whatever the count.
         const float side = 4.0f * std::cbrt(static_cast<float>(count));
         for (int id = 0; id < count; ++id) {
-            SceneObject& o = scene.createObject({.name = "B" + std::to_string(id),
-                                                 .position = {random.between(0, side), random.between(0, side / 4),
-                                                              random.between(0, side)},
-                                                 .rotation = fromEuler({random.between(0, 360), random.between(0, 360),
-                                                                        random.between(0, 360)})});
+            SceneObject& o = scene.createObject(
+                {.name = "B" + std::to_string(id),
+                 .position = {random.between(0, side), random.between(0, side / 4), random.between(0, side)},
+                 .rotation =
+                     fromEuler({random.between(0, 360), random.between(0, 360), random.between(0, 360)})});
             const bool huge = id % 401 == 5;  // now and then a level-wide trigger
             const float size = huge ? side : random.between(0.3f, 2.5f);
             const auto kind = static_cast<ShapeKind>(random.range(3));
@@ -112,19 +116,22 @@ protected:
 
     void expectBoth(std::multiset<Step>& expected, std::pair<int, int> pair, bool enter) const {
         for (auto [self, other] : {pair, std::pair{pair.second, pair.first}})
-            if (objects[self] && objects[self]->activeInHierarchy()) expected.insert({frame, self, other, enter});
+            if (objects[self] && objects[self]->activeInHierarchy())
+                expected.insert({frame, self, other, enter});
     }
 
     void changeBetweenFrames() {
         for (const Ref<SceneObject>& ref : objects) {
             SceneObject* o = ref.get();
             if (!o) continue;  // destroyed in an earlier frame
-            o->setPosition(o->position() + Vec3{random.between(-1, 1), random.between(-0.3f, 0.3f), random.between(-1, 1)});
+            o->setPosition(o->position() +
+                           Vec3{random.between(-1, 1), random.between(-0.3f, 0.3f), random.between(-1, 1)});
             const float roll = random.unit();
             if (frame == 2 && roll < 0.05f) o->setActive(false);
             if (frame == 4 && !o->activeSelf() && roll < 0.5f) o->setActive(true);
             if (frame == 3 && roll < 0.04f) scene.destroy(*o);
-            if (frame == 3 && roll > 0.97f && o->activeInHierarchy()) o->get<Tracker>()->destroyInFrame = true;
+            if (frame == 3 && roll > 0.97f && o->activeInHierarchy())
+                o->get<Tracker>()->destroyInFrame = true;
             if (frame == 5 && roll < 0.05f) o->get<Collider>()->setEnabled(!o->get<Collider>()->enabled());
         }
     }
@@ -162,8 +169,9 @@ TEST_P(BroadPhaseAgainstBruteForce, GivesTheSameEnterAndLeaveSteps) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, BroadPhaseAgainstBruteForce,
-                         ::testing::Values(RandomScene{1, 3, 11}, RandomScene{2, 40, 12}, RandomScene{12, 8, 13},
-                                           RandomScene{150, 8, 14}, RandomScene{700, 6, 15}, RandomScene{2000, 6, 16}),
+                         ::testing::Values(RandomScene{1, 3, 11}, RandomScene{2, 40, 12},
+                                           RandomScene{12, 8, 13}, RandomScene{150, 8, 14},
+                                           RandomScene{700, 6, 15}, RandomScene{2000, 6, 16}),
                          [](const auto& info) { return std::to_string(info.param.bodies) + "Bodies"; });
 
 }  // namespace

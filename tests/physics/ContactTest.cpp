@@ -1,9 +1,9 @@
 // Trigger contacts as the game sees them: enter and leave steps on both objects, once per contact,
 // and clean leaves when an object is switched off, loses its collider or goes away.
 
-#include <algorithm>
-
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "app/World.h"
 #include "platform/physics/Collider.h"
@@ -23,7 +23,9 @@ struct Probe : Behaviour {
         journal->push_back(object().name() + "+" + other.name());
         if (destroyOtherOnEnter) scene().destroy(other);
     }
-    void onTriggerLeave(SceneObject& other) override { journal->push_back(object().name() + "-" + other.name()); }
+    void onTriggerLeave(SceneObject& other) override {
+        journal->push_back(object().name() + "-" + other.name());
+    }
 };
 
 // Destroys its own object in its per-frame step when asked to.
@@ -96,7 +98,8 @@ TEST_F(Contacts, SwitchingOffEndsTheContactForTheOtherSideOnly) {
     holder.setActive(true);
     frame();
     b.get<Collider>()->setEnabled(false);
-    EXPECT_EQ(frame(), (Journal{"Ball-Gate", "Gate-Ball"})) << "a disabled collider leaves; its object still hears";
+    EXPECT_EQ(frame(), (Journal{"Ball-Gate", "Gate-Ball"}))
+        << "a disabled collider leaves; its object still hears";
 }
 
 TEST_F(Contacts, AnObjectGoingAwayLeavesWhileItStillLives) {

@@ -21,7 +21,9 @@ struct OverlapCase {
     bool expected;
 };
 
-void PrintTo(const OverlapCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const OverlapCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Overlap : public ::testing::TestWithParam<OverlapCase> {};
 
@@ -34,9 +36,15 @@ TEST_P(Overlap, MatchesTheGeometry) {
     }
 }
 
-WorldShape sphere(Vec3 c, float r) { return WorldShape::sphere(c, r); }
-WorldShape cube(Vec3 c, float half, Quat q = kIdentity) { return WorldShape::box(c, q, Vec3(half)); }
-WorldShape upright(Vec3 c, float r, float halfSegment) { return WorldShape::capsule(c, kIdentity, r, halfSegment); }
+WorldShape sphere(Vec3 c, float r) {
+    return WorldShape::sphere(c, r);
+}
+WorldShape cube(Vec3 c, float half, Quat q = kIdentity) {
+    return WorldShape::box(c, q, Vec3(half));
+}
+WorldShape upright(Vec3 c, float r, float halfSegment) {
+    return WorldShape::capsule(c, kIdentity, r, halfSegment);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, Overlap,
@@ -50,32 +58,39 @@ INSTANTIATE_TEST_SUITE_P(
                     cube({0, 0, 0}, 1, angleAxis(45, kWorldUp)), true},
         OverlapCase{"boxes face to face", cube({0, 0, 0}, 0.5f), cube({1, 0, 0}, 0.5f), true},
         OverlapCase{"boxes apart", cube({0, 0, 0}, 0.5f), cube({1.01f, 0, 0}, 0.5f), false},
-        OverlapCase{"turned box reaches", cube({0, 0, 0}, 0.5f), cube({1.2f, 0, 0}, 0.5f, angleAxis(45, kWorldUp)),
-                    true},
-        OverlapCase{"turned box short", cube({0, 0, 0}, 0.5f), cube({1.25f, 0, 0}, 0.5f, angleAxis(45, kWorldUp)),
-                    false},
+        OverlapCase{"turned box reaches", cube({0, 0, 0}, 0.5f),
+                    cube({1.2f, 0, 0}, 0.5f, angleAxis(45, kWorldUp)), true},
+        OverlapCase{"turned box short", cube({0, 0, 0}, 0.5f),
+                    cube({1.25f, 0, 0}, 0.5f, angleAxis(45, kWorldUp)), false},
         // Crossed edges: only the axis across both edges separates these two.
         OverlapCase{"crossed edges apart", cube({0, 0, 0}, 0.5f, angleAxis(45, {0, 0, 1})),
                     cube({0, 1.5f, 0}, 0.5f, angleAxis(45, {1, 0, 0})), false},
-        OverlapCase{"crossed edges touching", cube({0, 0, 0}, 0.5f, angleAxis(45, {0, 0, 1})),
+        OverlapCase{"crossed edges overlapping", cube({0, 0, 0}, 0.5f, angleAxis(45, {0, 0, 1})),
                     cube({0, 1.4f, 0}, 0.5f, angleAxis(45, {1, 0, 0})), true},
-        OverlapCase{"capsules side by side", upright({0, 0, 0}, 0.5f, 0.5f), upright({1, 0.3f, 0}, 0.5f, 0.5f), true},
-        OverlapCase{"capsules end to end", upright({0, 0, 0}, 0.5f, 0.5f), upright({0, 2, 0}, 0.5f, 0.5f), true},
-        OverlapCase{"capsules end to end apart", upright({0, 0, 0}, 0.5f, 0.5f), upright({0, 2.01f, 0}, 0.5f, 0.5f),
-                    false},
+        OverlapCase{"capsules side by side", upright({0, 0, 0}, 0.5f, 0.5f),
+                    upright({1, 0.3f, 0}, 0.5f, 0.5f), true},
+        OverlapCase{"capsules end to end", upright({0, 0, 0}, 0.5f, 0.5f), upright({0, 2, 0}, 0.5f, 0.5f),
+                    true},
+        OverlapCase{"capsules end to end apart", upright({0, 0, 0}, 0.5f, 0.5f),
+                    upright({0, 2.01f, 0}, 0.5f, 0.5f), false},
         OverlapCase{"capsules crossing", upright({0, 0, 0}, 0.5f, 1),
                     WorldShape::capsule({0, 0, 0.99f}, kLyingAlongX, 0.5f, 1), true},
         OverlapCase{"capsules crossing apart", upright({0, 0, 0}, 0.5f, 1),
                     WorldShape::capsule({0, 0, 1.01f}, kLyingAlongX, 0.5f, 1), false},
-        OverlapCase{"sphere by a capsule's middle", sphere({1, 0.4f, 0}, 0.5f), upright({0, 0, 0}, 0.5f, 1), true},
-        OverlapCase{"sphere off a capsule's middle", sphere({1.01f, 0.4f, 0}, 0.5f), upright({0, 0, 0}, 0.5f, 1), false},
-        OverlapCase{"capsule lying on a box", WorldShape::capsule({0.3f, 0.75f, 0}, kLyingAlongX, 0.25f, 0.75f),
+        OverlapCase{"sphere by a capsule's middle", sphere({1, 0.4f, 0}, 0.5f), upright({0, 0, 0}, 0.5f, 1),
+                    true},
+        OverlapCase{"sphere off a capsule's middle", sphere({1.01f, 0.4f, 0}, 0.5f),
+                    upright({0, 0, 0}, 0.5f, 1), false},
+        OverlapCase{"capsule lying on a box",
+                    WorldShape::capsule({0.3f, 0.75f, 0}, kLyingAlongX, 0.25f, 0.75f),
                     WorldShape::box({0, 0, 0}, kIdentity, {1, 0.5f, 1}), true},
         OverlapCase{"capsule above a box", WorldShape::capsule({0.3f, 0.76f, 0}, kLyingAlongX, 0.25f, 0.75f),
                     WorldShape::box({0, 0, 0}, kIdentity, {1, 0.5f, 1}), false},
-        OverlapCase{"capsule end at a box side", WorldShape::capsule({2, 0.2f, 0}, kLyingAlongX, 0.25f, 0.75f),
+        OverlapCase{"capsule end at a box side",
+                    WorldShape::capsule({2, 0.2f, 0}, kLyingAlongX, 0.25f, 0.75f),
                     WorldShape::box({0, 0, 0}, kIdentity, {1, 0.5f, 1}), true},
-        OverlapCase{"capsule end off a box side", WorldShape::capsule({2.01f, 0.2f, 0}, kLyingAlongX, 0.25f, 0.75f),
+        OverlapCase{"capsule end off a box side",
+                    WorldShape::capsule({2.01f, 0.2f, 0}, kLyingAlongX, 0.25f, 0.75f),
                     WorldShape::box({0, 0, 0}, kIdentity, {1, 0.5f, 1}), false},
         OverlapCase{"capsule through a box", WorldShape::capsule({0, 0, 0}, kLyingAlongX, 0.1f, 5),
                     cube({0, 0, 0}, 0.5f), true}));
@@ -83,7 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ColliderShape, FollowsTheObjectsPoseAndScale) {
     Engine engine;
     Scene& scene = engine.resetScene(1);
-    SceneObject& o = scene.createObject({.position = {10, 0, 0}, .rotation = angleAxis(90, kWorldUp), .scale = Vec3(2)});
+    SceneObject& o =
+        scene.createObject({.position = {10, 0, 0}, .rotation = angleAxis(90, kWorldUp), .scale = Vec3(2)});
     auto& c = o.add<Collider>(ColliderDef{.shape = ShapeKind::Sphere, .center = {0, 0, 1}, .radius = 0.5f});
 
     WorldShape s = c.worldShape();

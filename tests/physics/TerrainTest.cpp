@@ -1,13 +1,12 @@
 // The terrain's surface (the grid the renderer draws, its triangles, flat areas, seeds, bounds),
 // its content checks, and the ground step that keeps grounded objects on it.
 
+#include <gtest/gtest.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-
-#include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include "app/World.h"
 #include "platform/physics/Collider.h"
@@ -20,7 +19,8 @@ using namespace prowl;
 namespace {
 
 TerrainDef hills(int seed = 7) {
-    return {.size = 80, .resolution = 16, .baseHeight = 1, .hillsAmplitude = 6, .hillsScale = 20, .seed = seed};
+    return {
+        .size = 80, .resolution = 16, .baseHeight = 1, .hillsAmplitude = 6, .hillsScale = 20, .seed = seed};
 }
 
 struct TerrainFixture : ::testing::Test {
@@ -77,7 +77,8 @@ TEST_F(TerrainFixture, FlatAreasAreFlatAtTheBaseHeight) {
     const Terrain& t = terrain(def);
     for (float r = 0; r <= 11.5f; r += 2.3f)
         for (float angle = 0; angle < 360; angle += 45) {
-            const float x = 110 + r * std::cos(glm::radians(angle)), z = 45 + r * std::sin(glm::radians(angle));
+            const float x = 110 + r * std::cos(glm::radians(angle)),
+                        z = 45 + r * std::sin(glm::radians(angle));
             // Within one grid cell of the rim the triangles may lean toward the hills.
             if (r + 80.0f / 16 * 1.42f > 12) continue;
             EXPECT_NEAR(t.heightAt(x, z), -2 + 1, 1e-4f) << "at " << x << "," << z;
@@ -94,7 +95,8 @@ TEST_F(TerrainFixture, OutsideTheSquareTheEdgeHoldsAndClampingStaysInside) {
     EXPECT_FLOAT_EQ(inside.x, 138.5f);
     EXPECT_FLOAT_EQ(inside.z, 11.5f);
     EXPECT_FLOAT_EQ(inside.y, 7);
-    EXPECT_EQ(t.clampInside({100, 0, 50}, 1000), Vec3(100, 0, 50)) << "a margin wider than the square keeps the centre";
+    EXPECT_EQ(t.clampInside({100, 0, 50}, 1000), Vec3(100, 0, 50))
+        << "a margin wider than the square keeps the centre";
 }
 
 TEST_F(TerrainFixture, ParametersOutOfRangeAreRefusedAndChangeNothing) {
@@ -150,11 +152,13 @@ TEST_F(TerrainFixture, GroundedObjectsStandOnItAndStayInside) {
 TEST(TerrainContent, FieldsBindByNameAndBadValuesStopTheLoad) {
     MemoryStore store;
     World world(store);
-    const auto folder = std::filesystem::temp_directory_path() / ("prowl_terrain_" + std::to_string(::getpid()));
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("prowl_terrain_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     auto write = [&](const std::string& name, const std::string& size) {
         std::ofstream(folder / name) << R"({"name": "T", "objects": [{"name": "Ground", "components": [
-            {"class": "Terrain", "size": )" << size << R"(, "resolution": 8, "hillsAmplitude": 3, "hillsScale": 10,
+            {"class": "Terrain", "size": )"
+                                     << size << R"(, "resolution": 8, "hillsAmplitude": 3, "hillsScale": 10,
              "seed": 4, "flatAreas": [[0, 0, 5]], "lowColor": [0, 1, 0]},
             {"class": "Collider", "shape": "box", "size": [1, 2, 3], "isTrigger": true},
             {"class": "Grounded", "offset": 0.25, "edgeMargin": 2}]}]})";

@@ -85,7 +85,8 @@ TEST_F(Capture, OnlyALionCatchesAndOnlyAnEnemyIsCaught) {
         const char* lionTag;
         const char* preyTag;
     };
-    for (const Case& k : {Case{"a rock rolls in", "Rock", "Enemy"}, Case{"the lion meets a tame sheep", "Player", "Pet"}}) {
+    for (const Case& k :
+         {Case{"a rock rolls in", "Rock", "Enemy"}, Case{"the lion meets a tame sheep", "Player", "Pet"}}) {
         TargetScript& sheep = catchable("Sheep", {0, 0, 0});
         sheep.object().setTag(k.preyTag);
         lionObject.setTag(k.lionTag);
@@ -118,7 +119,8 @@ TEST_F(Capture, TwoPreyCaughtInOneFrameCountTwice) {
 TEST_F(Capture, APreyCountsOnceWhateverTouchesItAgainBeforeItGoes) {
     catchable("Sheep", {0, 0, 0});
     // The lion's second collider, tagged "Player" too, on a child object.
-    SceneObject& paw = scene.createObject({.name = "Paw", .tag = "Player", .position = {0, 0, 0.3f}, .parent = &lionObject});
+    SceneObject& paw =
+        scene.createObject({.name = "Paw", .tag = "Player", .position = {0, 0, 0.3f}, .parent = &lionObject});
     paw.add<Collider>(ColliderDef{.radius = 0.3f});
     engine.runFrame();
     pounce({0, 0, 0});

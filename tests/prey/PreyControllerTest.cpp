@@ -47,7 +47,8 @@ TYPED_TEST(PreyControllers, ArrivesNearerThanFiveUnitsHeightIncludedAndDrawsInTh
         Vec3 waypoint;
         bool drawsAgain;
     };
-    const Case cases[] = {{{0, 0, 5}, false}, {{0, 0, 4.99f}, true}, {{3, 4, 0}, false}, {{3, 3.99f, 0}, true}};
+    const Case cases[] = {
+        {{0, 0, 5}, false}, {{0, 0, 4.99f}, true}, {{3, 4, 0}, false}, {{3, 3.99f, 0}, true}};
     for (const Case& k : cases) {
         Scene& scene = this->engine.resetScene(3);
         SceneObject& points = scene.createObject({.name = "Points"});
@@ -105,8 +106,9 @@ TYPED_TEST(PreyControllers, TheTriggerFlagFollowsObjectsTaggedPlayerOnly) {
         Vec3 to;
         bool flag;
     };
-    const Move moves[] = {{&rock, {0, 0, 0}, false},   {&rock, {20, 0, 0}, false},  {&lion, {0, 0, 0}, true},
-                          {&lioness, {0, 0, 0.5f}, true}, {&lion, {30, 0, 0}, false}, {&lioness, {40, 0, 0}, false}};
+    const Move moves[] = {{&rock, {0, 0, 0}, false},  {&rock, {20, 0, 0}, false},
+                          {&lion, {0, 0, 0}, true},   {&lioness, {0, 0, 0.5f}, true},
+                          {&lion, {30, 0, 0}, false}, {&lioness, {40, 0, 0}, false}};
     for (const Move& m : moves) {
         m.who->setPosition(m.to);
         this->engine.runFrame();
@@ -137,9 +139,11 @@ TYPED_TEST(PreyControllers, ContentItCannotRoamWithoutIsReportedOncePerPreyAndIt
         }
         std::vector<SceneObject*> herd;
         for (int i = 0; i < 2; ++i) {
-            SceneObject& o = scene.createObject({.name = "Sheep", .position = {static_cast<float>(i) * 3, 0, 0}});
+            SceneObject& o =
+                scene.createObject({.name = "Sheep", .position = {static_cast<float>(i) * 3, 0, 0}});
             giveGaits(o.add<TypeParam>());
-            SceneObject& brain = scene.createObject({.name = "AI", .active = !k.rigSwitchedOff, .parent = &o});
+            SceneObject& brain =
+                scene.createObject({.name = "AI", .active = !k.rigSwitchedOff, .parent = &o});
             if (k.rig) brain.add<AIRig>();
             herd.push_back(&o);
         }

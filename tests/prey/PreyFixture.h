@@ -2,11 +2,11 @@
 // A small level built in code for the prey tests: a registry with its waypoint groups, prey of
 // either controller class with an "AI" child, a lion, and the level's UI camera with its GamePlay.
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "app/World.h"
 #include "game/GameClasses.h"
@@ -73,17 +73,31 @@ inline std::string gaitShown(const RandomTargetSelection& c) {
     const Animator& a = *c.animator;
     return a.controller() ? a.controller()->name : std::string();
 }
-inline int gaitStarts(const RandomTargetSelectionAnimal& c) { return c.object().get<Animation>()->starts(); }
-inline int gaitStarts(const RandomTargetSelection& c) { return c.animator->swaps(); }
+inline int gaitStarts(const RandomTargetSelectionAnimal& c) {
+    return c.object().get<Animation>()->starts();
+}
+inline int gaitStarts(const RandomTargetSelection& c) {
+    return c.animator->swaps();
+}
 // Moves the shown gait on by `dt` seconds, as the animation system does, and reads its time.
-inline void advanceGait(RandomTargetSelectionAnimal& c, float dt) { c.object().get<Animation>()->advance(dt); }
-inline void advanceGait(RandomTargetSelection& c, float dt) { c.animator->advance(dt); }
-inline float gaitElapsed(const RandomTargetSelectionAnimal& c) { return c.object().get<Animation>()->elapsed(); }
-inline float gaitElapsed(const RandomTargetSelection& c) { return c.animator->elapsed(); }
+inline void advanceGait(RandomTargetSelectionAnimal& c, float dt) {
+    c.object().get<Animation>()->advance(dt);
+}
+inline void advanceGait(RandomTargetSelection& c, float dt) {
+    c.animator->advance(dt);
+}
+inline float gaitElapsed(const RandomTargetSelectionAnimal& c) {
+    return c.object().get<Animation>()->elapsed();
+}
+inline float gaitElapsed(const RandomTargetSelection& c) {
+    return c.animator->elapsed();
+}
 
 struct PreyFixture : ::testing::Test {
+    explicit PreyFixture(double frameSeconds = 1.0 / 60.0) : world(store, {.frameSeconds = frameSeconds}) {}
+
     MemoryStore store;
-    World world{store};
+    World world;
     Engine& engine = world.engine();
     Scene& scene = engine.resetScene(3, "fixture level");
     LogCapture log{engine.log()};
@@ -111,7 +125,8 @@ struct PreyFixture : ::testing::Test {
     template <class Controller>
     Controller& prey(const std::string& name, Vec3 at, bool rig = true) {
         SceneObject& o = scene.createObject({.name = name, .tag = "Enemy", .position = at});
-        o.add<Collider>(ColliderDef{.shape = ShapeKind::Box, .center = {0, 0.5f, 0}, .size = {1, 1, 1.5f}, .isTrigger = true});
+        o.add<Collider>(ColliderDef{
+            .shape = ShapeKind::Box, .center = {0, 0.5f, 0}, .size = {1, 1, 1.5f}, .isTrigger = true});
         auto& controller = o.add<Controller>();
         giveGaits(controller);
         SceneObject& brain = scene.createObject({.name = "AI", .parent = &o});
@@ -149,7 +164,7 @@ struct PreyFixture : ::testing::Test {
     static WorkingMemory& memoryOf(const PreyController& c) {
         return c.object().getInChildren<AIRig>(true)->ai().memory();
     }
-    void seconds(float s) { engine.runFrames(static_cast<int>(s * 60.0f + 0.5f)); }
+    void seconds(double s) { engine.runFrames(static_cast<int>(s / engine.clock().frameSeconds + 0.5)); }
 };
 
 }  // namespace prowl::game::testing

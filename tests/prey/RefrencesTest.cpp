@@ -15,7 +15,8 @@ std::vector<std::string> names(const RefList<SceneObject>& set) {
 }
 
 TEST_F(Waypoints, EachSetHoldsTheDirectChildrenInOrderDetachedAtTheirWorldPose) {
-    SceneObject& parent = scene.createObject({.name = "Points", .position = {10, 2, 0}, .rotation = angleAxis(90, kWorldUp)});
+    SceneObject& parent =
+        scene.createObject({.name = "Points", .position = {10, 2, 0}, .rotation = angleAxis(90, kWorldUp)});
     SceneObject& a = scene.createObject({.name = "A", .position = {0, 0, 4}, .parent = &parent});
     SceneObject& b = scene.createObject({.name = "B", .active = false, .parent = &parent});
     SceneObject& c = scene.createObject({.name = "C", .position = {1, 0, 0}, .parent = &parent});

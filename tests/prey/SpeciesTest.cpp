@@ -16,12 +16,19 @@ constexpr float kLionFullRun = 10.0f;  // world units per second
 const char* const kSpecies[] = {"sheep", "goat", "stag", "human"};
 
 struct Savanna : PreyFixture {
+    explicit Savanna(double frameSeconds = 1.0 / 60.0) : PreyFixture(frameSeconds) {}
+
     Terrain& ground = scene.createObject({.name = "Ground"})
-                          .add<Terrain>(TerrainDef{.size = 160, .resolution = 48, .hillsAmplitude = 5, .hillsScale = 30,
-                                                   .seed = 3, .flatAreas = {{0, 0, 15}}});
+                          .add<Terrain>(TerrainDef{.size = 160,
+                                                   .resolution = 48,
+                                                   .hillsAmplitude = 5,
+                                                   .hillsScale = 30,
+                                                   .seed = 3,
+                                                   .flatAreas = {{0, 0, 15}}});
     GamePlay& gamePlay = level(1);
-    std::vector<Vec3> waypointSpots = {{-60, 0, -55}, {-20, 0, -62}, {35, 0, -58}, {64, 0, -20}, {58, 0, 30},
-                                       {20, 0, 62},   {-30, 0, 55},  {-63, 0, 10}, {0, 0, 0},    {25, 0, -10}};
+    std::vector<Vec3> waypointSpots = {{-60, 0, -55}, {-20, 0, -62}, {35, 0, -58}, {64, 0, -20},
+                                       {58, 0, 30},   {20, 0, 62},   {-30, 0, 55}, {-63, 0, 10},
+                                       {0, 0, 0},     {25, 0, -10}};
 
     void SetUp() override {
         PreyFixture::SetUp();
@@ -82,7 +89,13 @@ TEST_F(Savanna, ALionAtFullRunCatchesEverySpecies) {
     EXPECT_EQ(engine.faultCount(), 0u);
 }
 
-TEST_F(Savanna, AHerdRoamsForTenMinutesWithoutStickingOrLeavingTheGround) {
+// Ten minutes at 15 frames a second: the same roaming in a quarter of the frames, so the test
+// stays quick in the sanitized build.
+struct LongRoam : Savanna {
+    LongRoam() : Savanna(1.0 / 15.0) {}
+};
+
+TEST_F(LongRoam, AHerdRoamsForTenMinutesWithoutStickingOrLeavingTheGround) {
     struct Roamer {
         SceneObject* prey;
         const SceneObject* destination = nullptr;
@@ -93,14 +106,16 @@ TEST_F(Savanna, AHerdRoamsForTenMinutesWithoutStickingOrLeavingTheGround) {
     std::vector<Roamer> herd;
     for (int i = 0; i < 12; ++i) {
         const float angle = static_cast<float>(i) * 30.0f;
-        herd.push_back({&spawn(kSpecies[i % 4], {50 * std::sin(glm::radians(angle)), 0, 50 * std::cos(glm::radians(angle))})});
+        herd.push_back({&spawn(kSpecies[i % 4],
+                               {50 * std::sin(glm::radians(angle)), 0, 50 * std::cos(glm::radians(angle))})});
     }
     float longestLeg = 0;
     for (const Vec3& a : waypointSpots)
         for (const Vec3& b : waypointSpots) longestLeg = std::max(longestLeg, glm::distance(a, b));
 
-    constexpr int kTenMinutes = 10 * 60 * 60;
-    for (int frame = 0; frame < kTenMinutes; ++frame) {
+    const double frameSeconds = engine.clock().frameSeconds;
+    const int tenMinutes = static_cast<int>(600.0 / frameSeconds + 0.5);
+    for (int frame = 0; frame < tenMinutes; ++frame) {
         engine.runFrame();
         if (frame % 600 == 0) log.clear();
         for (Roamer& r : herd) {
@@ -119,7 +134,7 @@ TEST_F(Savanna, AHerdRoamsForTenMinutesWithoutStickingOrLeavingTheGround) {
     for (const Roamer& r : herd) {
         // Never longer on one destination than a walk of the longest leg, with time for the turns.
         const float walkLimit = longestLeg / rigOf(*r.prey).walkSpeed * 1.25f + 10.0f;
-        EXPECT_LT(static_cast<float>(r.longest) / 60.0f, walkLimit) << r.prey->name() << " stuck";
+        EXPECT_LT(r.longest * frameSeconds, walkLimit) << r.prey->name() << " stuck";
         EXPECT_GE(r.destinations, 8) << r.prey->name() << " roams";
     }
     EXPECT_EQ(engine.faultCount(), 0u);

@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <set>
 
 #include <nlohmann/json.hpp>
 
@@ -86,63 +88,126 @@ void collectDamages(const json& file, const json::json_pointer& at, std::vector<
     }
 }
 
-// What one damaged copy did: empty when it kept the promise, else what went wrong.
-std::string playDamaged(const fs::path& file, int buildIndex) {
+// The game's content folder seen through links, with one file of it replaced by a damaged copy.
+class MirroredContent {
+public:
+    MirroredContent(const fs::path& real, const std::string& damagedFile)
+        : root_(fs::temp_directory_path() / ("prowl-damaged-" + std::to_string(::getpid()))), file_(root_ / damagedFile) {
+        fs::remove_all(root_);
+        // Real folders along the damaged file's path, links for everything beside them.
+        fs::path realFolder = real;
+        fs::path mirrorFolder = root_;
+        for (const fs::path& part : fs::path(damagedFile)) {
+            fs::create_directories(mirrorFolder);
+            for (const auto& entry : fs::directory_iterator(realFolder))
+                if (entry.path().filename() != part) fs::create_symlink(entry.path(), mirrorFolder / entry.path().filename());
+            realFolder /= part;
+            mirrorFolder /= part;
+        }
+    }
+    ~MirroredContent() { fs::remove_all(root_); }
+
+    const fs::path& root() const { return root_; }
+    void write(const json& damaged) const { std::ofstream(file_) << damaged.dump(); }
+
+private:
+    fs::path root_;
+    fs::path file_;
+};
+
+// What scene `index` did with one file damaged: empty when it kept the promise, else what went wrong.
+std::string playDamaged(const fs::path& contentRoot, int index) {
     game::resetGameStatics();
     MemoryStore store;
-    World world(store);
+    World world(store, {.contentRoot = contentRoot});
     Engine& engine = world.engine();
     try {
-        engine.adoptScene(world.content().loadSceneFile(file.string(), buildIndex));
-    } catch (const ContentError& e) {
-        const std::string message = e.what();
-        const std::string prefix = file.string() + ": ";
-        if (!message.starts_with(prefix) || message.size() <= prefix.size())
-            return "the error does not name the file and the place: " + message;
-        return {};
-    } catch (const std::exception& e) {
-        return std::string("loading let out an exception that is not a content error: ") + e.what();
-    }
-    try {
+        if (!engine.loadSceneNow(index)) {
+            // The game shows this on its error screen: it must say which file and where in it.
+            const std::string& message = engine.loadError();
+            const std::string folder = contentRoot.string() + "/";
+            const auto place = message.find(".json: ");
+            if (!message.starts_with(folder) || place == std::string::npos || message.size() <= place + 7)
+                return "the error does not name the file and the place: " + message;
+            return {};
+        }
         engine.runFrames(kFramesOfPlay);
     } catch (const std::exception& e) {
-        return std::string("a frame let out an exception: ") + e.what();
+        return std::string("an exception got out of the engine: ") + e.what();
     }
     return {};
 }
 
-// The real scene files to damage: the menu and the first and last levels of the build list.
-std::vector<std::pair<std::string, int>> scenesToDamage() {
-    MemoryStore store;
-    World world(store);
-    Content& content = world.content();
-    std::vector<std::pair<std::string, int>> scenes;
-    try {
-        const int count = content.sceneCount();
-        for (int index : {0, 1, count - 1})
-            if (index >= 0 && index < count) scenes.emplace_back((content.root() / content.sceneFile(index)).string(), index);
-    } catch (const ContentError&) {
-        // No build list yet.
+// A content file to damage and the scene that reads it.
+struct DamagedFile {
+    std::string file;  // under the content folder
+    int scene;
+};
+
+void PrintTo(const DamagedFile& f, std::ostream* out) { *out << f.file << " (scene " << f.scene << ")"; }
+
+void addPrefabsNamedIn(const json& v, std::set<std::string>& prefabs) {
+    if (v.is_object()) {
+        for (auto it = v.begin(); it != v.end(); ++it) {
+            if (it.key() == "prefab" && it->is_string()) prefabs.insert("prefabs/" + it->get<std::string>() + ".json");
+            addPrefabsNamedIn(*it, prefabs);
+        }
+    } else if (v.is_array()) {
+        for (const json& e : v) addPrefabsNamedIn(e, prefabs);
+    } else if (v.is_string() && v.get<std::string>().starts_with("prefab:")) {
+        prefabs.insert("prefabs/" + v.get<std::string>().substr(7) + ".json");
     }
-    return scenes;
+}
+
+json readJson(const fs::path& path) {
+    std::ifstream in(path);
+    return json::parse(in, nullptr, false);
+}
+
+// The menu's scene file, the first level's and every prefab the first level uses: together they
+// hold every kind of object the game has.
+std::vector<DamagedFile> filesToDamage() {
+    const fs::path content = WorldOptions::defaultContentRoot();
+    const json build = readJson(content / "build.json");
+    if (!build.is_object() || !build.contains("scenes") || build["scenes"].size() < 2) return {};
+    std::vector<DamagedFile> files = {{build["scenes"][0].get<std::string>(), 0}, {build["scenes"][1].get<std::string>(), 1}};
+    std::set<std::string> prefabs;
+    for (std::set<std::string> next = {files[1].file}; !next.empty();) {
+        std::set<std::string> named;
+        for (const std::string& file : next) addPrefabsNamedIn(readJson(content / file), named);
+        next.clear();
+        for (const std::string& prefab : named)
+            if (prefabs.insert(prefab).second) next.insert(prefab);
+    }
+    for (const std::string& prefab : prefabs) files.push_back({prefab, 1});
+    return files;
+}
+
+class DamagedContent : public ::testing::TestWithParam<DamagedFile> {};
+
+std::string testName(const ::testing::TestParamInfo<DamagedFile>& info) {
+    std::string name = info.param.file;
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return name;
 }
 
 }  // namespace
 
-TEST(DamagedContent, EveryDamagedValueGivesAClearErrorOrAGameThatRuns) {
-    const auto scenes = scenesToDamage();
-    if (scenes.empty()) GTEST_SKIP() << "the content has no build list yet";
-    const fs::path copy = fs::temp_directory_path() / ("prowl-damaged-" + std::to_string(::getpid()) + ".json");
-    for (const auto& [sceneFile, index] : scenes) {
-        std::ifstream in(sceneFile);
-        const json original = json::parse(in);
-        std::vector<Damage> damages;
-        collectDamages(original, json::json_pointer(), damages);
-        for (const Damage& damage : damages) {
-            std::ofstream(copy) << damage.appliedTo(original).dump();
-            EXPECT_EQ(playDamaged(copy, index), "") << sceneFile << ": " << damage.what();
-        }
-        std::printf("%s: %zu damaged copies\n", sceneFile.c_str(), damages.size());
+TEST_P(DamagedContent, EveryDamagedValueGivesAClearErrorOrAGameThatRuns) {
+    const DamagedFile& target = GetParam();
+    const fs::path real = WorldOptions::defaultContentRoot();
+    const json original = readJson(real / target.file);
+    ASSERT_FALSE(original.is_discarded()) << target.file << " is not JSON";
+    MirroredContent mirror(real, target.file);
+    std::vector<Damage> damages;
+    collectDamages(original, json::json_pointer(), damages);
+    for (const Damage& damage : damages) {
+        mirror.write(damage.appliedTo(original));
+        EXPECT_EQ(playDamaged(mirror.root(), target.scene), "") << target.file << ": " << damage.what();
     }
-    fs::remove(copy);
+    std::printf("%s: %zu damaged copies of scene %d\n", target.file.c_str(), damages.size(), target.scene);
 }
+
+INSTANTIATE_TEST_SUITE_P(RealContent, DamagedContent, ::testing::ValuesIn(filesToDamage()), testName);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(DamagedContent);

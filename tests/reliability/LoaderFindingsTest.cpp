@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 
 #include "platform/content/Content.h"
 
@@ -18,6 +19,11 @@ namespace {
 struct Counter : Behaviour {
     static constexpr std::string_view kClassName = "Counter";
     int count = 0;
+    int limit = 0;
+    void setLimit(int value) {
+        if (value < 0) throw std::invalid_argument("limit must not be negative");
+        limit = value;
+    }
 };
 
 std::string nested(int levels) {
@@ -34,7 +40,7 @@ std::string loadError(const std::string& text) {
     const fs::path file = fs::temp_directory_path() / ("prowl-finding-" + std::to_string(::getpid()) + ".json");
     std::ofstream(file) << text;
     Engine engine;
-    engine.classes().add<Counter>().field("count", &Counter::count);
+    engine.classes().add<Counter>().field("count", &Counter::count).setter("limit", &Counter::setLimit);
     Content content(engine, fs::temp_directory_path());
     std::string message = "(loaded)";
     try {
@@ -64,6 +70,10 @@ TEST(LoaderFindings, BrokenFilesGiveAContentErrorNamingThePlace) {
         {"a whole number past the signed 64-bit range",
          R"({"objects": [{"name": "A", "components": [{"class": "Counter", "count": 18446744073709551615}]}]})",
          ": objects[0](A).components[0](Counter).count: the number is out of range"},
+        // Escaped the loader as the setter's own exception, naming neither file nor field.
+        {"a value its setter refuses",
+         R"({"objects": [{"name": "A", "components": [{"class": "Counter", "limit": -1}]}]})",
+         ": objects[0](A).components[0](Counter).limit: limit must not be negative"},
         // Ran out of stack while building the objects one level at a time.
         {"objects nested thousands of levels deep", nested(3000), ": nested more than 200 levels deep"},
     };

@@ -1,0 +1,142 @@
+// What the browser tests share: the page served from build/web/dist, Debian's Chromium driven by
+// playwright-core (both set up by scripts/web), a phone-shaped context, the game's state hook, and
+// taps and drags as real touch input through the page.
+
+import { createRequire } from 'node:module';
+import { inflateSync } from 'node:zlib';
+
+import { serve } from '../../web/serve.mjs';
+
+const need = (name) => {
+  if (!process.env[name]) throw new Error(`${name} is not set: run the browser tests through scripts/web test`);
+  return process.env[name];
+};
+
+const { chromium } = createRequire(`${need('PROWL_NODE_MODULES')}/`)('playwright-core');
+
+// A phone in landscape, held sideways: the size the done-when of the web build names.
+export const kPhone = { width: 844, height: 390 };
+
+// The flags Chromium needs to draw WebGL2 in software without a GPU or a display.
+export const kChromiumFlags = [
+  '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-gpu', '--disable-quic', '--no-first-run',
+  '--disable-background-networking', '--disable-component-update', '--disable-sync',
+];
+
+export const launchBrowser = () => chromium.launch({ executablePath: need('PROWL_CHROMIUM'), args: kChromiumFlags });
+
+export const serveGame = () => serve(need('PROWL_WEB_DIST'));
+
+// A fresh phone: its own storage (a first visit), touch, no mouse.
+export const newPhone = (browser) => browser.newContext({ viewport: kPhone, hasTouch: true, isMobile: true });
+
+// Opens the game at `query` ("?scene=1") and keeps what the page says, for failure messages.
+export const openGame = async (context, url) => {
+  const page = await context.newPage();
+  page.problems = [];
+  page.on('pageerror', (error) => page.problems.push(error.message));
+  page.on('console', (m) => m.type() === 'error' && page.problems.push(m.text()));
+  await page.goto(url);
+  return page;
+};
+
+export const gameState = (page) => page.evaluate(() => window.prowlState && window.prowlState());
+
+// Waits until `test(state)` holds, and returns that state; on time-out says what the state was.
+export const waitForState = async (page, what, test, timeout = 30000) => {
+  const until = Date.now() + timeout;
+  let last = null;
+  for (;;) {
+    last = await gameState(page).catch(() => null);
+    if (last && test(last)) return last;
+    if (Date.now() > until) {
+      const problem = await page.evaluate(() => window.prowlProblem).catch(() => null);
+      throw new Error(`waited ${timeout} ms for ${what}; the page says ${problem || 'nothing'}; ` +
+        `state ${JSON.stringify(last && { ...last, store: last.store, buttons: last.buttons?.map((b) => b.handlers) })}; ` +
+        `errors ${JSON.stringify(page.problems)}`);
+    }
+    await page.waitForTimeout(100);
+  }
+};
+
+// The button a tap reaches whose click calls `handler` ("gdprdialog.IACCEPT"), or undefined.
+export const buttonFor = (state, handler) => state.buttons.find((b) => b.handlers.includes(handler));
+
+// Waits for the button of `handler` to be tappable and taps its centre with a finger.
+export const tapButton = async (page, handler) => {
+  const state = await waitForState(page, `a button calling ${handler}`, (s) => buttonFor(s, handler));
+  const button = buttonFor(state, handler);
+  await page.touchscreen.tap(button.x, button.y);
+};
+
+// A finger put down at `from`, dragged to `to` and held there for `holdMs`, then lifted: touch
+// events as the phone's screen sends them, which the browser turns into pointer events.
+export const touchDrag = async (page, from, to, holdMs) => {
+  const session = await page.context().newCDPSession(page);
+  const touch = (type, at) => session.send('Input.dispatchTouchEvent', {
+    type, touchPoints: at ? [{ x: at.x, y: at.y, id: 1 }] : [],
+  });
+  await touch('touchStart', from);
+  const steps = 8;
+  for (let i = 1; i <= steps; ++i)
+    await touch('touchMove', { x: from.x + (to.x - from.x) * i / steps, y: from.y + (to.y - from.y) * i / steps });
+  await page.waitForTimeout(holdMs);
+  await touch('touchEnd', null);
+  await session.detach();
+};
+
+// ---- Looking at the screen ----
+
+// The pixels of a PNG (8-bit greyscale, RGB or RGBA, not interlaced: what Chromium writes).
+export const decodePng = (png) => {
+  let at = 8;
+  let width = 0, height = 0, channels = 0;
+  const data = [];
+  while (at < png.length) {
+    const length = png.readUInt32BE(at);
+    const type = png.toString('latin1', at + 4, at + 8);
+    const body = png.subarray(at + 8, at + 8 + length);
+    if (type === 'IHDR') {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      if (body[8] !== 8 || body[12] !== 0) throw new Error('only 8-bit, non-interlaced PNGs are read here');
+      channels = { 0: 1, 2: 3, 6: 4 }[body[9]];
+      if (!channels) throw new Error(`PNG colour type ${body[9]} is not read here`);
+    } else if (type === 'IDAT') {
+      data.push(body);
+    }
+    at += 12 + length;
+  }
+  const raw = inflateSync(Buffer.concat(data));
+  const stride = width * channels;
+  const pixels = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)];
+    const row = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let x = 0; x < stride; ++x) {
+      const left = x >= channels ? pixels[y * stride + x - channels] : 0;
+      const up = y > 0 ? pixels[(y - 1) * stride + x] : 0;
+      const upLeft = y > 0 && x >= channels ? pixels[(y - 1) * stride + x - channels] : 0;
+      const paeth = () => {
+        const p = left + up - upLeft;
+        const [a, b, c] = [Math.abs(p - left), Math.abs(p - up), Math.abs(p - upLeft)];
+        return a <= b && a <= c ? left : b <= c ? up : upLeft;
+      };
+      const predicted = [0, left, up, (left + up) >> 1, paeth()][filter];
+      pixels[y * stride + x] = (row[x] + predicted) & 0xff;
+    }
+  }
+  return { width, height, channels, pixels };
+};
+
+// How many distinct colours (to 4 bits a channel) a screenshot of the canvas holds: a blank or
+// single-colour canvas has one or two, a drawn scene hundreds.
+export const canvasColours = async (page) => {
+  const { width, height, channels, pixels } = decodePng(await page.locator('#canvas').screenshot());
+  const colours = new Set();
+  for (let i = 0; i < width * height; i += 7) {
+    const p = i * channels;
+    colours.add(((pixels[p] >> 4) << 8) | ((pixels[p + 1] >> 4) << 4) | (pixels[p + 2] >> 4));
+  }
+  return colours.size;
+};

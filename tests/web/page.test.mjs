@@ -1,0 +1,67 @@
+// The page around the game: a clear message where WebGL2 is missing, the landscape hint on a
+// phone held upright, and a desktop browser playing with the mouse and keyboard.
+
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+
+import { gameState, launchBrowser, openGame, serveGame, waitForState } from './harness.mjs';
+
+let site, browser;
+
+before(async () => {
+  site = await serveGame();
+  browser = await launchBrowser();
+});
+
+after(async () => {
+  await browser?.close();
+  await site?.close();
+});
+
+test('without WebGL2 the page says what is missing and downloads nothing more', async () => {
+  const context = await browser.newContext();
+  await context.addInitScript(() => {
+    const getContext = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (kind, ...options) {
+      return kind === 'webgl2' ? null : getContext.call(this, kind, ...options);
+    };
+  });
+  const requested = [];
+  context.on('request', (r) => requested.push(new URL(r.url()).pathname));
+  const page = await openGame(context, site.url);
+  const message = page.locator('#problem');
+  await message.waitFor({ state: 'visible' });
+  assert.match(await message.innerText(), /WebGL 2/);
+  assert.ok(!requested.some((path) => path.endsWith('.wasm') || path.endsWith('.data')), requested.join(' '));
+  await context.close();
+});
+
+test('a phone held upright is asked to turn sideways', async () => {
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true });
+  const page = await openGame(context, site.url);
+  const hint = page.locator('#turn');
+  await hint.waitFor({ state: 'visible' });
+  assert.match(await hint.innerText(), /sideways/);
+  await page.setViewportSize({ width: 844, height: 390 });
+  await hint.waitFor({ state: 'hidden' });
+  await context.close();
+});
+
+test('on a desktop the keys steer the lion and the mouse clicks pause', async () => {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+  const page = await openGame(context, `${site.url}?scene=1`);
+  const start = await waitForState(page, 'level 1', (s) => s.scene === 1 && s.frames > 0 && s.lion);
+  await page.keyboard.down('KeyW');
+  await page.waitForTimeout(1500);
+  await page.keyboard.up('KeyW');
+  const moved = await gameState(page);
+  const [a, b] = [start.lion.position, moved.lion.position];
+  assert.ok(Math.hypot(a[0] - b[0], a[2] - b[2]) > 1, `the lion went from ${a} to ${b}`);
+  assert.equal(await page.evaluate(() => window.scrollY), 0, 'the page did not scroll');
+
+  const state = await gameState(page);
+  const pause = state.buttons.find((b) => b.handlers.includes('GamePlay.PauseButton'));
+  await page.mouse.click(pause.x, pause.y);
+  await waitForState(page, 'the paused screen', (s) => s.visiblePanels.includes('PausedPanel') && s.timeScale === 0);
+  await context.close();
+});
