@@ -6,7 +6,8 @@
 namespace prowl {
 
 std::unique_ptr<IntStore> makePlayerStore(DevLog& log, const std::string& path) {
-    return std::make_unique<FileStore>(log, path.empty() ? FileStore::defaultPath() : std::filesystem::path(path));
+    return std::make_unique<FileStore>(log,
+                                       path.empty() ? FileStore::defaultPath() : std::filesystem::path(path));
 }
 
 }  // namespace prowl

@@ -5,7 +5,6 @@
 #include <emscripten.h>
 
 #include <algorithm>
-
 #include <nlohmann/json.hpp>
 
 #include "app/TapTargets.h"
@@ -22,11 +21,15 @@ constexpr const char* kCanvas = "#canvas";
 // Sharper than this costs fill rate a phone's GPU does not have; the UI scales with the screen.
 constexpr double kMaxPixelRatio = 2.0;
 
-EM_JS(void, prowl_page_first_frame, (), { if (Module.prowlFirstFrame) Module.prowlFirstFrame(); });
+EM_JS(void, prowl_page_first_frame, (), {
+    if (Module.prowlFirstFrame) Module.prowlFirstFrame();
+});
 EM_JS(void, prowl_page_problem, (const char* text), {
     const message = UTF8ToString(text);
-    if (Module.prowlProblem) Module.prowlProblem(message);
-    else console.error(message);
+    if (Module.prowlProblem)
+        Module.prowlProblem(message);
+    else
+        console.error(message);
 });
 
 }  // namespace
@@ -93,36 +96,48 @@ void WebHost::fitCanvas() {
     cssWidth_ = std::max(1.0, cssWidth_);
     cssHeight_ = std::max(1.0, cssHeight_);
     const double ratio = std::clamp(emscripten_get_device_pixel_ratio(), 1.0, kMaxPixelRatio);
-    const int width = static_cast<int>(cssWidth_ * ratio + 0.5), height = static_cast<int>(cssHeight_ * ratio + 0.5);
+    const int width = static_cast<int>(cssWidth_ * ratio + 0.5),
+              height = static_cast<int>(cssHeight_ * ratio + 0.5);
     if (width != pixelWidth_ || height != pixelHeight_) {
         emscripten_set_canvas_element_size(kCanvas, width, height);
         pixelWidth_ = width;
         pixelHeight_ = height;
     }
-    app_->world().devices().setScreen(UiScreen::ofPixels(static_cast<float>(cssWidth_), static_cast<float>(cssHeight_)));
+    app_->world().devices().setScreen(
+        UiScreen::ofPixels(static_cast<float>(cssWidth_), static_cast<float>(cssHeight_)));
 }
 
 void WebHost::pointer(PointerPhase phase, int pointer, float x, float y) {
     const UiScreen screen = UiScreen::ofPixels(static_cast<float>(cssWidth_), static_cast<float>(cssHeight_));
-    const Vec2 at = Vec2{x, y} * screen.unitsPerPixel(static_cast<float>(cssHeight_), static_cast<float>(cssWidth_));
+    const Vec2 at =
+        Vec2{x, y} * screen.unitsPerPixel(static_cast<float>(cssHeight_), static_cast<float>(cssWidth_));
     DeviceInput& devices = app_->world().devices();
     switch (phase) {
-        case PointerPhase::Down: devices.pointerDown(at, pointer); break;
-        case PointerPhase::Move: devices.pointerMove(at, pointer); break;
-        case PointerPhase::Up: devices.pointerUp(at, pointer); break;
+        case PointerPhase::Down:
+            devices.pointerDown(at, pointer);
+            break;
+        case PointerPhase::Move:
+            devices.pointerMove(at, pointer);
+            break;
+        case PointerPhase::Up:
+            devices.pointerUp(at, pointer);
+            break;
     }
 }
 
 void WebHost::key(std::string_view name, bool down) {
     DeviceInput& devices = app_->world().devices();
-    if (down) devices.keyDown(name);
-    else devices.keyUp(name);
+    if (down)
+        devices.keyDown(name);
+    else
+        devices.keyUp(name);
 }
 
 std::string WebHost::state() {
     nlohmann::json s = app_->summary();
     const UiScreen screen = UiScreen::ofPixels(static_cast<float>(cssWidth_), static_cast<float>(cssHeight_));
-    const float pixelsPerUnit = 1.0f / screen.unitsPerPixel(static_cast<float>(cssHeight_), static_cast<float>(cssWidth_));
+    const float pixelsPerUnit =
+        1.0f / screen.unitsPerPixel(static_cast<float>(cssHeight_), static_cast<float>(cssWidth_));
     s["buttons"] = tapTargets(app_->engine().scene(), screen, pixelsPerUnit);
     s["canvas"] = {{"width", cssWidth_}, {"height", cssHeight_}};
     return s.dump();
@@ -149,7 +164,8 @@ void refresh(void*) {
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void prowl_pointer(int phase, int pointer, float x, float y) {
-    if (page && phase >= 0 && phase <= 2) page->host.pointer(static_cast<prowl::WebHost::PointerPhase>(phase), pointer, x, y);
+    if (page && phase >= 0 && phase <= 2)
+        page->host.pointer(static_cast<prowl::WebHost::PointerPhase>(phase), pointer, x, y);
 }
 
 EMSCRIPTEN_KEEPALIVE void prowl_key(const char* name, int down) {
@@ -177,7 +193,8 @@ int main(int argc, char** argv) {
     }
     const Options& options = std::get<Options>(parsed);
     if (options.host != Options::HostKind::Window || !options.screenshot.empty()) {
-        prowl_page_problem("The browser always draws the game: --headless and --screenshot are for the prowl program.");
+        prowl_page_problem(
+            "The browser always draws the game: --headless and --screenshot are for the prowl program.");
         return 2;
     }
     // Kept for the life of the page: the browser's main loop calls it after main() has returned.

@@ -4,11 +4,11 @@
 // and the store in localStorage. The browser calls frame() once per screen refresh; it runs the
 // fixed frames of 1/60 s that the real time since the last refresh holds, then draws once.
 
+#include <emscripten/html5.h>
+
 #include <memory>
 #include <string>
 #include <string_view>
-
-#include <emscripten/html5.h>
 
 #include "app/FramePacer.h"
 #include "app/Host.h"
@@ -19,7 +19,7 @@ class FrameBuilder;
 class GlRenderer;
 
 class WebHost final : public Host {
-public:
+  public:
     WebHost();
     ~WebHost() override;
 
@@ -35,7 +35,7 @@ public:
     // The run's state as JSON text (App::summary), for the page's state hook.
     std::string state();
 
-private:
+  private:
     void fitCanvas();
     void draw();
 

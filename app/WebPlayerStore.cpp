@@ -6,7 +6,8 @@
 namespace prowl {
 
 std::unique_ptr<IntStore> makePlayerStore(DevLog& log, const std::string& path) {
-    if (!path.empty()) log.write("store: the browser keeps progress in localStorage; --store " + path + " is not used");
+    if (!path.empty())
+        log.write("store: the browser keeps progress in localStorage; --store " + path + " is not used");
     return std::make_unique<WebStore>(log, std::make_unique<LocalStorage>());
 }
 

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/audio/AudioDevice.h"
+#include "platform/render/DriverAllocations.h"
 #include "platform/render/EglContext.h"
 #include "platform/render/FrameBuilder.h"
 #include "platform/render/GlRenderer.h"
@@ -95,6 +96,7 @@ bool WindowHost::init(App& app, std::string& error) {
 }
 
 bool WindowHost::openWindow(std::string& error) {
+    const DriverAllocations driverStarts;
     const Options& o = app_->options();
     if (!glfwInit()) {
         error = "no display to open a window on (" + lastGlfwError + "); run with --headless, or set DISPLAY";
@@ -134,6 +136,7 @@ bool WindowHost::openWindow(std::string& error) {
 }
 
 bool WindowHost::openOffscreen(std::string& error) {
+    const DriverAllocations driverStarts;
     std::string eglError;
     offscreen_ = EglContext::createOffscreen(eglError);
     if (offscreen_) return true;
@@ -327,6 +330,7 @@ void WindowHost::shutdown() {
 }
 
 void WindowHost::release() {
+    const DriverAllocations driverEnds;
     // GL objects go while their context is still current, then the context, then GLFW.
     builder_.reset();
     target_.reset();

@@ -1,7 +1,7 @@
 // The page around the game: checks for WebGL2, downloads the game with a progress bar, starts it,
 // and hands it the player's fingers, mouse and keys. Sections:
 //   1. screens (loading, problem)   2. downloads   3. starting the game   4. input   5. sound
-//   6. offline (service worker)     7. the hooks browser tests and the figures script read
+//   6. offline (the service worker) 7. the hooks browser tests and the figures script read
 'use strict';
 
 (() => {
@@ -106,7 +106,10 @@
     document.body.appendChild(script);
   };
 
-  downloadGame().then(start, (error) => {
+  downloadGame().then((game) => {
+    start(game);
+    keepForOffline(game);
+  }, (error) => {
     console.error(error);
     showProblem('The game could not be downloaded. Check the connection and reload the page; ' +
       'after one visit Prowl plays offline.');
@@ -201,10 +204,19 @@
 
   // ---- 6. Offline ----
 
-  if ('serviceWorker' in navigator && location.protocol !== 'file:') {
-    window.addEventListener('load', () => {
-      navigator.serviceWorker.register('sw.js').catch((error) => console.warn('offline play is off:', error));
-    });
+  // The big files just downloaded go into the offline store of this build, so the service worker
+  // (sw.js) stores only what is still missing and a first visit downloads each file once.
+  async function keepForOffline({ build, wasm, data }) {
+    if (!('serviceWorker' in navigator) || !('caches' in window)) return;
+    try {
+      const cache = await caches.open(`prowl-${build.build}`);
+      const kinds = { [build.wasm.name]: [wasm, 'application/wasm'], [build.data.name]: [data, 'application/octet-stream'] };
+      for (const [name, [bytes, type]] of Object.entries(kinds))
+        await cache.put(name, new Response(bytes, { headers: { 'Content-Type': type } }));
+      await navigator.serviceWorker.register('sw.js');
+    } catch (error) {
+      console.warn('offline play is off:', error);
+    }
   }
 
   // ---- 7. Hooks ----

@@ -7,8 +7,16 @@ const BUILD = '@PROWL_BUILD@';
 const FILES = @PROWL_FILES@;
 const CACHE = `prowl-${BUILD}`;
 
+// The page has put in the big files it downloaded (boot.js); only what is missing is fetched.
+const storeMissing = async () => {
+  const cache = await caches.open(CACHE);
+  const missing = [];
+  for (const file of FILES) if (!(await cache.match(file))) missing.push(file);
+  await cache.addAll(missing);
+};
+
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));
+  event.waitUntil(storeMissing().then(() => self.skipWaiting()));
 });
 
 self.addEventListener('activate', (event) => {

@@ -19,6 +19,26 @@ constexpr int kMaxJsonDepth = 200;
 
 const char* typeName(const json& v) { return v.type_name(); }
 
+// Whether the brackets of a JSON text nest deeper than `limit`; brackets inside strings do not count.
+bool nestsDeeperThan(std::string_view text, int limit) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+
 std::string describeAt(const json& desc) {
     auto it = desc.find("name");
     return it != desc.end() && it->is_string() ? "(" + it->get<std::string>() + ")" : std::string();
@@ -387,12 +407,9 @@ const json& Content::readJson(const std::string& relativePath) {
     text << in.rdbuf();
     std::unique_ptr<nlohmann::json> parsed;
     try {
-        const auto refuseDeepNesting = [&path](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
-            if (depth > kMaxJsonDepth)
-                throw ContentError(path.string() + ": nested more than " + std::to_string(kMaxJsonDepth) + " levels deep");
-            return true;
-        };
-        parsed = std::make_unique<nlohmann::json>(nlohmann::json::parse(text.str(), refuseDeepNesting));
+        if (nestsDeeperThan(text.view(), kMaxJsonDepth))
+            throw ContentError(path.string() + ": nested more than " + std::to_string(kMaxJsonDepth) + " levels deep");
+        parsed = std::make_unique<nlohmann::json>(nlohmann::json::parse(text.str()));
     } catch (const nlohmann::json::exception& e) {
         throw ContentError(path.string() + ": " + e.what());
     }

@@ -80,10 +80,12 @@ bool AssetValue::flag() const {
 
 float AssetValue::number(float lo, float hi) const {
     if (!value_->is_number()) fail(std::string("expected a number, found ") + value_->type_name());
+    // Compared as the float it becomes: a key at 0.9 s fits a clip 0.9 s long.
     const double d = value_->get<double>();
-    if (!std::isfinite(d) || d < lo || d > hi)
+    const auto f = static_cast<float>(d);
+    if (!std::isfinite(f) || f < lo || f > hi)
         fail("expected a number from " + shown(lo) + " to " + shown(hi) + ", found " + shown(d));
-    return static_cast<float>(d);
+    return f;
 }
 
 long long AssetValue::whole(long long lo, long long hi) const {

@@ -1,7 +1,7 @@
 #pragma once
 // Outside links in the browser (web build only): a new tab through window.open. Store links
-// ("market://") become the store's web page. Browsers open a tab only while a tap is being
-// handled, so the web host hands taps to the UI inside the page's own pointer events.
+// ("market://") become the store's web page. Browsers open a tab only shortly after the player's
+// tap (the button's click comes at the next frame, well within that); a blocked tab is logged.
 
 #include <string>
 #include <string_view>
@@ -12,15 +12,15 @@
 namespace prowl {
 
 class WebLinkOpener final : public LinkOpener {
-public:
+  public:
     explicit WebLinkOpener(DevLog& log) : log_(log) {}
 
-protected:
+  protected:
     // False when the browser blocked the new tab.
     bool handOn(std::string_view url) override;
     void refused(std::string_view url) override;
 
-private:
+  private:
     DevLog& log_;
 };
 

@@ -15,6 +15,7 @@ namespace {
 // when localStorage throws (browsers throw on access when the player has switched storage off).
 // Keys and values of the store are printable ASCII, so anything else is handed on as a space:
 // the item still reads as invalid and is logged, and no odd UTF-16 can break the JSON.
+// clang-format off
 EM_JS(char*, prowl_local_storage_items, (const char* prefix), {
     try {
         const wanted = UTF8ToString(prefix);
@@ -42,11 +43,13 @@ EM_JS(int, prowl_local_storage_write, (const char* name, const char* text), {
         return 0;
     }
 });
+// clang-format on
 
 }  // namespace
 
 std::optional<ItemStorage::Items> LocalStorage::itemsStartingWith(const std::string& prefix) const {
-    const std::unique_ptr<char, decltype(&std::free)> json(prowl_local_storage_items(prefix.c_str()), &std::free);
+    const std::unique_ptr<char, decltype(&std::free)> json(prowl_local_storage_items(prefix.c_str()),
+                                                           &std::free);
     if (!json) return std::nullopt;
     Items items;
     for (const auto& pair : nlohmann::json::parse(json.get()))

@@ -93,8 +93,9 @@ void WebStore::save() {
         return;
     }
     if (!failing_)
-        log_.write("store: the browser refused to save (storage full or switched off for this site); "
-                   "values stay in memory until a write succeeds");
+        log_.write(
+            "store: the browser refused to save (storage full or switched off for this site); "
+            "values stay in memory until a write succeeds");
     failing_ = true;
 }
 

@@ -49,13 +49,14 @@ TEST(Clip, WrapModesMapElapsedTimeIntoTheClip) {
 
 TEST(ClipFile, GivesNameLengthWrapAndTracks) {
     test::TempWorld t;
-    t.files.write("clips/lion/bite.json", R"({"name": "bite", "length": 0.6, "wrap": "clamp", "note": "head down", "tracks": [
-        {"joint": "jaw", "channel": "rotation", "keys": [[0, [0, 0, 0]], [0.3, [25, 0, 0]], [0.6, [0, 0, 0]]]},
+    // The last key sits on the clip's end: 0.9 is no number a float holds exactly.
+    t.files.write("clips/lion/bite.json", R"({"name": "bite", "length": 0.9, "wrap": "clamp", "note": "head down", "tracks": [
+        {"joint": "jaw", "channel": "rotation", "keys": [[0, [0, 0, 0]], [0.3, [25, 0, 0]], [0.9, [0, 0, 0]]]},
         {"joint": "head", "channel": "position", "keys": [[0.1, [0, -0.1, 0.05]]]}]})");
     auto clip = t.world.content().asset<Clip>("lion/bite");
     ASSERT_NE(clip, nullptr);
     EXPECT_EQ(clip->name, "bite");
-    EXPECT_FLOAT_EQ(clip->length, 0.6f);
+    EXPECT_FLOAT_EQ(clip->length, 0.9f);
     EXPECT_EQ(clip->wrap, WrapMode::Clamp);
     ASSERT_EQ(clip->tracks.size(), 2u);
     EXPECT_EQ(clip->tracks[0].joint, "jaw");

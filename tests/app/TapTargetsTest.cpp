@@ -27,7 +27,8 @@ TEST(TapTargets, OnlyButtonsATapReachesAreListedInPixels) {
     Scene& scene = world.engine().resetScene(0, "menu");
     SceneObject& menu = scene.createObject({.name = "Menu"});
     menu.add<Menu>();
-    const auto button = [&](const char* name, SceneObject* parent, Vec2 offset, const char* handler) -> SceneObject& {
+    const auto button = [&](const char* name, SceneObject* parent, Vec2 offset,
+                            const char* handler) -> SceneObject& {
         SceneObject& o = scene.createObject({.name = name, .parent = parent});
         Widget& w = o.add<Widget>();
         w.offset = offset;

@@ -125,7 +125,8 @@ TEST_F(WebStoreTest, ARefusingBrowserKeepsValuesForTheVisitAndSavesThemOnceItAcc
     browser->writable = false;
     store->set("PPThree", 3);
     store->endOfFrame();
-    EXPECT_EQ(captured.countContaining("the browser refused to save"), 2u) << "a new failure after a success is told";
+    EXPECT_EQ(captured.countContaining("the browser refused to save"), 2u)
+        << "a new failure after a success is told";
 }
 
 TEST_F(WebStoreTest, UnreadableStorageStartsEmptyWithOneLine) {
