@@ -209,11 +209,15 @@ void WindowHost::drawToWindow() {
     glfwGetWindowSize(window_, &windowWidth, &windowHeight);
     if (width <= 0 || height <= 0) return;  // minimised
     app_->world().devices().setScreen(UiScreen::ofPixels(static_cast<float>(windowWidth), static_cast<float>(windowHeight)));
-    const auto begin = std::chrono::steady_clock::now();
+    using Clock = std::chrono::steady_clock;
+    const auto begin = Clock::now();
+    const RenderFrame& drawn = builder_->build(app_->engine().scene(), width, height);
+    const auto built = Clock::now();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    renderer_->draw(builder_->build(app_->engine().scene(), width, height));
+    renderer_->draw(drawn);
+    const auto submitted = Clock::now();
     glfwSwapBuffers(window_);
-    drawSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    timing_.add(begin, built, submitted, Clock::now());
     drawCalls_ += static_cast<std::uint64_t>(renderer_->drawCalls());
     ++framesDrawn_;
 }
@@ -225,11 +229,15 @@ bool WindowHost::runForScreenshot() {
         return true;
     }
     const Options& o = app_->options();
-    const auto begin = std::chrono::steady_clock::now();
+    using Clock = std::chrono::steady_clock;
+    const auto begin = Clock::now();
+    const RenderFrame& drawn = builder_->build(app_->engine().scene(), o.width, o.height);
+    const auto built = Clock::now();
     target_->bind();
-    renderer_->draw(builder_->build(app_->engine().scene(), o.width, o.height));
+    renderer_->draw(drawn);
+    const auto submitted = Clock::now();
     const std::vector<std::uint8_t> pixels = target_->read();
-    drawSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    timing_.add(begin, built, submitted, Clock::now());
     drawCalls_ += static_cast<std::uint64_t>(renderer_->drawCalls());
     ++framesDrawn_;
     std::string error;
@@ -310,14 +318,17 @@ void WindowHost::report(const std::string& line) {
 
 void WindowHost::printStats() {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
-    const double drawn = static_cast<double>(framesDrawn_);
+    const double drawn = static_cast<double>(std::max<std::uint64_t>(framesDrawn_, 1));
+    auto msPerFrame = [&](double total) { return 1000.0 * total / drawn; };
     nlohmann::json stats = {
         {"framesDrawn", framesDrawn_},
         {"gameFrames", app_->framesRun()},
         {"seconds", seconds},
-        {"fps", seconds > 0.0 ? drawn / seconds : 0.0},
-        {"drawCallsPerFrame", framesDrawn_ ? static_cast<double>(drawCalls_) / drawn : 0.0},
-        {"drawMsPerFrame", framesDrawn_ ? 1000.0 * drawSeconds_ / drawn : 0.0},
+        {"fps", seconds > 0.0 ? static_cast<double>(framesDrawn_) / seconds : 0.0},
+        {"drawCallsPerFrame", static_cast<double>(drawCalls_) / drawn},
+        {"buildMs", msPerFrame(timing_.build)},
+        {"submitMs", msPerFrame(timing_.submit)},
+        {"presentMs", msPerFrame(timing_.present)},
         {"device", renderer_ ? renderer_->device() : std::string()},
     };
     std::cout << stats.dump() << std::endl;

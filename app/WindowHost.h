@@ -73,11 +73,21 @@ private:
     int windowedX_ = 0, windowedY_ = 0, windowedWidth_ = 0, windowedHeight_ = 0;
     Vec2 cursor_{0.0f};  // window coordinates
 
-    // For --stats.
+    // For --stats: seconds spent building frames, handing them to GL, and presenting them (the
+    // GPU, or a software driver's threads, finishing the picture and the swap).
+    struct Timing {
+        double build = 0.0, submit = 0.0, present = 0.0;
+        template <class T>
+        void add(T begin, T built, T submitted, T presented) {
+            build += std::chrono::duration<double>(built - begin).count();
+            submit += std::chrono::duration<double>(submitted - built).count();
+            present += std::chrono::duration<double>(presented - submitted).count();
+        }
+    };
     std::chrono::steady_clock::time_point started_;
     std::uint64_t framesDrawn_ = 0;
     std::uint64_t drawCalls_ = 0;
-    double drawSeconds_ = 0.0;
+    Timing timing_;
 };
 
 }  // namespace prowl

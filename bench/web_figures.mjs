@@ -4,7 +4,7 @@
 //   scripts/web figures              print the figures
 //   scripts/web figures --readme     and write them into README.md between the web-figures marks
 
-import { readFileSync, writeFileSync } from 'node:fs';
+import { readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { gzipSync } from 'node:zlib';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -34,7 +34,7 @@ const visit = async (browser, url) => {
 };
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
-const kb = (bytes) => `${(bytes / 1024).toFixed(0)} KB`;
+const kb = (bytes) => `${(bytes / 1024).toFixed(1)} KB`;
 
 const site = await serveGame();
 const browser = await launchBrowser();
@@ -47,7 +47,9 @@ try {
   await site.close();
 }
 
-const rows = visits[0].files.map((path) => {
+// Everything a first visit fetches: what the page loads, then what its service worker stores.
+const files = new Set([...visits[0].files, ...readdirSync(dist).map((name) => `/${name}`)]);
+const rows = [...files].sort().map((path) => {
   const bytes = readFileSync(join(dist, path));
   return { path, raw: bytes.length, gzipped: gzipSync(bytes, { level: 9 }).length };
 });
@@ -55,7 +57,8 @@ const total = rows.reduce((sum, r) => ({ raw: sum.raw + r.raw, gzipped: sum.gzip
 const firstFrame = median(visits.map((v) => v.firstFrame));
 
 const table = [
-  `Measured by \`scripts/web figures\` (bench/web_figures.mjs) on a first visit at ${kPhone.width}x${kPhone.height}:`,
+  `Measured by \`scripts/web figures\` (bench/web_figures.mjs): every file a first visit at ` +
+    `${kPhone.width}x${kPhone.height} fetches (the page, then its service worker for offline play).`,
   '',
   '| file | size | gzipped |',
   '|---|---:|---:|',

@@ -143,7 +143,7 @@
   canvas.addEventListener('pointerup', lift);
   canvas.addEventListener('pointercancel', lift);
   for (const type of ['touchstart', 'touchmove', 'gesturestart', 'contextmenu', 'dblclick'])
-    document.addEventListener(type, (e) => e.preventDefault(), { passive: false });
+    document.addEventListener(type, (e) => e.cancelable && e.preventDefault(), { passive: false });
 
   // Key names as the game's key shortcuts know them; keys the game does not use stay the browser's.
   const keyName = (code) => {
@@ -220,6 +220,9 @@
   }
 
   // ---- 7. Hooks ----
+
+  // "running" or "suspended" for each of the game's audio contexts.
+  window.prowlSound = () => audioContexts.map((context) => context.state);
 
   // The running game's state as the headless summary has it: scene, panels, hunger, the lion.
   window.prowlState = () => {

@@ -403,13 +403,14 @@ const json& Content::readJson(const std::string& relativePath) {
     const std::filesystem::path path = std::filesystem::path(relativePath).is_absolute() ? std::filesystem::path(relativePath) : root_ / relativePath;
     std::ifstream in(path, std::ios::binary);
     if (!in) throw ContentError(path.string() + ": cannot open the file");
-    std::stringstream text;
-    text << in.rdbuf();
+    std::stringstream read;
+    read << in.rdbuf();
+    const std::string text = read.str();  // not view(): the web build's C++ library lacks it
     std::unique_ptr<nlohmann::json> parsed;
     try {
-        if (nestsDeeperThan(text.view(), kMaxJsonDepth))
+        if (nestsDeeperThan(text, kMaxJsonDepth))
             throw ContentError(path.string() + ": nested more than " + std::to_string(kMaxJsonDepth) + " levels deep");
-        parsed = std::make_unique<nlohmann::json>(nlohmann::json::parse(text.str()));
+        parsed = std::make_unique<nlohmann::json>(nlohmann::json::parse(text));
     } catch (const nlohmann::json::exception& e) {
         throw ContentError(path.string() + ": " + e.what());
     }

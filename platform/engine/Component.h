@@ -2,6 +2,7 @@
 // Components live on scene objects. Every component has an enabled flag and the name of its class
 // as content binds it. Behaviours (Behaviour.h) are the components the engine calls at fixed steps.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -30,12 +31,15 @@ public:
 
     // The class name content binds to ("GamePlay", "Panel").
     std::string_view className() const { return className_; }
+    // The componentType of the component's own class, set when it is added to its object.
+    std::size_t classType() const { return classType_; }
     std::string describe() const override;
 
 private:
     friend class SceneObject;
     SceneObject* object_ = nullptr;
     std::string_view className_;
+    std::size_t classType_ = 0;
     bool enabled_ = true;
 };
 

@@ -96,6 +96,7 @@ Component* SceneObject::getByClassName(std::string_view className) const {
 void SceneObject::attach(std::unique_ptr<Component> component, std::string_view className, std::size_t type) {
     component->object_ = this;
     component->className_ = className;
+    component->classType_ = type;
     if (registry()) registry()->add(*component);
     Component& c = *component;
     components_.push_back(std::move(component));

@@ -121,10 +121,33 @@ T& SceneObject::add(Args&&... args) {
     return ref;
 }
 
+namespace detail {
+// Whether component `c` is a T: of class T or of a class derived from it. get<T> runs many times a
+// frame, and a dynamic_cast that fails walks the class's bases comparing type names, so each
+// class's answer is worked out once and kept by its componentType.
+template <class T>
+bool isA(const Component& c) {
+    if constexpr (std::is_base_of_v<T, Component>) {
+        return true;  // every component is a Component
+    } else {
+        static std::vector<signed char> known;  // by class: 0 not asked yet, 1 a T, -1 not a T
+        const std::size_t type = c.classType();
+        if (type >= known.size()) known.resize(type + 1, 0);
+        if (known[type] == 0) known[type] = dynamic_cast<const T*>(&c) ? 1 : -1;
+        return known[type] > 0;
+    }
+}
+}  // namespace detail
+
 template <class T>
 T* SceneObject::get() const {
-    for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    if constexpr (std::is_base_of_v<Component, T>) {
+        for (const auto& c : components_)
+            if (detail::isA<T>(*c)) return static_cast<T*>(c.get());
+    } else {
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    }
     return nullptr;
 }
 

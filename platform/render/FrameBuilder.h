@@ -32,7 +32,6 @@ public:
     // The frame of `scene` for a framebuffer of width x height pixels. Valid until the next call.
     const RenderFrame& build(const Scene& scene, int width, int height);
     const FrameCounts& counts() const { return counts_; }
-    const GlyphAtlas& glyphs() const { return atlas_; }
 
 private:
     void buildWorld(const Scene& scene);

@@ -244,8 +244,10 @@ void GlRenderer::drawParts(const RenderFrame& frame) {
     for (int shape = 0; shape < kPrimitiveCount; ++shape) {
         const auto& batch = frame.parts[shape];
         firsts[shape] = first;
-        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(first * sizeof(PartInstance)),
-                        static_cast<GLsizeiptr>(batch.size() * sizeof(PartInstance)), batch.data());
+        // Never an empty upload: WebGL2 reads a length of 0 as "the whole source", which overflows.
+        if (!batch.empty())
+            glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(first * sizeof(PartInstance)),
+                            static_cast<GLsizeiptr>(batch.size() * sizeof(PartInstance)), batch.data());
         first += batch.size();
     }
 

@@ -10,53 +10,24 @@
 namespace prowl {
 namespace {
 
-constexpr int kAtlasWidth = 1024;
 constexpr char32_t kReplacement = 0xFFFD;
 constexpr char32_t kMissingGlyph = U'?';
-
-// Printable ASCII, Latin-1, and the dashes, quotes, bullet, ellipsis and euro of everyday text.
-std::vector<char32_t> bakedCharacters() {
-    std::vector<char32_t> all;
-    for (char32_t c = 0x20; c < 0x7F; ++c) all.push_back(c);
-    for (char32_t c = 0xA0; c <= 0xFF; ++c) all.push_back(c);
-    for (char32_t c : {0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026, 0x20AC}) all.push_back(c);
-    return all;
-}
 
 std::vector<unsigned char> readFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-struct Bitmap {
-    char32_t character;
-    int face;
-    int width, height, xoff, yoff;
-    float advance;
-    std::vector<std::uint8_t> pixels;
-};
-
-// Rows of boxes left to right; a box that does not fit starts the next row.
-class ShelfPacker {
-public:
-    Vec2 place(int width, int height) {
-        if (x_ + width > kAtlasWidth) {
-            x_ = 0;
-            y_ += rowHeight_;
-            rowHeight_ = 0;
-        }
-        const Vec2 at{static_cast<float>(x_), static_cast<float>(y_)};
-        x_ += width + 1;
-        rowHeight_ = std::max(rowHeight_, height + 1);
-        return at;
-    }
-    int height() const { return y_ + rowHeight_; }
-
-private:
-    int x_ = 0, y_ = 0, rowHeight_ = 0;
-};
-
 }  // namespace
+
+struct GlyphAtlas::Font {
+    std::vector<unsigned char> data;  // stb_truetype reads from it for the font's life
+    stbtt_fontinfo info{};
+    float scale = 1.0f;       // font units to bake pixels
+    float ascent = 0.0f;      // bake pixels above the baseline
+    float lineHeight = 0.0f;  // bake pixels from one baseline to the next
+    std::unordered_map<char32_t, Glyph> glyphs;
+};
 
 std::u32string decodeUtf8(std::string_view text) {
     std::u32string out;
@@ -77,70 +48,86 @@ std::u32string decodeUtf8(std::string_view text) {
 }
 
 GlyphAtlas::GlyphAtlas(const FontFiles& files, DevLog& log) {
-    std::vector<Bitmap> bitmaps;
     const std::filesystem::path paths[2] = {files.regular, files.bold};
     for (int face = 0; face < 2; ++face) {
-        const std::vector<unsigned char> data = readFile(paths[face]);
-        stbtt_fontinfo font;
-        if (data.empty() || !stbtt_InitFont(&font, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0))) {
+        auto font = std::make_unique<Font>();
+        font->data = readFile(paths[face]);
+        const unsigned char* data = font->data.data();
+        if (font->data.empty() || !stbtt_InitFont(&font->info, data, stbtt_GetFontOffsetForIndex(data, 0))) {
             log.write("font " + paths[face].string() + " cannot be read; install fonts-dejavu-core for the UI's text");
             continue;
         }
-        const float scale = stbtt_ScaleForMappingEmToPixels(&font, kBakePixels);
+        font->scale = stbtt_ScaleForMappingEmToPixels(&font->info, kBakePixels);
         int ascent = 0, descent = 0, gap = 0;
-        stbtt_GetFontVMetrics(&font, &ascent, &descent, &gap);
-        faces_[face].ascent = static_cast<float>(ascent) * scale;
-        faces_[face].lineHeight = static_cast<float>(ascent - descent + gap) * scale;
-        for (char32_t c : bakedCharacters()) {
-            if (!stbtt_FindGlyphIndex(&font, static_cast<int>(c))) continue;
-            Bitmap b{c, face, 0, 0, 0, 0, 0.0f, {}};
-            int advance = 0, bearing = 0;
-            stbtt_GetCodepointHMetrics(&font, static_cast<int>(c), &advance, &bearing);
-            b.advance = static_cast<float>(advance) * scale;
-            unsigned char* sdf = stbtt_GetCodepointSDF(&font, scale, static_cast<int>(c), kPadding, 128, kDistanceScale,
-                                                       &b.width, &b.height, &b.xoff, &b.yoff);
-            if (sdf) b.pixels.assign(sdf, sdf + static_cast<std::size_t>(b.width) * b.height);
-            stbtt_FreeSDF(sdf, nullptr);
-            bitmaps.push_back(std::move(b));
-        }
+        stbtt_GetFontVMetrics(&font->info, &ascent, &descent, &gap);
+        font->ascent = static_cast<float>(ascent) * font->scale;
+        font->lineHeight = static_cast<float>(ascent - descent + gap) * font->scale;
+        fonts_[face] = std::move(font);
     }
-
-    ShelfPacker packer;
-    std::vector<Vec2> places;
-    for (const Bitmap& b : bitmaps) places.push_back(packer.place(b.width, b.height));
-    image_.width = kAtlasWidth;
-    image_.height = std::max(4, (packer.height() + 3) / 4 * 4);
-    image_.pixels.assign(static_cast<std::size_t>(image_.width) * image_.height, 0);
+    if (empty()) return;
+    image_.width = image_.height = kAtlasSide;
+    image_.pixels.assign(static_cast<std::size_t>(kAtlasSide) * kAtlasSide, 0);
     image_.revision = 1;
-    const Vec2 atlasSize{static_cast<float>(image_.width), static_cast<float>(image_.height)};
-    for (std::size_t i = 0; i < bitmaps.size(); ++i) {
-        const Bitmap& b = bitmaps[i];
-        const auto x0 = static_cast<std::size_t>(places[i].x), y0 = static_cast<std::size_t>(places[i].y);
-        for (int row = 0; row < b.height && !b.pixels.empty(); ++row)
-            std::copy_n(b.pixels.begin() + static_cast<std::ptrdiff_t>(row) * b.width, b.width,
-                        image_.pixels.begin() + static_cast<std::ptrdiff_t>((y0 + row) * image_.width + x0));
-        const Vec2 size{static_cast<float>(b.width), static_cast<float>(b.height)};
-        faces_[b.face].glyphs[b.character] = {places[i] / atlasSize, (places[i] + size) / atlasSize,
-                                              {static_cast<float>(b.xoff), static_cast<float>(b.yoff)}, size, b.advance};
+}
+
+GlyphAtlas::~GlyphAtlas() = default;
+
+bool GlyphAtlas::empty() const { return !fonts_[0] && !fonts_[1]; }
+
+GlyphAtlas::Font* GlyphAtlas::fontFor(FontFace face) {
+    const int wanted = face == FontFace::Bold ? 1 : 0;
+    return fonts_[wanted] ? fonts_[wanted].get() : fonts_[1 - wanted].get();
+}
+
+const Glyph* GlyphAtlas::glyph(FontFace face, char32_t c) {
+    Font* font = fontFor(face);
+    if (!font) return nullptr;
+    if (auto it = font->glyphs.find(c); it != font->glyphs.end()) return &it->second;
+    return bake(*font, c);
+}
+
+const Glyph* GlyphAtlas::bake(Font& font, char32_t c) {
+    const int codepoint = static_cast<int>(c);
+    auto fallback = [&]() -> const Glyph* {
+        if (c == kMissingGlyph) return nullptr;
+        const Glyph* missing = glyph(&font == fonts_[1].get() ? FontFace::Bold : FontFace::Regular, kMissingGlyph);
+        return missing ? &(font.glyphs[c] = *missing) : nullptr;
+    };
+    if (!stbtt_FindGlyphIndex(&font.info, codepoint)) return fallback();
+
+    int width = 0, height = 0, xoff = 0, yoff = 0, advance = 0, bearing = 0;
+    stbtt_GetCodepointHMetrics(&font.info, codepoint, &advance, &bearing);
+    unsigned char* sdf = stbtt_GetCodepointSDF(&font.info, font.scale, codepoint, kPadding, 128, kDistanceScale, &width,
+                                               &height, &xoff, &yoff);
+    // Shelves of boxes, left to right; a box that does not fit starts the next shelf.
+    if (shelfX_ + width > kAtlasSide) {
+        shelfX_ = 0;
+        shelfY_ += shelfHeight_;
+        shelfHeight_ = 0;
     }
+    if (shelfY_ + height > kAtlasSide) {
+        stbtt_FreeSDF(sdf, nullptr);
+        return fallback();
+    }
+    for (int row = 0; sdf && row < height; ++row)
+        std::copy_n(sdf + static_cast<std::ptrdiff_t>(row) * width, width,
+                    image_.pixels.begin() + static_cast<std::ptrdiff_t>((shelfY_ + row) * kAtlasSide + shelfX_));
+    stbtt_FreeSDF(sdf, nullptr);
+
+    const Vec2 at{static_cast<float>(shelfX_), static_cast<float>(shelfY_)};
+    const Vec2 size{static_cast<float>(width), static_cast<float>(height)};
+    shelfX_ += width + 1;
+    shelfHeight_ = std::max(shelfHeight_, height + 1);
+    ++image_.revision;
+    return &(font.glyphs[c] = {at / static_cast<float>(kAtlasSide), (at + size) / static_cast<float>(kAtlasSide),
+                               {static_cast<float>(xoff), static_cast<float>(yoff)}, size,
+                               static_cast<float>(advance) * font.scale});
 }
 
-const GlyphAtlas::Face& GlyphAtlas::faceOf(FontFace face) const {
-    const Face& wanted = faces_[face == FontFace::Bold ? 1 : 0];
-    return wanted.glyphs.empty() ? faces_[face == FontFace::Bold ? 0 : 1] : wanted;
-}
-
-const Glyph* GlyphAtlas::glyph(FontFace face, char32_t c) const {
-    const auto& glyphs = faceOf(face).glyphs;
-    if (auto it = glyphs.find(c); it != glyphs.end()) return &it->second;
-    if (auto it = glyphs.find(kMissingGlyph); it != glyphs.end()) return &it->second;
-    return nullptr;
-}
-
-TextLayout GlyphAtlas::layout(std::string_view text, FontFace face, float fontSize, float maxWidth) const {
+TextLayout GlyphAtlas::layout(std::string_view text, FontFace face, float fontSize, float maxWidth) {
     TextLayout out;
-    if (empty() || !(fontSize > 0.0f)) return out;
-    const Face& f = faceOf(face);
+    const Font* f = fontFor(face);
+    if (!f || !(fontSize > 0.0f)) return out;
     const float k = fontSize / kBakePixels;
     const std::u32string chars = decodeUtf8(text);
     auto advanceOf = [&](char32_t c) {
@@ -182,11 +169,11 @@ TextLayout GlyphAtlas::layout(std::string_view text, FontFace face, float fontSi
         i = wordEnd;
     }
 
-    const float lineHeight = f.lineHeight * k;
+    const float lineHeight = f->lineHeight * k;
     for (const Line& line : lines) out.size.x = std::max(out.size.x, line.width);
     out.size.y = lineHeight * static_cast<float>(lines.size());
     for (std::size_t n = 0; n < lines.size(); ++n) {
-        Vec2 pen{(out.size.x - lines[n].width) * 0.5f, f.ascent * k + lineHeight * static_cast<float>(n)};
+        Vec2 pen{(out.size.x - lines[n].width) * 0.5f, f->ascent * k + lineHeight * static_cast<float>(n)};
         for (std::size_t i = lines[n].begin; i < lines[n].end; ++i) {
             const Glyph* g = glyph(face, chars[i]);
             if (!g) continue;

@@ -1,11 +1,13 @@
 #pragma once
-// The UI's text: DejaVu Sans, regular and bold, baked once with stb_truetype into one atlas of
-// signed-distance glyphs, so labels stay sharp at every size from one small image. Latin-1 and a
-// few typographic marks are baked; any other character shows as '?'. Layout is plain: words wrap
-// at a width, lines are centred, no kerning.
+// The UI's text: DejaVu Sans, regular and bold, through stb_truetype as signed-distance glyphs in
+// one atlas, so labels stay sharp at every size from one small image. A glyph is baked the first
+// time some text needs it (start-up bakes nothing); the atlas's revision tells the renderer to
+// upload it again. A character the fonts lack, or one that no longer fits, shows as '?'.
+// Layout is plain: words wrap at a width, lines are centred, no kerning.
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -45,35 +47,39 @@ struct TextLayout {
 
 class GlyphAtlas {
 public:
-    // Bakes both faces. A font that cannot be read is said in the log; with neither, the atlas is
-    // empty and no text is drawn.
+    // Reads both faces. A font that cannot be read is said in the log (the other face stands in
+    // for it); with neither, the atlas stays empty and no text is drawn.
     GlyphAtlas(const FontFiles& files, DevLog& log);
+    ~GlyphAtlas();
+    GlyphAtlas(const GlyphAtlas&) = delete;
+    GlyphAtlas& operator=(const GlyphAtlas&) = delete;
 
-    bool empty() const { return faces_[0].glyphs.empty() && faces_[1].glyphs.empty(); }
+    // Whether there is no font to draw text with.
+    bool empty() const;
     const AtlasImage& image() const { return image_; }
-    // The glyph of a character, '?' for one not baked; nullptr only when the atlas is empty.
-    const Glyph* glyph(FontFace face, char32_t c) const;
+    // The glyph of a character, baked now if it is new; '?' for one the fonts lack or that no
+    // longer fits; nullptr only without fonts.
+    const Glyph* glyph(FontFace face, char32_t c);
 
-    // Lays `text` (UTF-8) out at `fontSize` units per em line, wrapping words wider than
-    // `maxWidth` (0: no wrapping); each line centred in the block.
-    TextLayout layout(std::string_view text, FontFace face, float fontSize, float maxWidth) const;
+    // Lays `text` (UTF-8) out at `fontSize` units per em, wrapping words wider than `maxWidth`
+    // (0: no wrapping); each line centred in the block.
+    TextLayout layout(std::string_view text, FontFace face, float fontSize, float maxWidth);
 
     // The bake's pixel size and how far the distance runs: a texel of value 128 lies on the
     // outline, each step of kDistanceScale out of 255 is one pixel of the bake.
     static constexpr float kBakePixels = 36.0f;
     static constexpr int kPadding = 5;
     static constexpr float kDistanceScale = 128.0f / kPadding;
+    static constexpr int kAtlasSide = 1024;  // pixels: room for some two thousand glyphs
 
 private:
-    struct Face {
-        std::unordered_map<char32_t, Glyph> glyphs;
-        float ascent = 0.0f;      // bake pixels above the baseline
-        float lineHeight = 0.0f;  // bake pixels from one baseline to the next
-    };
-    const Face& faceOf(FontFace face) const;
+    struct Font;
+    Font* fontFor(FontFace face);
+    const Glyph* bake(Font& font, char32_t c);
 
-    Face faces_[2];
+    std::unique_ptr<Font> fonts_[2];
     AtlasImage image_;
+    int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
 };
 
 // The characters of UTF-8 text; a broken byte sequence gives U+FFFD and moves on.

@@ -4,11 +4,6 @@ namespace prowl::shaders {
 
 const char* const kVertexPrelude = R"(#version 300 es
 precision highp float;
-)";
-
-const char* const kFragmentPrelude = R"(#version 300 es
-precision highp float;
-precision mediump sampler2DArray;
 uniform vec3 u_towardSun;
 uniform vec3 u_sunColor;
 uniform vec3 u_skyColor;
@@ -21,13 +16,24 @@ float fogAt(vec3 world) {
     return clamp((distance(world, u_eye) - u_fog.x) / (u_fog.y - u_fog.x), 0.0, 1.0);
 }
 
-// Sun and hemispheric sky light on a surface, then the fog of its distance.
-vec3 lit(vec3 albedo, vec3 n, vec3 world) {
+// The light on a surface of normal n at `world`, and its fog, as colour = albedo x scale + add.
+// Surfaces are flat or gently rounded low-poly shapes, so light and fog per vertex are what every
+// pixel would get, at a fraction of the cost on a phone.
+struct Light {
+    vec3 scale;
+    vec3 add;
+};
+Light lightAt(vec3 n, vec3 world) {
     float sun = max(dot(n, u_towardSun), 0.0);
     vec3 ambient = mix(u_groundColor, u_skyColor, 0.5 + 0.5 * n.y);
-    vec3 c = albedo * (ambient * 0.62 + u_sunColor * sun * 0.72);
-    return mix(c, u_fogColor, fogAt(world));
+    float fog = fogAt(world);
+    return Light((ambient * 0.62 + u_sunColor * sun * 0.72) * (1.0 - fog), u_fogColor * fog);
 }
+)";
+
+const char* const kFragmentPrelude = R"(#version 300 es
+precision highp float;
+precision mediump sampler2DArray;
 )";
 
 const Source kParts = {"parts", R"(
@@ -42,10 +48,9 @@ layout(location = 7) in vec4 i_sizeFlat;
 layout(location = 8) in vec4 i_colorLayer;
 uniform mat4 u_viewProjection;
 uniform bool u_capsule;
-out vec3 v_world;
-out vec3 v_normal;
-out vec3 v_color;
 out vec3 v_uvLayer;
+out vec3 v_scale;
+out vec3 v_add;
 
 void main() {
     vec3 size = i_sizeFlat.xyz;
@@ -58,26 +63,26 @@ void main() {
         lift = 0.5 * (size.y - cap) * a_uvCap.z;
     }
     vec4 local = vec4(a_position * scale + vec3(0.0, lift, 0.0), 1.0);
-    v_world = vec3(dot(i_row0, local), dot(i_row1, local), dot(i_row2, local));
+    vec3 world = vec3(dot(i_row0, local), dot(i_row1, local), dot(i_row2, local));
     // The rows make the transpose of the frame; its inverse carries normals.
     mat3 frameTransposed = mat3(i_row0.xyz, i_row1.xyz, i_row2.xyz);
-    v_normal = inverse(frameTransposed) * (mix(a_smoothNormal, a_faceNormal, i_sizeFlat.w) / scale);
-    v_color = i_colorLayer.rgb;
+    vec3 n = normalize(inverse(frameTransposed) * (mix(a_smoothNormal, a_faceNormal, i_sizeFlat.w) / scale));
+    Light light = lightAt(n, world);
+    v_scale = light.scale * i_colorLayer.rgb;
+    v_add = light.add;
     v_uvLayer = vec3(a_uvCap.xy, i_colorLayer.w);
-    gl_Position = u_viewProjection * vec4(v_world, 1.0);
+    gl_Position = u_viewProjection * vec4(world, 1.0);
 }
 )",
                             R"(
 uniform sampler2DArray u_textures;
-in vec3 v_world;
-in vec3 v_normal;
-in vec3 v_color;
 in vec3 v_uvLayer;
+in vec3 v_scale;
+in vec3 v_add;
 out vec4 o_color;
 
 void main() {
-    vec3 albedo = texture(u_textures, v_uvLayer).rgb * v_color;
-    o_color = vec4(lit(albedo, normalize(v_normal), v_world), 1.0);
+    o_color = vec4(texture(u_textures, v_uvLayer).rgb * v_scale + v_add, 1.0);
 }
 )"};
 
@@ -86,25 +91,20 @@ layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec3 a_color;
 uniform mat4 u_viewProjection;
-out vec3 v_world;
-out vec3 v_normal;
 out vec3 v_color;
 
 void main() {
-    v_world = a_position;
-    v_normal = a_normal;
-    v_color = a_color;
+    Light light = lightAt(a_normal, a_position);
+    v_color = a_color * light.scale + light.add;
     gl_Position = u_viewProjection * vec4(a_position, 1.0);
 }
 )",
                               R"(
-in vec3 v_world;
-in vec3 v_normal;
 in vec3 v_color;
 out vec4 o_color;
 
 void main() {
-    o_color = vec4(lit(v_color, normalize(v_normal), v_world), 1.0);
+    o_color = vec4(v_color, 1.0);
 }
 )"};
 
@@ -116,7 +116,6 @@ layout(location = 3) in vec4 i_acrossDepth;
 uniform mat4 u_viewProjection;
 out vec2 v_corner;
 out float v_strength;
-out vec3 v_world;
 
 void main() {
     vec3 n = normalize(i_normalStrength.xyz);
@@ -124,48 +123,58 @@ void main() {
     across = length(across) > 1e-4 ? normalize(across) : normalize(cross(n, vec3(0.0, 0.0, 1.0)));
     vec3 along = cross(n, across);
     // Lifted a hair off the ground, which the polygon offset then keeps in front.
-    v_world = i_centreRadius.xyz + across * (a_corner.x * i_centreRadius.w) + along * (a_corner.y * i_acrossDepth.w) +
-              n * 0.03;
+    vec3 world = i_centreRadius.xyz + across * (a_corner.x * i_centreRadius.w) + along * (a_corner.y * i_acrossDepth.w) +
+                 n * 0.03;
     v_corner = a_corner;
-    v_strength = i_normalStrength.w;
-    gl_Position = u_viewProjection * vec4(v_world, 1.0);
+    v_strength = i_normalStrength.w * (1.0 - fogAt(i_centreRadius.xyz));
+    gl_Position = u_viewProjection * vec4(world, 1.0);
 }
 )",
                              R"(
 in vec2 v_corner;
 in float v_strength;
-in vec3 v_world;
 out vec4 o_color;
 
 void main() {
-    float darkness = v_strength * (1.0 - smoothstep(0.25, 1.0, length(v_corner))) * (1.0 - fogAt(v_world));
-    o_color = vec4(0.05, 0.07, 0.12, darkness);
+    o_color = vec4(0.05, 0.07, 0.12, v_strength * (1.0 - smoothstep(0.25, 1.0, length(v_corner))));
 }
 )"};
 
 const Source kSky = {"sky", R"(
-out vec2 v_ndc;
+uniform mat4 u_inverseViewProjection;
+out vec3 v_ray;
 
 void main() {
-    // One triangle that covers the screen, at the far plane.
+    // One triangle that covers the screen, at the far plane. Points of the far plane are linear
+    // in the screen, so the ray to each is interpolated exactly and the fragments only normalise.
     vec2 corner = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-    v_ndc = corner;
+    vec4 far = u_inverseViewProjection * vec4(corner, 1.0, 1.0);
+    v_ray = far.xyz / far.w - u_eye;
     gl_Position = vec4(corner, 1.0, 1.0);
 }
 )",
                           R"(
-uniform mat4 u_inverseViewProjection;
-in vec2 v_ndc;
+uniform vec3 u_towardSun;
+uniform vec3 u_sunColor;
+uniform vec3 u_skyColor;
+uniform vec3 u_fogColor;
+in vec3 v_ray;
 out vec4 o_color;
 
 void main() {
-    vec4 far = u_inverseViewProjection * vec4(v_ndc, 1.0, 1.0);
-    vec4 near = u_inverseViewProjection * vec4(v_ndc, -1.0, 1.0);
-    vec3 ray = normalize(far.xyz / far.w - near.xyz / near.w);
+    vec3 ray = normalize(v_ray);
     vec3 zenith = u_skyColor * 0.82;
-    vec3 c = mix(u_fogColor, zenith, pow(clamp(ray.y, 0.0, 1.0), 0.55));
+    vec3 c = mix(u_fogColor, zenith, sqrt(clamp(ray.y, 0.0, 1.0)));
     float toSun = max(dot(ray, u_towardSun), 0.0);
-    c += u_sunColor * (0.9 * pow(toSun, 900.0) + 0.18 * pow(toSun, 14.0));
+    float glow = toSun * toSun;
+    glow *= glow;
+    glow *= glow;  // toSun^8, a wide halo; the disc is its 128th power
+    float disc = glow * glow;
+    disc *= disc;
+    disc *= disc;
+    disc *= disc;
+    disc *= disc;
+    c += u_sunColor * (0.9 * disc + 0.2 * glow);
     o_color = vec4(c, 1.0);
 }
 )"};

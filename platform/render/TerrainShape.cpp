@@ -7,7 +7,7 @@ namespace prowl {
 namespace {
 
 constexpr float kSkirtDepth = 30.0f;     // how far the edge hangs down, world units
-constexpr float kColorVariation = 0.05f;  // +- share of brightness between neighbouring triangles
+constexpr float kColorVariation = 0.03f;  // +- share of brightness between neighbouring triangles
 constexpr float kSkirtShade = 0.7f;
 
 bool sameDef(const TerrainDef& a, const TerrainDef& b) {

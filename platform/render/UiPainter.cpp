@@ -18,6 +18,8 @@ constexpr float kPressedScale = 0.94f;
 constexpr float kPressedShade = 0.8f;
 constexpr float kIconShare = 0.62f;        // of the widget's short side
 constexpr float kTextShare = 0.92f;        // of the box's width a label may fill before it wraps
+constexpr float kShrinkStep = 0.9f;        // text too tall for its box tries again this much smaller
+constexpr float kSmallestText = 0.6f;      // ... but no smaller than this share of its size
 constexpr float kKnobShare = 0.42f;        // of the joystick's radius
 constexpr float kGlyphOutline = 0.12f;     // of the distance range: a thin dark rim that keeps text readable
 constexpr float kGlyphOutlineAlpha = 0.55f;
@@ -200,7 +202,11 @@ void UiPainter::icon(UiIcon symbol, Vec2 centre, float size, Vec4 color, float t
 }
 
 void UiPainter::text(const std::string& text, FontFace face, float size, Vec4 color, const UiRect& box) {
-    const TextLayout layout = atlas_.layout(text, face, size, box.size().x * kTextShare);
+    // Text taller than its box once wrapped gets smaller until it fits, down to a floor.
+    const float width = box.size().x * kTextShare;
+    TextLayout layout = atlas_.layout(text, face, size, width);
+    for (float scale = kShrinkStep; layout.size.y > box.size().y && scale >= kSmallestText; scale *= kShrinkStep)
+        layout = atlas_.layout(text, face, size * scale, width);
     const Vec2 origin = box.centre() - layout.size * 0.5f;
     const Vec4 shape{kGlyphOutline, kGlyphOutlineAlpha, 0.0f, 0.0f};
     for (const PlacedGlyph& g : layout.glyphs) {

@@ -8,8 +8,9 @@
 //   Widget    a rounded box of its colour at its opacity (none at opacity 0), and its icon;
 //             pressed (its Button is held down) it shrinks a little and darkens
 //   Sprite    a bar over the widget's box filled from the left by its fill amount
-//   Label     its text centred in the widget's box (or the nearest box above it), wrapped to fit;
-//             text of kBoldFromSize units and more is bold
+//   Label     its text centred in the widget's box (or the nearest box above it), wrapped to its
+//             width and made smaller (to 60%) while too tall for it; kBoldFromSize units and more
+//             is bold
 //   Joystick  (with a Widget) its base and the knob moved by the stick
 //   Minimap   the corner map: the terrain, the prey (objects tagged "Enemy") as dots and the
 //             player as an arrow, north (+z) up; in its Widget's box, or the top right corner
@@ -33,7 +34,7 @@ class Sprite;
 
 class UiPainter {
 public:
-    UiPainter(const GlyphAtlas& atlas, DevLog& log) : atlas_(atlas), log_(log) {}
+    UiPainter(GlyphAtlas& atlas, DevLog& log) : atlas_(atlas), log_(log) {}
 
     // Appends the UI of `scene` on `screen` to `out`; `unitsPerPixel` sizes the edges' smoothing.
     void paint(const Scene& scene, const UiScreen& screen, float unitsPerPixel, std::vector<UiVertex>& out);
@@ -59,7 +60,7 @@ private:
 
     void warnOnce(const std::string& line);
 
-    const GlyphAtlas& atlas_;
+    GlyphAtlas& atlas_;
     DevLog& log_;
     const Scene* scene_ = nullptr;
     UiScreen screen_;

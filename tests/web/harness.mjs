@@ -62,9 +62,16 @@ export const waitForState = async (page, what, test, timeout = 30000) => {
 // The button a tap reaches whose click calls `handler` ("gdprdialog.IACCEPT"), or undefined.
 export const buttonFor = (state, handler) => state.buttons.find((b) => b.handlers.includes(handler));
 
-// Waits for the button of `handler` to be tappable and taps its centre with a finger.
+// Waits for the button of `handler` to be tappable and at rest (menu buttons glide in), then
+// taps its centre with a finger.
 export const tapButton = async (page, handler) => {
-  const state = await waitForState(page, `a button calling ${handler}`, (s) => buttonFor(s, handler));
+  let last = null;
+  const state = await waitForState(page, `a button calling ${handler} at rest`, (s) => {
+    const button = buttonFor(s, handler);
+    const resting = button && last && Math.abs(button.x - last.x) < 0.5 && Math.abs(button.y - last.y) < 0.5;
+    last = button;
+    return resting;
+  });
   const button = buttonFor(state, handler);
   await page.touchscreen.tap(button.x, button.y);
 };

@@ -1,5 +1,6 @@
 // The page around the game: a clear message where WebGL2 is missing, the landscape hint on a
-// phone held upright, and a desktop browser playing with the mouse and keyboard.
+// phone held upright, sound turned on by the first tap, and a desktop browser playing with the
+// mouse and keyboard.
 
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
@@ -44,6 +45,28 @@ test('a phone held upright is asked to turn sideways', async () => {
   assert.match(await hint.innerText(), /sideways/);
   await page.setViewportSize({ width: 844, height: 390 });
   await hint.waitFor({ state: 'hidden' });
+  await context.close();
+});
+
+test('the first tap turns on the sound the browser held back', async () => {
+  const context = await browser.newContext({ viewport: { width: 844, height: 390 }, hasTouch: true, isMobile: true });
+  // As a phone's browser does before the player touches the page: every new audio context waits.
+  await context.addInitScript(() => {
+    const Original = window.AudioContext;
+    window.AudioContext = class extends Original {
+      constructor(...args) {
+        super(...args);
+        this.suspend();
+      }
+    };
+  });
+  const page = await openGame(context, `${site.url}?scene=1`);
+  await waitForState(page, 'level 1', (s) => s.scene === 1 && s.frames > 0);
+  const sound = () => page.evaluate(() => window.prowlSound());
+  await page.waitForFunction(() => window.prowlSound().every((state) => state === 'suspended'));
+  assert.ok((await sound()).length > 0, 'the game made an audio context');
+  await page.touchscreen.tap(422, 100);
+  await page.waitForFunction(() => window.prowlSound().every((state) => state === 'running'));
   await context.close();
 });
 

@@ -1,0 +1,229 @@
+// Building a frame from a scene without GL: instancing batches, what is and is not drawn, parts
+// placed by their joints' pose, textures' layers, shadows on the terrain, the terrain mesh.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/engine/Engine.h"
+#include "platform/physics/Terrain.h"
+#include "platform/render/FrameBuilder.h"
+
+using namespace prowl;
+
+namespace {
+
+std::shared_ptr<Texture> texture(std::uint32_t seed) {
+    auto t = std::make_shared<Texture>();
+    t->recipe.seed = seed;
+    return t;
+}
+
+std::shared_ptr<Material> material(Vec3 color, std::shared_ptr<Texture> tex = nullptr) {
+    auto m = std::make_shared<Material>();
+    m->color = color;
+    if (tex) m->setInitialTexture(AssetRef<Texture>(tex));
+    return m;
+}
+
+// A tree: a cylinder trunk and a sphere crown on one joint.
+std::shared_ptr<Model> tree() {
+    auto m = std::make_shared<Model>();
+    m->joints = {{"root"}};
+    m->parts = {{0, Primitive::Cylinder, {0.3f, 3.0f, 0.3f}, {0.0f, 1.5f, 0.0f}},
+                {0, Primitive::Sphere, {3.0f, 2.0f, 3.0f}, {0.0f, 3.5f, 0.0f}, Quat{1, 0, 0, 0}, 1}};
+    return m;
+}
+
+// An animal with a head on a joint one unit up and a box nose one unit ahead of the head.
+std::shared_ptr<Model> animal() {
+    auto m = std::make_shared<Model>();
+    m->joints = {{"root"}, {"head", 0, {0.0f, 1.0f, 0.0f}}};
+    m->parts = {{0, Primitive::Capsule, {0.6f, 1.6f, 0.6f}, {0.0f, 0.6f, 0.0f}},
+                {1, Primitive::Box, {0.2f, 0.2f, 0.2f}, {0.0f, 0.0f, 1.0f}}};
+    return m;
+}
+
+// The origin of an instance's frame: where the part's centre is in the world.
+Vec3 centreOf(const PartInstance& p) { return {p.row0.w, p.row1.w, p.row2.w}; }
+
+class FrameBuilderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SceneObject& eye = scene.createObject({.name = "Camera", .position = {0, 3, -20}});
+        eye.add<Camera>().farPlane = 300.0f;
+    }
+    ModelRenderer& place(const std::shared_ptr<Model>& model, Vec3 at, SceneObject* parent = nullptr) {
+        SceneObject& o = scene.createObject({.name = "Thing", .position = at, .parent = parent});
+        ModelRenderer& r = o.add<ModelRenderer>();
+        r.setModel(AssetRef<Model>(model));
+        r.materials = {AssetRef<Material>(bark), AssetRef<Material>(leaves)};
+        return r;
+    }
+    const RenderFrame& build() { return builder.build(scene, 1280, 720); }
+    std::size_t count(Primitive p) { return builder.build(scene, 1280, 720).parts[static_cast<std::size_t>(p)].size(); }
+
+    Engine engine;
+    Scene& scene = engine.resetScene(3, "fixture");
+    FrameBuilder builder{engine.log()};
+    std::shared_ptr<Texture> barkTexture = texture(1);
+    std::shared_ptr<Material> bark = material({0.5f, 0.3f, 0.2f}, barkTexture);
+    std::shared_ptr<Material> leaves = material({0.3f, 0.6f, 0.2f}, texture(2));
+};
+
+}  // namespace
+
+TEST_F(FrameBuilderTest, RepeatedModelsShareOneBatchPerPrimitive) {
+    const auto model = tree();
+    for (int i = 0; i < 40; ++i) place(model, {static_cast<float>(i % 8) * 4.0f - 14.0f, 0.0f, 10.0f + (i / 8) * 4.0f});
+    const RenderFrame& frame = build();
+    EXPECT_EQ(frame.parts[static_cast<std::size_t>(Primitive::Cylinder)].size(), 40u);
+    EXPECT_EQ(frame.parts[static_cast<std::size_t>(Primitive::Sphere)].size(), 40u);
+    EXPECT_TRUE(frame.parts[static_cast<std::size_t>(Primitive::Box)].empty());
+    EXPECT_EQ(builder.counts().modelsDrawn, 40u);
+    // Each instance carries its material's colour and its texture's layer; the two textures have two layers.
+    const PartInstance& trunk = frame.parts[static_cast<std::size_t>(Primitive::Cylinder)][0];
+    const PartInstance& crown = frame.parts[static_cast<std::size_t>(Primitive::Sphere)][0];
+    EXPECT_EQ(Vec3(trunk.colorLayer), bark->color);
+    EXPECT_GT(trunk.colorLayer.w, 0.0f);
+    EXPECT_GT(crown.colorLayer.w, 0.0f);
+    EXPECT_NE(trunk.colorLayer.w, crown.colorLayer.w);
+    EXPECT_EQ(frame.uploads.size(), 2u);
+    EXPECT_TRUE(build().uploads.empty()) << "a texture is uploaded once";
+}
+
+TEST_F(FrameBuilderTest, WhatIsSwitchedOffIsNotDrawn) {
+    const auto model = tree();
+    place(model, {0, 0, 10});
+    place(model, {2, 0, 10}).object().setActive(false);
+    place(model, {4, 0, 10}).setEnabled(false);
+    SceneObject& group = scene.createObject({.name = "Group", .active = false});
+    place(model, {6, 0, 10}, &group);
+    place(model, {8, 0, 10}).model = {};
+    EXPECT_EQ(count(Primitive::Cylinder), 1u);
+    group.setActive(true);
+    EXPECT_EQ(count(Primitive::Cylinder), 2u);
+}
+
+TEST_F(FrameBuilderTest, WhatTheCameraCannotSeeIsLeftOut) {
+    const auto model = tree();
+    place(model, {0, 0, 10});
+    place(model, {0, 0, -60});   // behind the camera
+    place(model, {0, 0, 400});   // past its far plane
+    build();
+    EXPECT_EQ(builder.counts().modelsDrawn, 1u);
+    EXPECT_EQ(builder.counts().modelsCulled, 2u);
+}
+
+TEST_F(FrameBuilderTest, PartsFollowTheirObjectAndTheirJointsPose) {
+    ModelRenderer& r = place(animal(), {10, 0, 0});
+    r.object().setLocalRotation(fromEuler({0.0f, 90.0f, 0.0f}));  // facing +x
+    r.object().setLocalScale(Vec3{2.0f});
+    scene.find("Camera")->lookAt({10, 0, 0});
+    const auto nose = [&] { return centreOf(build().parts[static_cast<std::size_t>(Primitive::Box)].at(0)); };
+    // The head joint is 1 up and the nose 1 ahead of it, both doubled by the scale: ahead is +x.
+    EXPECT_LT(glm::distance(nose(), Vec3(12.0f, 2.0f, 0.0f)), 1e-4f);
+    ASSERT_EQ(r.pose.size(), 2u);
+    r.pose[1].rotation = fromEuler({0.0f, 90.0f, 0.0f});  // the head turns right: the nose points -z
+    EXPECT_LT(glm::distance(nose(), Vec3(10.0f, 2.0f, -2.0f)), 1e-4f);
+    r.pose[1].position = {0.0f, 2.0f, 0.0f};
+    EXPECT_LT(glm::distance(nose(), Vec3(10.0f, 4.0f, -2.0f)), 1e-4f);
+    const PartInstance& body = build().parts[static_cast<std::size_t>(Primitive::Capsule)].at(0);
+    EXPECT_EQ(Vec3(body.sizeFlat), Vec3(0.6f, 1.6f, 0.6f)) << "the size travels apart from the frame, for round capsule ends";
+}
+
+TEST_F(FrameBuilderTest, ChangingAMaterialsTextureMovesItsPartsToTheNewLayer) {
+    place(tree(), {0, 0, 10});
+    const float before = build().parts[static_cast<std::size_t>(Primitive::Cylinder)][0].colorLayer.w;
+    bark->setMainTexture(AssetRef<Texture>(texture(9)));
+    const RenderFrame& frame = build();
+    EXPECT_NE(frame.parts[static_cast<std::size_t>(Primitive::Cylinder)][0].colorLayer.w, before);
+    ASSERT_EQ(frame.uploads.size(), 1u);
+    EXPECT_EQ(static_cast<float>(frame.uploads[0].layer), frame.parts[static_cast<std::size_t>(Primitive::Cylinder)][0].colorLayer.w);
+    bark->setMainTexture(AssetRef<Texture>(barkTexture));
+    EXPECT_EQ(build().parts[static_cast<std::size_t>(Primitive::Cylinder)][0].colorLayer.w, before)
+        << "going back to a texture reuses its layer";
+    EXPECT_TRUE(build().uploads.empty());
+}
+
+TEST_F(FrameBuilderTest, AMissingMaterialIsDrawnGreyAndSaidOnce) {
+    LogCapture log(engine.log());
+    ModelRenderer& r = place(tree(), {0, 0, 10});
+    r.materials = {AssetRef<Material>(bark)};  // slot 1, the crown's, is missing
+    for (int i = 0; i < 3; ++i) build();
+    const PartInstance& crown = build().parts[static_cast<std::size_t>(Primitive::Sphere)].at(0);
+    EXPECT_EQ(crown.colorLayer.w, 0.0f);
+    EXPECT_EQ(log.countContaining("no material in slot 1"), 1u);
+}
+
+TEST_F(FrameBuilderTest, ShadowsLieOnTheTerrainAndFadeWithHeight) {
+    Terrain& ground = scene.createObject({.name = "Ground"}).add<Terrain>(
+        TerrainDef{.size = 100.0f, .resolution = 32, .hillsAmplitude = 5.0f, .seed = 3});
+    ModelRenderer& standing = place(tree(), {5, 0, 10});
+    standing.object().setPosition({5, ground.heightAt(5, 10), 10});
+    place(tree(), {-5, 0, 10}).castShadow = false;
+    ModelRenderer& high = place(tree(), {0, 0, 20});
+    high.object().setPosition({0, ground.heightAt(0, 20) + 2.0f, 20});
+
+    const RenderFrame& frame = build();
+    ASSERT_EQ(frame.shadows.size(), 2u) << "one for each caster";
+    const BlobShadow& low = frame.shadows[0];
+    EXPECT_NEAR(low.centreRadius.y, ground.heightAt(5, 10), 1e-4f);
+    EXPECT_GT(low.centreRadius.w, 1.4f) << "as wide as the crown";
+    EXPECT_LT(glm::distance(Vec3(low.normalStrength), ground.normalAt(5, 10)), 1e-5f);
+    EXPECT_GT(low.normalStrength.w, frame.shadows[1].normalStrength.w) << "a shadow fades as its caster rises";
+
+    high.object().setPosition({0, ground.heightAt(0, 20) + 10.0f, 20});
+    EXPECT_EQ(build().shadows.size(), 1u) << "high enough, the shadow is gone";
+    ground.setEnabled(false);
+    EXPECT_TRUE(build().shadows.empty()) << "without a terrain there is nothing to fall on";
+}
+
+TEST_F(FrameBuilderTest, TheDrawnTerrainIsTheGroundAnimalsStandOn) {
+    Terrain& ground = scene.createObject({.name = "Ground", .position = {3, 1, -2}})
+                          .add<Terrain>(TerrainDef{.size = 60.0f, .resolution = 16, .hillsAmplitude = 6.0f, .seed = 9});
+    const TerrainMesh* mesh = build().terrain;
+    ASSERT_NE(mesh, nullptr);
+    std::size_t top = 0;
+    for (std::size_t v = 0; v < mesh->vertices.size(); v += 3) {
+        const TerrainVertex* k = &mesh->vertices[v];
+        const Vec3 centre = (k[0].position + k[1].position + k[2].position) / 3.0f;
+        if (k[0].normal.y > 0.2f) {
+            ++top;
+            EXPECT_NEAR(centre.y, ground.heightAt(centre.x, centre.z), 1e-3f) << "triangle " << v / 3;
+            EXPECT_LT(glm::distance(k[0].normal, ground.normalAt(centre.x, centre.z)), 1e-3f);
+        } else {
+            // The skirt faces out of the square.
+            const Vec3 middle = ground.vertex(8, 8);
+            EXPECT_GT(glm::dot(k[0].normal, centre - middle), 0.0f) << "skirt triangle " << v / 3;
+        }
+    }
+    EXPECT_EQ(top, 2u * 16u * 16u);
+
+    const std::uint64_t revision = mesh->revision;
+    EXPECT_EQ(build().terrain->revision, revision) << "an unchanged terrain is not rebuilt";
+    ground.setHillsAmplitude(2.0f);
+    EXPECT_NE(build().terrain->revision, revision);
+}
+
+TEST_F(FrameBuilderTest, TheSunSetsTheLightAndASceneWithoutOneHasNoon) {
+    EXPECT_GT(build().light.towardSun.y, 0.5f);
+    Sun& sun = scene.createObject({.name = "Sun", .rotation = fromEuler({30.0f, 0.0f, 0.0f})}).add<Sun>();
+    sun.intensity = 0.5f;
+    const Lighting light = build().light;
+    // Shining down along +z at 30 degrees: the sun stands low in the -z sky.
+    EXPECT_NEAR(light.towardSun.y, 0.5f, 1e-5f);
+    EXPECT_LT(light.towardSun.z, -0.8f);
+    EXPECT_EQ(light.sunColor, sun.color * 0.5f);
+}
+
+TEST_F(FrameBuilderTest, WithoutACameraOnlyTheUiIsDrawnAndThatIsSaidOnce) {
+    LogCapture log(engine.log());
+    scene.find("Camera")->setActive(false);
+    place(tree(), {0, 0, 10});
+    build();
+    const RenderFrame& frame = build();
+    EXPECT_FALSE(frame.view.hasCamera);
+    EXPECT_TRUE(frame.parts[static_cast<std::size_t>(Primitive::Cylinder)].empty());
+    EXPECT_EQ(log.countContaining("has no camera switched on"), 1u);
+}

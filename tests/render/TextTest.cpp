@@ -1,0 +1,86 @@
+// Text: UTF-8 from content read safely, the glyph atlas baked from DejaVu Sans, words wrapped at
+// a width and lines centred.
+
+#include <gtest/gtest.h>
+
+#include "platform/render/GlyphAtlas.h"
+
+using namespace prowl;
+
+TEST(Utf8, CharactersComeOutAndBrokenBytesBecomeReplacements) {
+    struct Case {
+        std::string text;
+        std::u32string chars;
+    };
+    const Case cases[] = {
+        {"Lion", U"Lion"},
+        {"L\xC3\xB6we", U"L\u00F6we"},                 // two bytes
+        {"5 \xE2\x82\xAC", U"5 \u20AC"},               // three
+        {"\xF0\x9F\xA6\x81", U"\U0001F981"},           // four
+        {"a\xC3", U"a\uFFFD"},                          // cut short at the end
+        {"\x80x", U"\uFFFDx"},                          // a continuation byte on its own
+        {"\xE2\x28\xA1", U"\uFFFD(\uFFFD"},             // a lead byte without its continuations
+    };
+    for (const Case& c : cases) EXPECT_EQ(decodeUtf8(c.text), c.chars) << c.text;
+}
+
+class GlyphAtlasTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (atlas.empty()) GTEST_SKIP() << "no DejaVu font on this machine (fonts-dejavu-core)";
+    }
+    DevLog log;
+    GlyphAtlas atlas{FontFiles{}, log};
+};
+
+TEST_F(GlyphAtlasTest, GlyphsAreBakedOnFirstUseInsideTheAtlas) {
+    ASSERT_EQ(atlas.image().pixels.size(), static_cast<std::size_t>(atlas.image().width) * atlas.image().height);
+    const std::uint64_t fresh = atlas.image().revision;
+    atlas.glyph(FontFace::Bold, U'Z');
+    EXPECT_GT(atlas.image().revision, fresh) << "a new glyph changes the atlas";
+    const std::uint64_t baked = atlas.image().revision;
+    atlas.glyph(FontFace::Bold, U'Z');
+    EXPECT_EQ(atlas.image().revision, baked) << "a glyph is baked once";
+    for (FontFace face : {FontFace::Regular, FontFace::Bold})
+        for (char32_t c : std::u32string(U"Aa?\u00E9\u2026 ")) {
+            const Glyph* g = atlas.glyph(face, c);
+            ASSERT_NE(g, nullptr);
+            EXPECT_GE(g->uvMin.x, 0.0f);
+            EXPECT_GE(g->uvMin.y, 0.0f);
+            EXPECT_LE(g->uvMax.x, 1.0f);
+            EXPECT_LE(g->uvMax.y, 1.0f);
+            EXPECT_GT(g->advance, 0.0f);
+        }
+    const Glyph* missing = atlas.glyph(FontFace::Regular, U'\u4E2D');
+    ASSERT_NE(missing, nullptr);
+    EXPECT_EQ(missing->uvMin, atlas.glyph(FontFace::Regular, U'?')->uvMin) << "a character the font lacks shows as '?'";
+}
+
+TEST_F(GlyphAtlasTest, WordsWrapAtTheWidthAndLinesAreCentred) {
+    const float size = 32.0f;
+    const TextLayout line = atlas.layout("Catch the sheep", FontFace::Regular, size, 0.0f);
+    const TextLayout wrapped = atlas.layout("Catch the sheep", FontFace::Regular, size, line.size.x * 0.7f);
+    EXPECT_NEAR(wrapped.size.y, 2.0f * line.size.y, 1e-3f) << "the last word goes to a second line";
+    EXPECT_LT(wrapped.size.x, line.size.x * 0.7f + 1e-3f);
+    ASSERT_EQ(wrapped.glyphs.size(), 13u) << "blanks draw nothing";
+    // "sheep" alone on the second line sits in its middle.
+    const float left = wrapped.glyphs[8].min.x, right = wrapped.glyphs[12].max.x;
+    EXPECT_NEAR((left + right) * 0.5f, wrapped.size.x * 0.5f, size * 0.15f);
+
+    const TextLayout twice = atlas.layout("Catch the sheep", FontFace::Regular, 2.0f * size, 0.0f);
+    EXPECT_NEAR(twice.size.x, 2.0f * line.size.x, 1e-2f) << "layout scales with the size";
+    EXPECT_EQ(atlas.layout("two\nlines", FontFace::Bold, size, 0.0f).size.y, 2.0f * line.size.y);
+    EXPECT_EQ(atlas.layout("", FontFace::Bold, size, 100.0f).glyphs.size(), 0u);
+    EXPECT_EQ(atlas.layout("averyveryverylongword", FontFace::Bold, size, 10.0f).size.y, line.size.y)
+        << "a word wider than the width stays whole on its line";
+}
+
+TEST(GlyphAtlasFallback, WithoutFontsTheAtlasIsEmptyAndSaysSo) {
+    DevLog log;
+    LogCapture lines(log);
+    GlyphAtlas atlas(FontFiles{"/no/such/font.ttf", "/no/such/bold.ttf"}, log);
+    EXPECT_TRUE(atlas.empty());
+    EXPECT_EQ(atlas.glyph(FontFace::Bold, U'A'), nullptr);
+    EXPECT_TRUE(atlas.layout("text", FontFace::Regular, 32.0f, 0.0f).glyphs.empty());
+    EXPECT_EQ(lines.countContaining("cannot be read"), 2u);
+}

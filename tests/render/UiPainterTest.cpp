@@ -1,0 +1,199 @@
+// The UI as vertices: what panels hide and fade, the order things are drawn in, the hunger bar's
+// fill, the pressed look, the joystick's knob, the minimap, and content faults said once.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/engine/Engine.h"
+#include "platform/input/Joystick.h"
+#include "platform/physics/Terrain.h"
+#include "platform/render/UiPainter.h"
+#include "platform/services/Minimap.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Panel.h"
+#include "platform/ui/Sprite.h"
+
+using namespace prowl;
+
+namespace {
+
+// One drawn shape: six vertices of a quad.
+struct Quad {
+    UiShape kind;
+    Vec2 centre;
+    Vec4 shape;
+    Vec4 color;
+};
+
+class UiPainterTest : public ::testing::Test {
+protected:
+    Widget& widget(const std::string& name, Vec2 offset, Vec2 size, SceneObject* parent = nullptr) {
+        Widget& w = scene.createObject({.name = name, .parent = parent}).add<Widget>();
+        w.anchor = {0.0f, 0.0f};
+        w.offset = offset;
+        w.size = size;
+        return w;
+    }
+    std::vector<Quad> paint() {
+        std::vector<UiVertex> vertices;
+        painter.paint(scene, screen, 1.0f, vertices);
+        EXPECT_EQ(vertices.size() % 6, 0u);
+        std::vector<Quad> quads;
+        for (std::size_t i = 0; i + 5 < vertices.size(); i += 6) {
+            Vec2 low = vertices[i].position, high = low;
+            for (std::size_t k = i; k < i + 6; ++k) {
+                low = glm::min(low, vertices[k].position);
+                high = glm::max(high, vertices[k].position);
+            }
+            quads.push_back({static_cast<UiShape>(static_cast<int>(vertices[i].kind)), (low + high) * 0.5f, vertices[i].shape,
+                             vertices[i].color});
+        }
+        return quads;
+    }
+    static std::vector<Quad> only(const std::vector<Quad>& quads, UiShape kind) {
+        std::vector<Quad> out;
+        std::copy_if(quads.begin(), quads.end(), std::back_inserter(out), [&](const Quad& q) { return q.kind == kind; });
+        return out;
+    }
+
+    Engine engine;
+    Scene& scene = engine.resetScene(2, "ui");
+    GlyphAtlas atlas{FontFiles{}, engine.log()};
+    UiPainter painter{atlas, engine.log()};
+    UiScreen screen{{1280.0f, 720.0f}};
+};
+
+}  // namespace
+
+TEST_F(UiPainterTest, PanelsHideAndFadeEverythingUnderThem) {
+    SceneObject& panel = scene.createObject({.name = "PausedPanel"});
+    Panel& p = panel.add<Panel>();
+    widget("Card", {300, 300}, {200, 100}, &panel).color = {0.2f, 0.3f, 0.4f};
+    SceneObject& inner = scene.createObject({.name = "Inner", .parent = &panel});
+    inner.add<Panel>().alpha = 0.5f;
+    widget("Button", {300, 400}, {100, 50}, &inner).opacity = 0.8f;
+
+    ASSERT_EQ(paint().size(), 2u);
+    p.alpha = 0.5f;
+    const auto faded = paint();
+    EXPECT_FLOAT_EQ(faded[0].color.a, 0.5f);
+    EXPECT_FLOAT_EQ(faded[1].color.a, 0.8f * 0.5f * 0.5f) << "alphas multiply down the hierarchy";
+    p.alpha = 0.0f;
+    EXPECT_TRUE(paint().empty()) << "a panel at alpha 0 hides all under it";
+    p.alpha = 1.0f;
+    inner.setActive(false);
+    EXPECT_EQ(paint().size(), 1u);
+}
+
+TEST_F(UiPainterTest, LaterWidgetsInTheHierarchyAreDrawnOver) {
+    SceneObject& a = scene.createObject({.name = "A"});
+    widget("B", {100, 100}, {50, 50}).color = {0, 1, 0};
+    widget("A1", {200, 100}, {50, 50}, &a).color = {1, 0, 0};
+    // Depth first: A's child comes right after A, before the later top-level B.
+    a.add<Widget>().color = {0, 0, 1};
+    const auto quads = paint();
+    ASSERT_EQ(quads.size(), 3u);
+    EXPECT_EQ(Vec3(quads[0].color), Vec3(0, 0, 1));
+    EXPECT_EQ(Vec3(quads[1].color), Vec3(1, 0, 0));
+    EXPECT_EQ(Vec3(quads[2].color), Vec3(0, 1, 0));
+}
+
+TEST_F(UiPainterTest, TheHungerBarFillsFromTheLeft) {
+    Widget& bar = widget("HungerBar", {300, 56}, {300, 30});
+    bar.opacity = 0.0f;
+    Sprite& fill = bar.object().add<Sprite>();
+    for (float amount : {1.0f, 0.5f, 0.1f}) {
+        fill.setFillAmount(amount);
+        const auto quads = paint();
+        ASSERT_EQ(quads.size(), 1u);
+        const float halfWidth = quads[0].shape.x;
+        EXPECT_NEAR(2.0f * halfWidth, 300.0f * amount, 1e-3f);
+        EXPECT_NEAR(quads[0].centre.x - halfWidth, 150.0f, 1e-3f) << "the left end stays";
+        EXPECT_LE(quads[0].shape.z, std::min(halfWidth, quads[0].shape.y)) << "corners fit a short fill";
+    }
+    fill.setFillAmount(0.0f);
+    EXPECT_TRUE(paint().empty());
+}
+
+TEST_F(UiPainterTest, APressedButtonLooksPressed) {
+    Widget& w = widget("Pause", {500, 300}, {100, 100});
+    w.color = {1.0f, 0.6f, 0.2f};
+    Button& b = w.object().add<Button>();
+    const Quad up = paint().at(0);
+    b.setPressed(true);
+    const Quad down = paint().at(0);
+    EXPECT_LT(down.shape.x, up.shape.x);
+    EXPECT_LT(glm::length(Vec3(down.color)), glm::length(Vec3(up.color)));
+    EXPECT_EQ(down.centre, up.centre);
+}
+
+TEST_F(UiPainterTest, TheJoysticksKnobFollowsTheStick) {
+    Widget& w = widget("ETJoyStick", {200, 500}, {200, 200});
+    Joystick& stick = w.object().add<Joystick>();
+    auto knob = [&] { return only(paint(), UiShape::RoundedBox).back().centre; };
+    EXPECT_LT(glm::distance(knob(), Vec2(200, 500)), 1e-3f);
+    stick.setStick({1.0f, 0.0f});
+    EXPECT_GT(knob().x, 250.0f);
+    stick.setStick({0.0f, 1.0f});
+    EXPECT_LT(knob().y, 450.0f) << "stick up is screen up";
+    EXPECT_NEAR(knob().x, 200.0f, 1e-3f);
+}
+
+TEST_F(UiPainterTest, IconsAndTextAreDrawnWhereTheirWidgetIs) {
+    Widget& pause = widget("Pause", {100, 100}, {100, 100});
+    pause.icon = "pause";
+    Widget& counter = widget("Counter", {600, 60}, {200, 76});
+    counter.icon = "paw";
+    counter.object().add<Label>().text = "12";
+    const auto quads = paint();
+    const auto icons = only(quads, UiShape::Icon);
+    ASSERT_EQ(icons.size(), 2u);
+    EXPECT_EQ(icons[0].shape.x, static_cast<float>(UiIcon::Pause));
+    EXPECT_LT(glm::distance(icons[0].centre, Vec2(100, 100)), 1e-3f);
+    EXPECT_LT(icons[1].centre.x, 560.0f) << "beside text the icon keeps to the left end";
+    const auto glyphs = only(quads, UiShape::Glyph);
+    if (atlas.empty()) GTEST_SKIP() << "no DejaVu font on this machine";
+    ASSERT_EQ(glyphs.size(), 2u);
+    EXPECT_GT(glyphs[0].centre.x, icons[1].centre.x);
+    EXPECT_LT(glyphs[0].centre.x, glyphs[1].centre.x);
+}
+
+TEST_F(UiPainterTest, ContentFaultsAreSaidOnceAndDrawNothing) {
+    LogCapture log(engine.log());
+    widget("Odd", {100, 100}, {80, 80}).icon = "paws";
+    scene.createObject({.name = "Loose"}).add<Label>().text = "where am I";
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(only(paint(), UiShape::Icon).size(), 0u);
+    EXPECT_EQ(log.countContaining("names no icon 'paws'"), 1u);
+    EXPECT_EQ(log.countContaining("Label on 'Loose' has no Widget"), 1u);
+}
+
+TEST_F(UiPainterTest, TheMinimapShowsTheTerrainThePreyAndThePlayer) {
+    scene.createObject({.name = "Ground"}).add<Terrain>(TerrainDef{.size = 200.0f, .resolution = 8});
+    SceneObject& lion = scene.createObject({.name = "Lion", .tag = "Player", .position = {10, 0, 10}});
+    lion.setLocalRotation(fromEuler({0.0f, 90.0f, 0.0f}));
+    scene.createObject({.name = "Near", .tag = "Enemy", .position = {10, 0, 40}});
+    scene.createObject({.name = "Far", .tag = "Enemy", .position = {10, 0, 300}});
+    scene.createObject({.name = "Gone", .tag = "Enemy", .active = false, .position = {10, 0, 20}});
+    SceneObject& map = scene.createObject({.name = "MAPSystem"});
+    Minimap& minimap = map.add<Minimap>();
+    minimap.player = lion;
+    minimap.range = 60.0f;
+
+    const auto quads = paint();
+    // No Widget: the top right corner.
+    const Vec2 centre{1280.0f - UiPainter::kMinimapMargin - UiPainter::kMinimapSize / 2,
+                      UiPainter::kMinimapMargin + UiPainter::kMinimapSize / 2};
+    const auto arrows = only(quads, UiShape::Icon);
+    ASSERT_EQ(arrows.size(), 1u);
+    EXPECT_LT(glm::distance(arrows[0].centre, centre), 1e-3f) << "the map is centred on the player";
+    const auto dots = only(quads, UiShape::RoundedBox);
+    // Background, terrain, one dot (the far prey is off the map, the switched-off one is not drawn), border.
+    ASSERT_EQ(dots.size(), 4u);
+    const Quad& near = dots[2];
+    EXPECT_NEAR(near.centre.x, centre.x, 1e-3f);
+    EXPECT_NEAR(near.centre.y, centre.y - 30.0f / 60.0f * UiPainter::kMinimapSize / 2, 1e-3f) << "north is up";
+    map.setActive(false);
+    EXPECT_TRUE(paint().empty());
+}
