@@ -219,6 +219,7 @@ void WindowHost::drawToWindow() {
     glfwSwapBuffers(window_);
     timing_.add(begin, built, submitted, Clock::now());
     drawCalls_ += static_cast<std::uint64_t>(renderer_->drawCalls());
+    vertices_ += renderer_->vertices();
     ++framesDrawn_;
 }
 
@@ -239,6 +240,7 @@ bool WindowHost::runForScreenshot() {
     const std::vector<std::uint8_t> pixels = target_->read();
     timing_.add(begin, built, submitted, Clock::now());
     drawCalls_ += static_cast<std::uint64_t>(renderer_->drawCalls());
+    vertices_ += renderer_->vertices();
     ++framesDrawn_;
     std::string error;
     if (renderer_->contextLost()) exitCode_ = 4;
@@ -326,6 +328,7 @@ void WindowHost::printStats() {
         {"seconds", seconds},
         {"fps", seconds > 0.0 ? static_cast<double>(framesDrawn_) / seconds : 0.0},
         {"drawCallsPerFrame", static_cast<double>(drawCalls_) / drawn},
+        {"verticesPerFrame", static_cast<double>(vertices_) / drawn},
         {"buildMs", msPerFrame(timing_.build)},
         {"submitMs", msPerFrame(timing_.submit)},
         {"presentMs", msPerFrame(timing_.present)},

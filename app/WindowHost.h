@@ -87,6 +87,7 @@ private:
     std::chrono::steady_clock::time_point started_;
     std::uint64_t framesDrawn_ = 0;
     std::uint64_t drawCalls_ = 0;
+    std::uint64_t vertices_ = 0;
     Timing timing_;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/render/CameraView.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -13,6 +14,12 @@ Camera* drawingCamera(const Scene& scene) {
     });
     return best;
 }
+
+namespace {
+
+float fieldOfViewOf(const Camera& camera) { return std::clamp(camera.fieldOfView, 1.0f, 179.0f); }
+
+}  // namespace
 
 ViewSetup viewOf(const Camera& camera, float aspect) {
     const SceneObject& object = camera.object();
@@ -30,8 +37,8 @@ ViewSetup viewOf(const Camera& camera, float aspect) {
 
     const float nearPlane = std::max(camera.nearPlane, 0.01f);
     const float farPlane = std::max(camera.farPlane, nearPlane * 2.0f);
-    const float fov = std::clamp(camera.fieldOfView, 1.0f, 179.0f);
-    const Mat4 projection = glm::perspective(glm::radians(fov), std::max(aspect, 1e-3f), nearPlane, farPlane);
+    const Mat4 projection =
+        glm::perspective(glm::radians(fieldOfViewOf(camera)), std::max(aspect, 1e-3f), nearPlane, farPlane);
     return {.hasCamera = true, .view = view, .projection = projection, .viewProjection = projection * view, .eye = eye};
 }
 
@@ -48,6 +55,18 @@ Frustum::Frustum(const Mat4& m) {
 bool Frustum::seesSphere(Vec3 centre, float radius) const {
     return std::all_of(planes_.begin(), planes_.end(),
                        [&](const Vec4& p) { return glm::dot(Vec3(p), centre) + p.w >= -radius; });
+}
+
+Sight::Sight(const Camera& camera, const ViewSetup& view, int framebufferHeight)
+    : frustum_(view.viewProjection),
+      eye_(view.eye),
+      pixelsPerUnitAtOne_(static_cast<float>(framebufferHeight) /
+                          (2.0f * std::tan(glm::radians(fieldOfViewOf(camera)) * 0.5f))) {}
+
+bool Sight::sees(Vec3 centre, float radius) const {
+    if (!frustum_.seesSphere(centre, radius)) return false;
+    const float distance = glm::distance(centre, eye_);
+    return distance <= radius || 2.0f * radius * pixelsPerUnitAtOne_ >= kSmallestPixels * distance;
 }
 
 }  // namespace prowl

@@ -1,7 +1,8 @@
 #pragma once
 // The camera that draws the world and what it sees: the enabled Camera on an active object with
 // the lowest depth (the first of them in creation order on a tie), its matrices for a framebuffer
-// of a given aspect, and the frustum test that keeps what is out of sight from being drawn.
+// of a given aspect, and the tests that keep what is out of sight, or too small to see, from
+// being drawn.
 
 #include <array>
 
@@ -26,6 +27,22 @@ public:
 
 private:
     std::array<Vec4, 6> planes_;
+};
+
+// What a camera can see on a framebuffer: a sphere inside its frustum that covers at least
+// kSmallestPixels across. Grass tufts and stones far off would cost vertices and show nothing.
+class Sight {
+public:
+    Sight(const Camera& camera, const ViewSetup& view, int framebufferHeight);
+    bool sees(Vec3 centre, float radius) const;
+    const Frustum& frustum() const { return frustum_; }
+
+    static constexpr float kSmallestPixels = 1.5f;
+
+private:
+    Frustum frustum_;
+    Vec3 eye_;
+    float pixelsPerUnitAtOne_;  // pixels across of one world unit one unit away
 };
 
 }  // namespace prowl

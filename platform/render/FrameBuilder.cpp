@@ -39,6 +39,7 @@ const RenderFrame& FrameBuilder::build(const Scene& scene, int width, int height
     frame_.shadows.clear();
     frame_.ui.clear();
     frame_.terrain = nullptr;
+    frame_.terrainInSight.clear();
     counts_ = {};
 
     frame_.light = lightingOf(scene.findComponent<Sun>());
@@ -62,7 +63,7 @@ void FrameBuilder::buildWorld(const Scene& scene) {
         return;
     }
     frame_.view = viewOf(*camera, static_cast<float>(frame_.width) / static_cast<float>(frame_.height));
-    const Frustum sight(frame_.view.viewProjection);
+    const Sight sight(*camera, frame_.view, frame_.height);
 
     placer_.shadowCasters().clear();
     scene.each<ModelRenderer>([&](const ModelRenderer& renderer) {
@@ -73,7 +74,17 @@ void FrameBuilder::buildWorld(const Scene& scene) {
     for (const auto& batch : frame_.parts) counts_.parts += batch.size();
     if (layers_.full()) warnOnce("more textures than the texture array's layers; the newest are drawn untextured");
 
-    if (const Terrain* terrain = scene.findComponent<Terrain>()) frame_.terrain = &terrain_.meshOf(*terrain);
+    if (const Terrain* terrain = scene.findComponent<Terrain>()) {
+        frame_.terrain = &terrain_.meshOf(*terrain);
+        for (const TerrainChunk& chunk : frame_.terrain->chunks) {
+            if (!sight.frustum().seesSphere(chunk.centre, chunk.radius)) continue;
+            auto& ranges = frame_.terrainInSight;
+            if (!ranges.empty() && ranges.back().first + ranges.back().count == chunk.vertices.first)
+                ranges.back().count += chunk.vertices.count;
+            else
+                ranges.push_back(chunk.vertices);
+        }
+    }
     castShadows(scene);
 }
 

@@ -11,7 +11,7 @@ namespace prowl {
 namespace {
 
 static_assert(sizeof(MeshVertex) == 48, "the parts program reads MeshVertex packed");
-static_assert(sizeof(PartInstance) == 80 && sizeof(BlobShadow) == 48 && sizeof(UiVertex) == 52 &&
+static_assert(sizeof(PartInstance) == 128 && sizeof(BlobShadow) == 48 && sizeof(UiVertex) == 52 &&
               sizeof(TerrainVertex) == 36);
 
 constexpr GLenum kContextLost = 0x0507;  // GL_CONTEXT_LOST of GLES 3.2 and KHR_robustness
@@ -194,6 +194,7 @@ void GlRenderer::draw(const RenderFrame& frame) {
     // The driver compiles its pipelines on first use and keeps them.
     const DriverAllocations driverCompiles;
     drawCalls_ = 0;
+    vertices_ = 0;
     glBindVertexArray(0);
     glViewport(0, 0, frame.width, frame.height);
     glDisable(GL_BLEND);
@@ -262,11 +263,11 @@ void GlRenderer::drawParts(const RenderFrame& frame) {
         glBindVertexArray(meshVaos_[shape]);
         // GLES 3.0 has no base instance: the instance attributes point at this shape's share.
         const std::size_t base = firsts[shape] * sizeof(PartInstance);
-        for (GLuint k = 0; k < 5; ++k)
+        for (GLuint k = 0; k < sizeof(PartInstance) / sizeof(Vec4); ++k)
             attribute(kPartInstanceFirst + k, 4, sizeof(PartInstance), base + k * sizeof(Vec4), 1);
         program.set("u_capsule", shape == static_cast<int>(Primitive::Capsule) ? 1 : 0);
         glDrawArraysInstanced(GL_TRIANGLES, 0, meshVertices_[shape], static_cast<GLsizei>(batch.size()));
-        ++drawCalls_;
+        counted(static_cast<std::uint64_t>(meshVertices_[shape]) * batch.size());
     }
 }
 
@@ -275,15 +276,16 @@ void GlRenderer::drawTerrain(const RenderFrame& frame) {
     if (frame.terrain != terrainShown_ || frame.terrain->revision != terrainRevision_) {
         terrainShown_ = frame.terrain;
         terrainRevision_ = frame.terrain->revision;
-        terrainVertices_ = static_cast<GLsizei>(frame.terrain->vertices.size());
         glBindBuffer(GL_ARRAY_BUFFER, terrainBuffer_);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(frame.terrain->vertices.size() * sizeof(TerrainVertex)),
                      frame.terrain->vertices.data(), GL_STATIC_DRAW);
     }
     setWorldUniforms(programs_.terrain, frame);
     glBindVertexArray(terrainVao_);
-    glDrawArrays(GL_TRIANGLES, 0, terrainVertices_);
-    ++drawCalls_;
+    for (const VertexRange& range : frame.terrainInSight) {
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(range.first), static_cast<GLsizei>(range.count));
+        counted(range.count);
+    }
 }
 
 void GlRenderer::drawSky(const RenderFrame& frame) {
@@ -295,7 +297,7 @@ void GlRenderer::drawSky(const RenderFrame& frame) {
     glDepthMask(GL_FALSE);
     glBindVertexArray(skyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++drawCalls_;
+    counted(3);
 }
 
 void GlRenderer::drawShadows(const RenderFrame& frame) {
@@ -309,7 +311,7 @@ void GlRenderer::drawShadows(const RenderFrame& frame) {
     glDepthFunc(GL_LEQUAL);
     glBindVertexArray(shadowVao_);
     glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(frame.shadows.size()));
-    ++drawCalls_;
+    counted(4 * frame.shadows.size());
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
@@ -331,7 +333,12 @@ void GlRenderer::drawUi(const RenderFrame& frame) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glBindVertexArray(uiVao_);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(frame.ui.size()));
+    counted(frame.ui.size());
+}
+
+void GlRenderer::counted(std::uint64_t vertices) {
     ++drawCalls_;
+    vertices_ += vertices;
 }
 
 void GlRenderer::checkErrors() {

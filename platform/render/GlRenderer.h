@@ -33,8 +33,9 @@ public:
 
     // Draws `frame` into the framebuffer bound now, over all of it.
     void draw(const RenderFrame& frame);
-    // Draw calls of the last frame drawn.
+    // Draw calls and vertices of the last frame drawn.
     int drawCalls() const { return drawCalls_; }
+    std::uint64_t vertices() const { return vertices_; }
     // Whether the context was lost: nothing more can be drawn with it.
     bool contextLost() const { return lost_; }
     // The driver's name for itself ("llvmpipe", a GPU), for the stats.
@@ -54,6 +55,7 @@ private:
     void drawSky(const RenderFrame& frame);
     void drawShadows(const RenderFrame& frame);
     void drawUi(const RenderFrame& frame);
+    void counted(std::uint64_t vertices);
     void checkErrors();
     void reportOnce(const std::string& line);
 
@@ -63,7 +65,6 @@ private:
     std::array<GLsizei, kPrimitiveCount> meshVertices_{};
     GLuint instanceBuffer_ = 0;
     GLuint terrainVao_ = 0, terrainBuffer_ = 0;
-    GLsizei terrainVertices_ = 0;
     const TerrainMesh* terrainShown_ = nullptr;
     std::uint64_t terrainRevision_ = 0;
     GLuint shadowVao_ = 0, cornerBuffer_ = 0, shadowBuffer_ = 0;
@@ -72,6 +73,7 @@ private:
     GLuint textures_ = 0, glyphs_ = 0;
     std::uint64_t glyphRevision_ = 0;
     int drawCalls_ = 0;
+    std::uint64_t vertices_ = 0;
     bool lost_ = false;
     std::string device_;
     std::set<std::string> reported_;

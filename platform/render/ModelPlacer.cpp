@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <glm/gtc/matrix_access.hpp>
+#include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace prowl {
@@ -84,25 +85,27 @@ Vec4 ModelPlacer::colorLayerOf(const ModelRenderer& renderer, const Material* ma
     return {material->color, static_cast<float>(layers.layerOf(material->mainTexture().shared()))};
 }
 
-bool ModelPlacer::place(const ModelRenderer& renderer, const Frustum& sight, TextureLayers& layers, RenderFrame& frame) {
+bool ModelPlacer::place(const ModelRenderer& renderer, const Sight& sight, TextureLayers& layers, RenderFrame& frame) {
     const Model* model = renderer.model.get();
     if (!model || !renderer.activeAndEnabled()) return false;
     const ModelBounds& bounds = cachedBounds(renderer.model);
     const Mat4 world = worldMatrixOf(renderer.object());
     const Vec3 scale = glm::abs(renderer.object().lossyScale());
     const Vec3 centre{world * Vec4(bounds.centre, 1.0f)};
-    if (!sight.seesSphere(centre, bounds.radius * std::max({scale.x, scale.y, scale.z}))) return false;
+    if (!sight.sees(centre, bounds.radius * std::max({scale.x, scale.y, scale.z}))) return false;
 
     solveJoints(*model, renderer.pose, world, joints_);
     for (const ModelPart& part : model->parts) {
         if (!drawableSize(part.size)) continue;
         const bool jointKnown = part.joint >= 0 && static_cast<std::size_t>(part.joint) < joints_.size();
         const Mat4 m = (jointKnown ? joints_[static_cast<std::size_t>(part.joint)] : world) * partFrame(part);
+        const glm::mat3 normals = glm::inverseTranspose(glm::mat3(m));
         const Material* material = materialOf(renderer, part.materialSlot);
         const float flat = !material || material->flatShaded ? 1.0f : 0.0f;
-        frame.parts[static_cast<std::size_t>(part.shape)].push_back({glm::row(m, 0), glm::row(m, 1), glm::row(m, 2),
-                                                                     Vec4(part.size, flat),
-                                                                     colorLayerOf(renderer, material, part.materialSlot, layers)});
+        frame.parts[static_cast<std::size_t>(part.shape)].push_back(
+            {glm::row(m, 0), glm::row(m, 1), glm::row(m, 2), Vec4(glm::row(normals, 0), 0.0f),
+             Vec4(glm::row(normals, 1), 0.0f), Vec4(glm::row(normals, 2), 0.0f), Vec4(part.size, flat),
+             colorLayerOf(renderer, material, part.materialSlot, layers)});
     }
     if (renderer.castShadow)
         casters_.push_back({centre, renderer.object().position().y, renderer.object().right(),

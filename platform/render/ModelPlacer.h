@@ -34,8 +34,8 @@ public:
     explicit ModelPlacer(DevLog& log) : log_(log) {}
 
     // Adds the parts of `renderer` to `frame.parts`, and its shadow to shadowCasters(), unless it
-    // is out of `sight`. Returns whether it was drawn.
-    bool place(const ModelRenderer& renderer, const Frustum& sight, TextureLayers& layers, RenderFrame& frame);
+    // is out of `sight` or too small in it. Returns whether it was drawn.
+    bool place(const ModelRenderer& renderer, const Sight& sight, TextureLayers& layers, RenderFrame& frame);
 
     // What a drawn model's shadow is made from: the middle of its bounds, the height of its
     // object's origin (its feet), its right axis and its half extents across x and z.

@@ -8,8 +8,8 @@
 namespace prowl {
 namespace {
 
-constexpr int kSides = 10;      // around cylinders, cones and capsules
-constexpr int kCapRings = 3;    // rings of each capsule half, from its equator to its pole
+constexpr int kSides = 8;       // around cylinders, cones and capsules
+constexpr int kCapRings = 2;    // rings of each capsule half, from its equator to its pole
 constexpr float kTau = 2.0f * std::numbers::pi_v<float>;
 
 struct Corner {

@@ -20,11 +20,12 @@ namespace prowl {
 using Vec4 = glm::vec4;
 using Mat4 = glm::mat4;
 
-// One primitive part of a model, placed in the world. 80 bytes, one instance of its shape's mesh.
+// One primitive part of a model, placed in the world: one instance of its shape's mesh.
 struct PartInstance {
-    Vec4 row0, row1, row2;  // the part's frame in the world (3 x 4, rows), before its size
-    Vec4 sizeFlat;          // xyz: the part's size; w: 1 flat-shaded, 0 smooth
-    Vec4 colorLayer;        // rgb: the material's colour; w: the texture's layer
+    Vec4 row0, row1, row2;           // the part's frame in the world (3 x 4, rows), before its size
+    Vec4 normal0, normal1, normal2;  // xyz: rows of the frame's inverse transpose, which turns normals
+    Vec4 sizeFlat;                   // xyz: the part's size; w: 1 flat-shaded, 0 smooth
+    Vec4 colorLayer;                 // rgb: the material's colour; w: the texture's layer
 };
 
 // A soft dark oval on the ground under an object: the cheap shadow of animals, trees and props.
@@ -56,15 +57,26 @@ struct Lighting {
     float fogEnd = 220.0f;
 };
 
-// Terrain triangles with their colours, three vertices each (flat-shaded).
+// Terrain triangles with their colours, three vertices each (flat-shaded), in chunks of the
+// square so what the camera cannot see is not drawn.
 struct TerrainVertex {
     Vec3 position{0.0f};
     Vec3 normal{0.0f, 1.0f, 0.0f};
     Vec3 color{1.0f};
 };
+struct VertexRange {
+    std::uint32_t first = 0;
+    std::uint32_t count = 0;
+};
+struct TerrainChunk {
+    VertexRange vertices;
+    Vec3 centre{0.0f};
+    float radius = 0.0f;
+};
 struct TerrainMesh {
     std::vector<TerrainVertex> vertices;
-    std::uint64_t revision = 0;  // changes whenever the vertices do
+    std::vector<TerrainChunk> chunks;  // in vertex order, so neighbours in sight draw as one range
+    std::uint64_t revision = 0;        // changes whenever the vertices do
 };
 
 // A vertex of the UI, in UI units (top left origin, y down). The fragment shader draws the shape
@@ -98,6 +110,7 @@ struct RenderFrame {
     std::array<std::vector<PartInstance>, kPrimitiveCount> parts;  // by Primitive
     std::vector<BlobShadow> shadows;
     const TerrainMesh* terrain = nullptr;
+    std::vector<VertexRange> terrainInSight;  // of terrain's vertices
     std::vector<TextureUpload> uploads;
     std::vector<UiVertex> ui;
     Vec2 uiSize{1280.0f, 720.0f};  // the screen in UI units

@@ -44,8 +44,11 @@ layout(location = 3) in vec3 a_uvCap;  // uv, capsule half
 layout(location = 4) in vec4 i_row0;
 layout(location = 5) in vec4 i_row1;
 layout(location = 6) in vec4 i_row2;
-layout(location = 7) in vec4 i_sizeFlat;
-layout(location = 8) in vec4 i_colorLayer;
+layout(location = 7) in vec4 i_normal0;
+layout(location = 8) in vec4 i_normal1;
+layout(location = 9) in vec4 i_normal2;
+layout(location = 10) in vec4 i_sizeFlat;
+layout(location = 11) in vec4 i_colorLayer;
 uniform mat4 u_viewProjection;
 uniform bool u_capsule;
 out vec3 v_uvLayer;
@@ -62,11 +65,10 @@ void main() {
         scale = vec3(size.x, cap, size.z);
         lift = 0.5 * (size.y - cap) * a_uvCap.z;
     }
-    vec4 local = vec4(a_position * scale + vec3(0.0, lift, 0.0), 1.0);
-    vec3 world = vec3(dot(i_row0, local), dot(i_row1, local), dot(i_row2, local));
-    // The rows make the transpose of the frame; its inverse carries normals.
-    mat3 frameTransposed = mat3(i_row0.xyz, i_row1.xyz, i_row2.xyz);
-    vec3 n = normalize(inverse(frameTransposed) * (mix(a_smoothNormal, a_faceNormal, i_sizeFlat.w) / scale));
+    vec4 at = vec4(a_position * scale + vec3(0.0, lift, 0.0), 1.0);
+    vec3 world = vec3(dot(i_row0, at), dot(i_row1, at), dot(i_row2, at));
+    vec3 local = mix(a_smoothNormal, a_faceNormal, i_sizeFlat.w) / scale;
+    vec3 n = normalize(vec3(dot(i_normal0.xyz, local), dot(i_normal1.xyz, local), dot(i_normal2.xyz, local)));
     Light light = lightAt(n, world);
     v_scale = light.scale * i_colorLayer.rgb;
     v_add = light.add;

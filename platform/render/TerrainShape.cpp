@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace prowl {
 namespace {
@@ -51,35 +52,55 @@ void TerrainShape::rebuild(const Terrain& terrain) {
 
     const int resolution = terrain.resolution();
     const int step = (resolution + kMaxDrawnCells - 1) / kMaxDrawnCells;
+    const int chunk = step * kChunkCells;
     auto at = [&](int i, int j) { return terrain.vertex(std::min(i, resolution), std::min(j, resolution)); };
     auto colorAt = [&](Vec3 a, Vec3 b, Vec3 c, int i, int j, int half) {
         const Vec3 centre = (a + b + c) / 3.0f;
         return terrain.colorAt(centre.x, centre.z) * variation(i, j, half);
     };
-    for (int j = 0; j < resolution; j += step) {
-        for (int i = 0; i < resolution; i += step) {
-            // Split along the diagonal from the low corner (i, j) to the high one, as heightAt is.
-            const Vec3 a = at(i, j), b = at(i + step, j), c = at(i + step, j + step), d = at(i, j + step);
-            triangle(mesh_, a, c, b, colorAt(a, c, b, i, j, 0));
-            triangle(mesh_, a, d, c, colorAt(a, d, c, i, j, 1));
+    for (int cj = 0; cj < resolution; cj += chunk) {
+        for (int ci = 0; ci < resolution; ci += chunk) {
+            const auto first = static_cast<std::uint32_t>(mesh_.vertices.size());
+            for (int j = cj; j < std::min(cj + chunk, resolution); j += step) {
+                for (int i = ci; i < std::min(ci + chunk, resolution); i += step) {
+                    // Split along the diagonal from the low corner (i, j) to the high one, as heightAt is.
+                    const Vec3 a = at(i, j), b = at(i + step, j), c = at(i + step, j + step), d = at(i, j + step);
+                    triangle(mesh_, a, c, b, colorAt(a, c, b, i, j, 0));
+                    triangle(mesh_, a, d, c, colorAt(a, d, c, i, j, 1));
+                }
+            }
+            closeChunk(first);
         }
     }
 
     // The skirt: each edge segment p -> q hangs down as a wall, taken in the order that makes it
-    // face out of the square.
+    // face out of the square; one chunk per side.
     const Vec3 drop{0.0f, -kSkirtDepth, 0.0f};
     const Vec3 shade = terrain.def().lowColor * kSkirtShade;
     auto wall = [&](Vec3 p, Vec3 q) {
         triangle(mesh_, p, q, q + drop, shade);
         triangle(mesh_, p, q + drop, p + drop, shade);
     };
-    for (int k = 0; k < resolution; k += step) {
-        const int next = std::min(k + step, resolution);
-        wall(at(k, 0), at(next, 0));
-        wall(at(resolution, k), at(resolution, next));
-        wall(at(next, resolution), at(k, resolution));
-        wall(at(0, next), at(0, k));
+    auto side = [&](auto edge) {
+        const auto first = static_cast<std::uint32_t>(mesh_.vertices.size());
+        for (int k = 0; k < resolution; k += step) edge(k, std::min(k + step, resolution));
+        closeChunk(first);
+    };
+    side([&](int k, int next) { wall(at(k, 0), at(next, 0)); });
+    side([&](int k, int next) { wall(at(resolution, k), at(resolution, next)); });
+    side([&](int k, int next) { wall(at(next, resolution), at(k, resolution)); });
+    side([&](int k, int next) { wall(at(0, next), at(0, k)); });
+}
+
+void TerrainShape::closeChunk(std::uint32_t first) {
+    const auto end = static_cast<std::uint32_t>(mesh_.vertices.size());
+    if (end == first) return;
+    Vec3 low{INFINITY}, high{-INFINITY};
+    for (std::uint32_t v = first; v < end; ++v) {
+        low = glm::min(low, mesh_.vertices[v].position);
+        high = glm::max(high, mesh_.vertices[v].position);
     }
+    mesh_.chunks.push_back({{first, end - first}, (low + high) * 0.5f, glm::length(high - low) * 0.5f});
 }
 
 }  // namespace prowl

@@ -2,8 +2,9 @@
 // The drawn ground: a Terrain's grid as flat-shaded triangles with the same diagonal split its
 // heightAt uses, so animals stand exactly on what is drawn. Each triangle takes the terrain's
 // colour at its centre, lightly varied so the grass does not look painted; a skirt hangs from the
-// edge so the square does not look like paper when the camera sees past it. Rebuilt only when the
-// terrain or its parameters change.
+// edge so the square does not look like paper when the camera sees past it. The triangles come in
+// square chunks (and one chunk per side of the skirt), each with a bounding sphere. Rebuilt only
+// when the terrain or its parameters change.
 
 #include "platform/physics/Terrain.h"
 #include "platform/render/RenderFrame.h"
@@ -17,9 +18,12 @@ public:
 
     // Grids finer than this many cells a side are drawn at every second (third...) vertex.
     static constexpr int kMaxDrawnCells = 192;
+    // Drawn cells along each side of a chunk.
+    static constexpr int kChunkCells = 8;
 
 private:
     void rebuild(const Terrain& terrain);
+    void closeChunk(std::uint32_t first);
 
     Handle terrain_{};
     TerrainDef def_;

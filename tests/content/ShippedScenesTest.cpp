@@ -233,7 +233,7 @@ std::set<const Button*> tappable(Scene& scene, const UiScreen& screen) {
 }
 
 // Every state a player can bring each screen into: the screen shown alone, and in the menu with
-// the consent dialog on or off and each showroom lion.
+// the consent dialog on or off, each showroom lion, and the level locks on or all won off.
 template <class Visit>
 void forEveryScreenState(Scene& scene, Visit visit) {
     std::vector<Panel*> panels;
@@ -241,8 +241,13 @@ void forEveryScreenState(Scene& scene, Visit visit) {
     std::vector<SceneObject*> dialogs{nullptr};
     scene.each<game::gdprdialog>([&](game::gdprdialog& d) { dialogs.push_back(d.gdprscence.get()); });
     std::vector<SceneObject*> lions;
+    std::vector<SceneObject*> locks;
     scene.each<game::SmoothFollowLionCam>([&](game::SmoothFollowLionCam& s) {
         for (const auto& l : s.SelectLion) lions.push_back(l.get());
+    });
+    scene.each<game::MainMenu>([&](game::MainMenu& m) {
+        for (const auto& l : m.levels) locks.push_back(l.get());
+        for (const auto& l : m.levels13) locks.push_back(l.get());
     });
     const std::size_t lionStates = std::max<std::size_t>(1, lions.size());
     for (Panel* shown : panels) {
@@ -252,7 +257,10 @@ void forEveryScreenState(Scene& scene, Visit visit) {
                 if (d) d->setActive(d != dialogOff);
             for (std::size_t lion = 0; lion < lionStates; ++lion) {
                 for (std::size_t i = 0; i < lions.size(); ++i) lions[i]->setActive(i == lion);
-                visit();
+                for (bool locked : {true, false}) {
+                    for (SceneObject* lock : locks) lock->setActive(locked);
+                    visit();
+                }
             }
         }
     }
@@ -294,6 +302,7 @@ TEST_P(ShippedScenes, LoadWithEveryReferenceBoundAndEveryHandlerThere) {
 
 TEST_P(ShippedScenes, EveryButtonCanBeTappedWhereItIsDrawn) {
     Scene& scene = open(GetParam());
+    world->engine().runFrames(60);  // buttons that slide in have come to rest
     for (const UiScreen& screen : kScreens) {
         std::set<const Button*> reached;
         Findings f;

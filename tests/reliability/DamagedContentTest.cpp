@@ -1,4 +1,4 @@
-// Damaged content: every value of a real scene file is removed, then corrupted, one at a time. Each
+// Damaged content: the values of real scene files are removed, then corrupted, one at a time. Each
 // damaged copy either fails to load with a content error that names the file and the place in it,
 // or it loads and plays, where a fault stops only the call that met it (the engine logs it and
 // the frame goes on). No copy crashes the game or lets an exception out of a frame.
@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -73,18 +74,43 @@ std::vector<json> corruptionsOf(const json& v) {
     }
 }
 
-// Every value below `at`, depth first: its removal, then each of its corruptions.
-void collectDamages(const json& file, const json::json_pointer& at, std::vector<Damage>& out) {
+// Which values of a file are damaged: every one, or each kind once (the first value at each place
+// of the structure, a component's fields told apart by its class). The menu and the prefabs repeat
+// themselves (48 locks, dozens of buttons alike) and take minutes value by value under the
+// sanitizers, so the suite damages each kind of theirs once; PROWL_DAMAGE_EVERY_VALUE=1 damages
+// every value of every file.
+enum class Coverage { EachKind, EveryValue };
+
+bool everyValueAsked() {
+    const char* every = std::getenv("PROWL_DAMAGE_EVERY_VALUE");
+    return every && *every && std::string_view(every) != "0";
+}
+
+// The kind of the value `key` (or element) of a value of kind `parentKind`: "/objects/*/components/Collider/size".
+std::string kindOf(const std::string& parentKind, const json& parent, const std::string& key) {
+    if (!parent.is_array()) return parentKind + "/" + key;
+    const json& element = parent[std::stoul(key)];
+    const auto cls = element.is_object() ? element.find("class") : element.end();
+    return parentKind + "/" + (element.is_object() && cls != element.end() && cls->is_string() ? cls->get<std::string>() : "*");
+}
+
+// The values below `at`, depth first: each one's removal, then each of its corruptions.
+void collectDamages(const json& file, const json::json_pointer& at, const std::string& kind, Coverage coverage,
+                    std::set<std::string>& seenKinds, std::vector<Damage>& out) {
     const json& here = file[at];
-    std::vector<json::json_pointer> children;
+    std::vector<std::string> keys;
     if (here.is_object())
-        for (auto it = here.begin(); it != here.end(); ++it) children.push_back(at / it.key());
+        for (auto it = here.begin(); it != here.end(); ++it) keys.push_back(it.key());
     else if (here.is_array())
-        for (std::size_t i = 0; i < here.size(); ++i) children.push_back(at / i);
-    for (const auto& child : children) {
-        out.push_back({child, std::nullopt});
-        for (json& corruption : corruptionsOf(file[child])) out.push_back({child, std::move(corruption)});
-        collectDamages(file, child, out);
+        for (std::size_t i = 0; i < here.size(); ++i) keys.push_back(std::to_string(i));
+    for (const std::string& key : keys) {
+        const json::json_pointer child = at / key;
+        const std::string childKind = kindOf(kind, here, key);
+        if (seenKinds.insert(childKind).second || coverage == Coverage::EveryValue) {
+            out.push_back({child, std::nullopt});
+            for (json& corruption : corruptionsOf(file[child])) out.push_back({child, std::move(corruption)});
+        }
+        collectDamages(file, child, childKind, coverage, seenKinds, out);
     }
 }
 
@@ -142,6 +168,7 @@ std::string playDamaged(const fs::path& contentRoot, int index) {
 struct DamagedFile {
     std::string file;  // under the content folder
     int scene;
+    Coverage coverage;
 };
 
 void PrintTo(const DamagedFile& f, std::ostream* out) { *out << f.file << " (scene " << f.scene << ")"; }
@@ -149,7 +176,9 @@ void PrintTo(const DamagedFile& f, std::ostream* out) { *out << f.file << " (sce
 void addPrefabsNamedIn(const json& v, std::set<std::string>& prefabs) {
     if (v.is_object()) {
         for (auto it = v.begin(); it != v.end(); ++it) {
-            if (it.key() == "prefab" && it->is_string()) prefabs.insert("prefabs/" + it->get<std::string>() + ".json");
+            // An object's "prefab" names its prefab by id; a field names one as "prefab:<id>".
+            if (it.key() == "prefab" && it->is_string() && !it->get<std::string>().starts_with("prefab:"))
+                prefabs.insert("prefabs/" + it->get<std::string>() + ".json");
             addPrefabsNamedIn(*it, prefabs);
         }
     } else if (v.is_array()) {
@@ -164,13 +193,15 @@ json readJson(const fs::path& path) {
     return json::parse(in, nullptr, false);
 }
 
-// The menu's scene file, the first level's and every prefab the first level uses: together they
-// hold every kind of object the game has.
+// The menu's scene file, the first level's (value by value) and every prefab the first level uses:
+// together they hold every kind of object the game has.
 std::vector<DamagedFile> filesToDamage() {
     const fs::path content = WorldOptions::defaultContentRoot();
     const json build = readJson(content / "build.json");
     if (!build.is_object() || !build.contains("scenes") || build["scenes"].size() < 2) return {};
-    std::vector<DamagedFile> files = {{build["scenes"][0].get<std::string>(), 0}, {build["scenes"][1].get<std::string>(), 1}};
+    const Coverage most = everyValueAsked() ? Coverage::EveryValue : Coverage::EachKind;
+    std::vector<DamagedFile> files = {{build["scenes"][0].get<std::string>(), 0, most},
+                                      {build["scenes"][1].get<std::string>(), 1, Coverage::EveryValue}};
     std::set<std::string> prefabs;
     for (std::set<std::string> next = {files[1].file}; !next.empty();) {
         std::set<std::string> named;
@@ -179,7 +210,7 @@ std::vector<DamagedFile> filesToDamage() {
         for (const std::string& prefab : named)
             if (prefabs.insert(prefab).second) next.insert(prefab);
     }
-    for (const std::string& prefab : prefabs) files.push_back({prefab, 1});
+    for (const std::string& prefab : prefabs) files.push_back({prefab, 1, most});
     return files;
 }
 
@@ -201,7 +232,8 @@ TEST_P(DamagedContent, EveryDamagedValueGivesAClearErrorOrAGameThatRuns) {
     ASSERT_FALSE(original.is_discarded()) << target.file << " is not JSON";
     MirroredContent mirror(real, target.file);
     std::vector<Damage> damages;
-    collectDamages(original, json::json_pointer(), damages);
+    std::set<std::string> seenKinds;
+    collectDamages(original, json::json_pointer(), "", target.coverage, seenKinds, damages);
     for (const Damage& damage : damages) {
         mirror.write(damage.appliedTo(original));
         EXPECT_EQ(playDamaged(mirror.root(), target.scene), "") << target.file << ": " << damage.what();

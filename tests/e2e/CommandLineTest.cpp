@@ -1,0 +1,55 @@
+// The prowl executable run headless on the real content with scripted input and the autopilot,
+// read back through its summary.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+// Runs prowl with `args` and returns the summary it prints at the end.
+nlohmann::json summaryOf(const std::string& args) {
+    const std::string command = std::string(PROWL_EXE) + " --headless --summary " + args + " 2>/dev/null";
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return {};
+    std::array<char, 4096> buffer{};
+    while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) out.append(buffer.data(), n);
+    const int status = pclose(pipe);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command << "\n" << out;
+    const auto brace = out.rfind("\n{");
+    return nlohmann::json::parse(out.substr(brace == std::string::npos ? 0 : brace + 1), nullptr, false);
+}
+
+double headingOf(const nlohmann::json& s) { return s["lion"]["heading"].get<double>(); }
+
+TEST(CommandLine, TheStickHeldAndLetGoMovesTheLionThenAPressPausesTheLevel) {
+    const auto still = summaryOf("--scene 5 --mode 2 --seconds 2");
+    const auto moved = summaryOf("--scene 5 --mode 2 --stick 0.5,1@0.5 --stick 0,0@1.5 --press GamePlay.PauseButton@2.5 --seconds 4");
+    ASSERT_TRUE(moved.is_object() && still.is_object());
+    EXPECT_EQ(moved["mode"], 2);
+    EXPECT_EQ(moved["outcome"], "playing");
+    EXPECT_EQ(moved["timeScale"], 0.0);
+    EXPECT_NEAR(moved["gameTime"].get<double>(), 2.5, 1e-3) << "paused at 2.5 s";
+    EXPECT_NE(std::find(moved["visiblePanels"].begin(), moved["visiblePanels"].end(), "PausedPanel"), moved["visiblePanels"].end());
+    EXPECT_EQ(moved["lion"]["clip"], "idle") << "let go, the lion stands";
+    EXPECT_GT(std::abs(headingOf(moved) - headingOf(still)), 10.0) << "held to the right, the lion turned";
+    EXPECT_NE(moved["lion"]["position"], still["lion"]["position"]);
+    EXPECT_EQ(moved["alivePrey"], 6);
+    EXPECT_EQ(moved["remaining"], 4);
+}
+
+TEST(CommandLine, TheAutopilotWinsTheFirstLevel) {
+    const auto s = summaryOf("--scene 1 --autopilot --seconds 15");
+    EXPECT_EQ(s["outcome"], "won");
+    EXPECT_EQ(s["store"], nlohmann::json({{"PPOne", 1}}));
+    EXPECT_EQ(s["timeScale"], 0.0) << "stopped on the success screen";
+}
+
+}  // namespace
