@@ -78,21 +78,24 @@ bool WindowHost::init(App& app, std::string& error) {
     const Options& o = app.options();
     // The log reaches standard error by itself with --log - and in a window without --log.
     reportsToStandardError_ = o.logPath == "-" || (o.logPath.empty() && o.host == Options::HostKind::Window);
-    reportingHost = this;
     glfwSetErrorCallback([](int, const char* message) {
         lastGlfwError = message ? message : "";
-        if (reportingHost && reportingHost->app_) reportingHost->report("GLFW: " + lastGlfwError);
+        if (reportingHost) reportingHost->report("GLFW: " + lastGlfwError);
     });
     const bool opened = o.screenshot.empty() ? openWindow(error) : openOffscreen(error);
     if (!opened || !startDrawing(error)) return false;
+    // From here on GLFW's errors go to the log; before, they are part of the start-up message.
+    reportingHost = this;
     if (o.screenshot.empty()) {
         DevLog& log = app.engine().log();
         app.world().useLinks(std::make_unique<DesktopLinkOpener>(log));
         app.world().useAudioDevice(openDefaultAudioDevice(log));
     }
+    if (!app.start(error)) return false;
+    // The clock starts with the first frame: loading the scene is no time the game owes.
     started_ = std::chrono::steady_clock::now();
     lastTick_ = glfwStarted_ ? glfwGetTime() : 0.0;
-    return app.start(error);
+    return true;
 }
 
 bool WindowHost::openWindow(std::string& error) {
@@ -108,6 +111,7 @@ bool WindowHost::openWindow(std::string& error) {
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
     glfwWindowHint(GLFW_DEPTH_BITS, 24);
+    glfwWindowHint(GLFW_STENCIL_BITS, 0);
     glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
     GLFWmonitor* monitor = o.fullscreen ? glfwGetPrimaryMonitor() : nullptr;
     const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;

@@ -26,7 +26,8 @@ Track readTrack(const AssetValue& t, float length) {
     t.expectKeys({"joint", "channel", "keys", "note"});
     Track track;
     track.joint = t["joint"].name();
-    track.channel = t["channel"].choice({"position", "rotation"}) == 0 ? Track::Channel::Position : Track::Channel::Rotation;
+    track.channel = t["channel"].choice({"position", "rotation"}) == 0 ? Track::Channel::Position
+                                                                       : Track::Channel::Rotation;
     track.keys = readKeys(t["keys"], length);
     return track;
 }

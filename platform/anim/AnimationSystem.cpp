@@ -9,9 +9,37 @@ namespace {
 // Whether `object` runs an animation of its own, which then poses its part of the tree.
 bool animatesItself(const SceneObject& object) {
     for (const auto& c : object.components())
-        if ((dynamic_cast<const Animation*>(c.get()) || dynamic_cast<const Animator*>(c.get())) && c->enabled())
+        if ((dynamic_cast<const Animation*>(c.get()) || dynamic_cast<const Animator*>(c.get())) &&
+            c->enabled())
             return true;
     return false;
+}
+
+// The joint of each track of `clip` in `model`, -1 where the model has none.
+std::vector<int> jointsOfTracks(const Clip& clip, const Model& model) {
+    std::vector<int> joints;
+    joints.reserve(clip.tracks.size());
+    for (const Track& track : clip.tracks) joints.push_back(model.jointIndex(track.joint));
+    return joints;
+}
+
+// The pose of `model` at `elapsed` seconds into `clip`, over `pose` (one entry per joint): the
+// rest pose, moved by the tracks whose joints `joints` gives.
+void sample(const Clip& clip, float elapsed, const Model& model, const std::vector<int>& joints,
+            std::vector<JointPose>& pose) {
+    for (std::size_t i = 0; i < model.joints.size(); ++i) pose[i] = model.joints[i].rest();
+    if (clip.finished(elapsed)) return;
+    const float time = clip.localTime(elapsed);
+    for (std::size_t k = 0; k < clip.tracks.size() && k < joints.size(); ++k) {
+        if (joints[k] < 0) continue;
+        const auto j = static_cast<std::size_t>(joints[k]);
+        const Track& track = clip.tracks[k];
+        const ModelJoint& rest = model.joints[j];
+        if (track.channel == Track::Channel::Position)
+            pose[j].position = rest.position + track.sample(time);
+        else
+            pose[j].rotation = fromEuler(rest.rotation + track.sample(time));
+    }
 }
 
 }  // namespace
@@ -22,7 +50,8 @@ void AnimationSystem::step(Scene& scene) {
         if (!animation.activeAndEnabled()) return;
         animation.startAutoPlay();
         animation.advance(dt);
-        if (animation.currentAsset()) poseTree(animation.object(), animation.currentAsset(), animation.elapsed());
+        if (animation.currentAsset())
+            poseTree(animation.object(), animation.currentAsset(), animation.elapsed());
     });
     scene.each<Animator>([&](Animator& animator) {
         if (!animator.activeAndEnabled()) return;
@@ -51,32 +80,9 @@ const std::vector<int>& AnimationSystem::jointsFor(const AssetRef<Clip>& clip, c
     const Key key{clip.get(), model.get()};
     auto it = bindings_.find(key);
     if (it == bindings_.end())
-        it = bindings_.emplace(key, Binding{clip.shared(), model.shared(), jointsOfTracks(*clip, *model)}).first;
+        it = bindings_.emplace(key, Binding{clip.shared(), model.shared(), jointsOfTracks(*clip, *model)})
+                 .first;
     return it->second.joints;
-}
-
-std::vector<int> AnimationSystem::jointsOfTracks(const Clip& clip, const Model& model) {
-    std::vector<int> joints;
-    joints.reserve(clip.tracks.size());
-    for (const Track& track : clip.tracks) joints.push_back(model.jointIndex(track.joint));
-    return joints;
-}
-
-void AnimationSystem::sample(const Clip& clip, float elapsed, const Model& model, const std::vector<int>& joints,
-                             std::vector<JointPose>& pose) {
-    for (std::size_t i = 0; i < model.joints.size(); ++i) pose[i] = model.joints[i].rest();
-    if (clip.finished(elapsed)) return;
-    const float time = clip.localTime(elapsed);
-    for (std::size_t k = 0; k < clip.tracks.size() && k < joints.size(); ++k) {
-        if (joints[k] < 0) continue;
-        const auto j = static_cast<std::size_t>(joints[k]);
-        const Track& track = clip.tracks[k];
-        const ModelJoint& rest = model.joints[j];
-        if (track.channel == Track::Channel::Position)
-            pose[j].position = rest.position + track.sample(time);
-        else
-            pose[j].rotation = fromEuler(rest.rotation + track.sample(time));
-    }
 }
 
 }  // namespace prowl

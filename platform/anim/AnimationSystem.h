@@ -24,17 +24,10 @@
 namespace prowl {
 
 class AnimationSystem final : public System {
-public:
+  public:
     void step(Scene& scene) override;
 
-    // The pose of `model` at `elapsed` seconds into `clip` (rest where it has no track), written
-    // over `pose`, which must hold one entry per joint. `joints` gives the joint of each track of
-    // the clip (-1 for none), as jointsOfTracks makes it.
-    static void sample(const Clip& clip, float elapsed, const Model& model, const std::vector<int>& joints,
-                       std::vector<JointPose>& pose);
-    static std::vector<int> jointsOfTracks(const Clip& clip, const Model& model);
-
-private:
+  private:
     using Key = std::pair<const Clip*, const Model*>;
     struct KeyHash {
         std::size_t operator()(const Key& k) const {

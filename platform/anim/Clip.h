@@ -1,6 +1,7 @@
 #pragma once
-// A keyframe clip on the named joints of a model. Clips are content ("clip:lion/bite") and are
-// played by name on an Animation component, or through an animator controller on an Animator.
+// A keyframe clip on the named joints of a model. Clips are content ("clip:lion/bite",
+// content/clips/lion/bite.json; AnimAssets.h gives the format) and are played by name on an
+// Animation component, or through an animator controller on an Animator.
 
 #include <string>
 #include <string_view>
@@ -11,7 +12,11 @@
 
 namespace prowl {
 
-enum class WrapMode { Loop, Once, Clamp };
+enum class WrapMode {
+    Loop,   // wraps round to its beginning (gaits, idle)
+    Once,   // plays to its end, then the model is back in its rest pose and the clip stops playing
+    Clamp,  // plays to its end and holds its last pose while it stays the current clip (Die, limp)
+};
 
 struct Keyframe {
     float time = 0.0f;  // seconds from the start of the clip
@@ -20,7 +25,7 @@ struct Keyframe {
 
 struct Track {
     enum class Channel { Position, Rotation };
-    std::string joint;  // the name of the joint object under the model
+    std::string joint;  // the name of the model joint it moves
     Channel channel = Channel::Rotation;
     std::vector<Keyframe> keys;  // sorted by time
 
@@ -29,7 +34,7 @@ struct Track {
 };
 
 class Clip : public Asset {
-public:
+  public:
     static constexpr std::string_view kAssetKind = "clip";
     std::string name;  // the name it is played by ("bite")
     float length = 1.0f;
@@ -44,7 +49,7 @@ public:
 
 // An animator controller: for Prowl's prey, a named gait with its looping clip.
 class AnimatorController : public Asset {
-public:
+  public:
     static constexpr std::string_view kAssetKind = "controller";
     std::string name;
     AssetRef<Clip> clip;

@@ -20,7 +20,7 @@ namespace prowl {
 using VoiceId = std::uint32_t;
 
 class AudioDevice {
-public:
+  public:
     virtual ~AudioDevice() = default;
     // Starts `sound` from its beginning at `gain` (0..1). Returns its voice, or 0 when every voice
     // is busy.
@@ -39,14 +39,18 @@ inline constexpr int kVoiceSlots = 32;
 inline VoiceId voiceId(int slot, std::uint32_t generation) {
     return generation * kVoiceSlots + static_cast<VoiceId>(slot) + 1;
 }
-inline int slotOf(VoiceId voice) { return static_cast<int>((voice - 1) % kVoiceSlots); }
+inline int slotOf(VoiceId voice) {
+    return static_cast<int>((voice - 1) % kVoiceSlots);
+}
 // A gain within 0..1; NaN is silence.
-inline float clampGain(float gain) { return std::isnan(gain) ? 0.0f : std::clamp(gain, 0.0f, 1.0f); }
+inline float clampGain(float gain) {
+    return std::isnan(gain) ? 0.0f : std::clamp(gain, 0.0f, 1.0f);
+}
 
 // Plays silently: each voice only counts its time, so a voice played once ends when its sound
 // would have, and tests can see every voice's sound, gain and position.
 class NullAudioDevice final : public AudioDevice {
-public:
+  public:
     struct Voice {
         const SoundSpec* sound = nullptr;  // nullptr while the slot is free
         bool loop = false;
@@ -66,7 +70,7 @@ public:
     // Voices playing now.
     int playingCount() const;
 
-private:
+  private:
     Voice* findMutable(VoiceId voice);
 
     std::array<Voice, kVoiceSlots> voices_{};

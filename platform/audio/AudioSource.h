@@ -14,7 +14,7 @@
 namespace prowl {
 
 class AudioSource : public Component {
-public:
+  public:
     static constexpr std::string_view kClassName = "AudioSource";
     std::string sound;
     bool loop = true;
@@ -31,7 +31,7 @@ public:
     // The request since the last audio step, cleared as it is read (by the AudioSystem).
     Request takeRequest() { return std::exchange(request_, Request::None); }
 
-private:
+  private:
     Request request_ = Request::None;
 };
 

@@ -6,7 +6,9 @@
 
 namespace prowl {
 
-AudioSystem::~AudioSystem() { stopAll(); }
+AudioSystem::~AudioSystem() {
+    stopAll();
+}
 
 void AudioSystem::setDevice(AudioDevice& device) {
     stopAll();
@@ -70,7 +72,8 @@ void AudioSystem::start(AudioSource& source, Playing* playing, Engine& engine) {
 }
 
 AudioSystem::Playing* AudioSystem::find(Handle source) {
-    auto it = std::find_if(playing_.begin(), playing_.end(), [&](const Playing& p) { return p.source == source; });
+    auto it =
+        std::find_if(playing_.begin(), playing_.end(), [&](const Playing& p) { return p.source == source; });
     return it == playing_.end() ? nullptr : &*it;
 }
 

@@ -17,7 +17,7 @@
 namespace prowl {
 
 class AudioSystem final : public System {
-public:
+  public:
     // `device` must outlive the system, or be replaced first.
     explicit AudioSystem(AudioDevice& device) : device_(&device) {}
     ~AudioSystem() override;
@@ -34,7 +34,7 @@ public:
     // The voice of `source`, 0 while it has none.
     VoiceId voiceOf(const AudioSource& source) const;
 
-private:
+  private:
     struct Playing {
         Handle source;
         VoiceId voice;  // 0 when it ended, was stopped, or could not start

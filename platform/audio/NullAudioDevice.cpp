@@ -1,7 +1,7 @@
-#include "platform/audio/AudioDevice.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "platform/audio/AudioDevice.h"
 
 namespace prowl {
 
@@ -46,7 +46,8 @@ void NullAudioDevice::update(float seconds) {
 }
 
 int NullAudioDevice::playingCount() const {
-    return static_cast<int>(std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.sound; }));
+    return static_cast<int>(
+        std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.sound; }));
 }
 
 }  // namespace prowl

@@ -14,7 +14,7 @@ namespace prowl {
 namespace {
 
 class OpenAlDevice final : public AudioDevice {
-public:
+  public:
     // The default device, or nullptr with the reason in `error`.
     static std::unique_ptr<OpenAlDevice> open(std::string& error) {
         ALCdevice* device = alcOpenDevice(nullptr);
@@ -73,7 +73,7 @@ public:
     // OpenAL plays on its own; nothing to count.
     void update(float) override {}
 
-private:
+  private:
     struct Buffer {
         const SoundSpec* sound;
         ALuint id;
@@ -88,10 +88,12 @@ private:
     static ALuint upload(const SoundSpec& sound) {
         const std::vector<float> samples = synthesize(sound, kSoundSampleRate);
         std::vector<ALshort> pcm(samples.size());
-        for (std::size_t i = 0; i < samples.size(); ++i) pcm[i] = static_cast<ALshort>(std::lround(samples[i] * 32767.0f));
+        for (std::size_t i = 0; i < samples.size(); ++i)
+            pcm[i] = static_cast<ALshort>(std::lround(samples[i] * 32767.0f));
         ALuint id = 0;
         alGenBuffers(1, &id);
-        alBufferData(id, AL_FORMAT_MONO16, pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(ALshort)), kSoundSampleRate);
+        alBufferData(id, AL_FORMAT_MONO16, pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(ALshort)),
+                     kSoundSampleRate);
         return id;
     }
 

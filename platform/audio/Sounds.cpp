@@ -17,7 +17,7 @@ constexpr float kTau = 2.0f * std::numbers::pi_v<float>;
 
 // White noise in [-1, 1), the same sequence for the same seed.
 class Noise {
-public:
+  public:
     explicit Noise(std::uint32_t seed) : state_(seed ? seed : 1u) {}
     float operator()() {
         state_ ^= state_ << 13;
@@ -26,24 +26,24 @@ public:
         return static_cast<float>(state_ >> 8) / 8388608.0f - 1.0f;
     }
 
-private:
+  private:
     std::uint32_t state_;
 };
 
 // One-pole low-pass filter.
 class LowPass {
-public:
+  public:
     LowPass(float cutoffHz, int rate) : a_(1.0f - std::exp(-kTau * cutoffHz / static_cast<float>(rate))) {}
     float operator()(float x) { return y_ += a_ * (x - y_); }
 
-private:
+  private:
     float a_;
     float y_ = 0.0f;
 };
 
 // Band-pass biquad with 0 dB at its centre (the audio cookbook's constant-peak form).
 class BandPass {
-public:
+  public:
     BandPass(float centreHz, float q, int rate) {
         const float w = kTau * centreHz / static_cast<float>(rate);
         const float alpha = std::sin(w) / (2.0f * q);
@@ -61,14 +61,14 @@ public:
         return y;
     }
 
-private:
+  private:
     float b0_, a1_, a2_;
     float x1_ = 0.0f, x2_ = 0.0f, y1_ = 0.0f, y2_ = 0.0f;
 };
 
 // A sawtooth whose corners are rounded off (polyBLEP), so low voices do not alias.
 class Saw {
-public:
+  public:
     float operator()(float hz, int rate) {
         const float step = hz / static_cast<float>(rate);
         phase_ += step;
@@ -84,24 +84,26 @@ public:
         return y;
     }
 
-private:
+  private:
     float phase_ = 0.0f;
 };
 
 // A sine whose frequency may change from sample to sample.
 class Sine {
-public:
+  public:
     float operator()(float hz, int rate) {
         phase_ += hz / static_cast<float>(rate);
         phase_ -= std::floor(phase_);
         return std::sin(kTau * phase_);
     }
 
-private:
+  private:
     float phase_ = 0.0f;
 };
 
-float secondsAt(std::size_t i, int rate) { return static_cast<float>(i) / static_cast<float>(rate); }
+float secondsAt(std::size_t i, int rate) {
+    return static_cast<float>(i) / static_cast<float>(rate);
+}
 
 // 0 outside [start, start + length], a smooth bump inside.
 float bump(float t, float start, float length) {
@@ -149,14 +151,17 @@ void addWind(std::span<float> out, int rate) {
 // A cicada swelling through the first half of the loop, and a cricket's triple chirp every 0.8 s.
 void addInsects(std::span<float> out, int rate) {
     // Carriers in double: a float's phase drifts audibly over seconds of kilohertz.
-    auto carrier = [](double hz, double t) { return static_cast<float>(std::sin(2.0 * std::numbers::pi * hz * t)); };
+    auto carrier = [](double hz, double t) {
+        return static_cast<float>(std::sin(2.0 * std::numbers::pi * hz * t));
+    };
     for (std::size_t i = 0; i < out.size(); ++i) {
         const double t = static_cast<double>(i) / rate;
         const float swell = std::pow(std::max(0.0f, carrier(1.0 / 8.0, t)), 2.0f);
         const float pulses = std::pow(0.5f + 0.5f * carrier(60.0, t + 1.0 / 240.0), 4.0f);
         float sound = 0.05f * swell * pulses * carrier(4300.0, t);
         const auto inGroup = static_cast<float>(std::fmod(t, 0.8));
-        if (inGroup < 0.15f) sound += 0.03f * bump(std::fmod(inGroup, 0.05f), 0.0f, 0.025f) * carrier(3100.0, t);
+        if (inGroup < 0.15f)
+            sound += 0.03f * bump(std::fmod(inGroup, 0.05f), 0.0f, 0.025f) * carrier(3100.0, t);
         out[i] += sound;
     }
 }
@@ -200,7 +205,8 @@ struct Growl {
 
 float growlPitch(const Growl& g, float x) {
     const float rise = 0.2f;
-    return x < rise ? std::lerp(g.fromHz, g.peakHz, x / rise) : std::lerp(g.peakHz, g.toHz, (x - rise) / (1.0f - rise));
+    return x < rise ? std::lerp(g.fromHz, g.peakHz, x / rise)
+                    : std::lerp(g.peakHz, g.toHz, (x - rise) / (1.0f - rise));
 }
 
 float growlEnvelope(float x) {
@@ -268,7 +274,8 @@ void click(std::span<float> out, int rate) {
     BandPass tick(4000.0f, 2.0f, rate);
     for (std::size_t i = 0; i < out.size(); ++i) {
         const float t = secondsAt(i, rate);
-        out[i] = hit(t, 0.0f, 0.0005f, 0.006f) * std::sin(kTau * 1800.0f * t) + 0.4f * hit(t, 0.0f, 0.0002f, 0.002f) * tick(noise());
+        out[i] = hit(t, 0.0f, 0.0005f, 0.006f) * std::sin(kTau * 1800.0f * t) +
+                 0.4f * hit(t, 0.0f, 0.0002f, 0.002f) * tick(noise());
     }
     normalize(out, 0.8f);
 }
@@ -285,7 +292,9 @@ constexpr std::array<SoundSpec, 5> kSounds{{
 
 }  // namespace
 
-std::span<const SoundSpec> gameSounds() { return kSounds; }
+std::span<const SoundSpec> gameSounds() {
+    return kSounds;
+}
 
 const SoundSpec* findSound(std::string_view id) {
     for (const SoundSpec& s : kSounds)
@@ -294,7 +303,8 @@ const SoundSpec* findSound(std::string_view id) {
 }
 
 std::vector<float> synthesize(const SoundSpec& sound, int sampleRate) {
-    std::vector<float> out(static_cast<std::size_t>(std::lround(sound.seconds * static_cast<float>(sampleRate))), 0.0f);
+    std::vector<float> out(
+        static_cast<std::size_t>(std::lround(sound.seconds * static_cast<float>(sampleRate))), 0.0f);
     sound.synthesize(out, sampleRate);
     for (float& s : out) s = std::isfinite(s) ? std::clamp(s, -1.0f, 1.0f) : 0.0f;
     return out;

@@ -25,30 +25,35 @@ AssetValue AssetValue::open(Content& content, const std::string& relativePath) {
 }
 
 AssetValue::AssetValue(const json& value, std::string file, std::string path)
+    : AssetValue(value, std::make_shared<const std::string>(std::move(file)), std::move(path)) {}
+
+AssetValue::AssetValue(const json& value, std::shared_ptr<const std::string> file, std::string path)
     : value_(&value), file_(std::move(file)), path_(std::move(path)) {}
 
 void AssetValue::fail(const std::string& message) const {
-    throw ContentError(file_ + ": " + (path_.empty() ? std::string() : path_ + ": ") + message);
+    throw ContentError(*file_ + ": " + (path_.empty() ? std::string() : path_ + ": ") + message);
 }
 
-std::string AssetValue::memberPath(std::string_view key) const {
-    return path_.empty() ? std::string(key) : path_ + "." + std::string(key);
+AssetValue AssetValue::member(const json& value, std::string_view key) const {
+    return AssetValue(value, file_, path_.empty() ? std::string(key) : path_ + "." + std::string(key));
 }
 
 void AssetValue::expectKeys(std::initializer_list<std::string_view> allowed) const {
     if (!value_->is_object()) fail(std::string("expected an object, found ") + value_->type_name());
     for (auto it = value_->begin(); it != value_->end(); ++it)
         if (std::find(allowed.begin(), allowed.end(), it.key()) == allowed.end())
-            AssetValue(*it, file_, memberPath(it.key())).fail("unknown key '" + it.key() + "'");
+            member(*it, it.key()).fail("unknown key '" + it.key() + "'");
 }
 
-bool AssetValue::has(std::string_view key) const { return value_->is_object() && value_->contains(key); }
+bool AssetValue::has(std::string_view key) const {
+    return value_->is_object() && value_->contains(key);
+}
 
 AssetValue AssetValue::operator[](std::string_view key) const {
     if (!value_->is_object()) fail(std::string("expected an object, found ") + value_->type_name());
     auto it = value_->find(key);
-    if (it == value_->end()) AssetValue(*value_, file_, memberPath(key)).fail("is missing");
-    return AssetValue(*it, file_, memberPath(key));
+    if (it == value_->end()) member(*value_, key).fail("is missing");
+    return member(*it, key);
 }
 
 std::size_t AssetValue::size(std::size_t least) const {
@@ -91,10 +96,12 @@ float AssetValue::number(float lo, float hi) const {
 long long AssetValue::whole(long long lo, long long hi) const {
     if (!value_->is_number_integer()) fail(std::string("expected a whole number, found ") + value_->dump());
     const bool isUnsigned = value_->is_number_unsigned();
-    const long long n = isUnsigned ? static_cast<long long>(std::min<std::uint64_t>(value_->get<std::uint64_t>(), INT64_MAX))
-                                   : value_->get<long long>();
+    const long long n =
+        isUnsigned ? static_cast<long long>(std::min<std::uint64_t>(value_->get<std::uint64_t>(), INT64_MAX))
+                   : value_->get<long long>();
     if (n < lo || n > hi)
-        fail("expected a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) + ", found " + value_->dump());
+        fail("expected a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) + ", found " +
+             value_->dump());
     return n;
 }
 
@@ -104,7 +111,8 @@ Vec3 AssetValue::vec3() const {
 }
 
 Vec3 AssetValue::color() const {
-    if (!value_->is_array() || value_->size() != 3) fail("expected a colour [r, g, b], found " + value_->dump());
+    if (!value_->is_array() || value_->size() != 3)
+        fail("expected a colour [r, g, b], found " + value_->dump());
     return {(*this)[0].number(0.0f, 1.0f), (*this)[1].number(0.0f, 1.0f), (*this)[2].number(0.0f, 1.0f)};
 }
 

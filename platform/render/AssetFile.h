@@ -10,10 +10,9 @@
 #include <cstddef>
 #include <initializer_list>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/content/Content.h"
 #include "platform/engine/Math.h"
@@ -21,7 +20,7 @@
 namespace prowl {
 
 class AssetValue {
-public:
+  public:
     // The top value of the file `relativePath` under the content folder; throws ContentError when
     // the file cannot be read or parsed.
     static AssetValue open(Content& content, const std::string& relativePath);
@@ -65,12 +64,13 @@ public:
         return typed;
     }
 
-private:
+  private:
+    AssetValue(const nlohmann::json& value, std::shared_ptr<const std::string> file, std::string path);
     std::shared_ptr<Asset> assetOfKind(Content& content, std::string_view kind) const;
-    std::string memberPath(std::string_view key) const;
+    AssetValue member(const nlohmann::json& value, std::string_view key) const;
 
     const nlohmann::json* value_;
-    std::string file_;
+    std::shared_ptr<const std::string> file_;  // shared by every value of the file
     std::string path_;
 };
 

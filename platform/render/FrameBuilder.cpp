@@ -51,7 +51,7 @@ const RenderFrame& FrameBuilder::build(const Scene& scene, int width, int height
     const UiScreen screen = UiScreen::ofPixels(w, h);
     frame_.uiSize = screen.size;
     painter_.paint(scene, screen, screen.unitsPerPixel(h, w), frame_.ui);
-    frame_.glyphs = atlas_.empty() ? nullptr : &atlas_.image();
+    frame_.glyphs = &atlas_.image();
     return frame_;
 }
 

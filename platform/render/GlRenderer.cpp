@@ -201,7 +201,11 @@ void GlRenderer::draw(const RenderFrame& frame) {
     glDepthMask(GL_TRUE);
     glClearColor(frame.clearColor.r, frame.clearColor.g, frame.clearColor.b, 1.0f);
     glClearDepthf(1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The stencil is cleared too though nothing uses it: a depth buffer packed with a stencil
+    // clears as one plain fill that way, not as a masked rewrite of every pixel.
+    glClearStencil(0);
+    glStencilMask(0xFF);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     uploadTextures(frame);
     if (frame.view.hasCamera) {
         glEnable(GL_DEPTH_TEST);

@@ -64,7 +64,6 @@ GlyphAtlas::GlyphAtlas(const FontFiles& files, DevLog& log) {
         font->lineHeight = static_cast<float>(ascent - descent + gap) * font->scale;
         fonts_[face] = std::move(font);
     }
-    if (empty()) return;
     image_.width = image_.height = kAtlasSide;
     image_.pixels.assign(static_cast<std::size_t>(kAtlasSide) * kAtlasSide, 0);
     image_.revision = 1;
@@ -99,29 +98,53 @@ const Glyph* GlyphAtlas::bake(Font& font, char32_t c) {
     stbtt_GetCodepointHMetrics(&font.info, codepoint, &advance, &bearing);
     unsigned char* sdf = stbtt_GetCodepointSDF(&font.info, font.scale, codepoint, kPadding, 128, kDistanceScale, &width,
                                                &height, &xoff, &yoff);
+    Vec2 at{0.0f};
+    const bool placed = place(width, height, sdf, at);
+    stbtt_FreeSDF(sdf, nullptr);
+    if (!placed) return fallback();
+    const Vec2 size{static_cast<float>(width), static_cast<float>(height)};
+    return &(font.glyphs[c] = {at / static_cast<float>(kAtlasSide), (at + size) / static_cast<float>(kAtlasSide),
+                               {static_cast<float>(xoff), static_cast<float>(yoff)}, size,
+                               static_cast<float>(advance) * font.scale});
+}
+
+const Glyph* GlyphAtlas::icon(UiIcon which) {
+    if (auto it = icons_.find(which); it != icons_.end()) return &it->second;
+    constexpr int side = kIconPixels + 2 * kPadding;
+    constexpr float unitsPerPixel = 2.0f / kIconPixels;
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(side) * side);
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            // Pixel centres on the icon's square, y up; the distance in pixels, as the font's glyphs.
+            const Vec2 p{(static_cast<float>(x - kPadding) + 0.5f) * unitsPerPixel - 1.0f,
+                         1.0f - (static_cast<float>(y - kPadding) + 0.5f) * unitsPerPixel};
+            const float value = 128.0f - iconDistance(which, p) / unitsPerPixel * kDistanceScale;
+            pixels[static_cast<std::size_t>(y) * side + x] = static_cast<unsigned char>(std::clamp(value, 0.0f, 255.0f));
+        }
+    }
+    Vec2 at{0.0f};
+    if (!place(side, side, pixels.data(), at)) return nullptr;
+    const Vec2 size{static_cast<float>(side)};
+    return &(icons_[which] = {at / static_cast<float>(kAtlasSide), (at + size) / static_cast<float>(kAtlasSide),
+                              Vec2{-static_cast<float>(kPadding)}, size, static_cast<float>(kIconPixels)});
+}
+
+bool GlyphAtlas::place(int width, int height, const unsigned char* pixels, Vec2& at) {
     // Shelves of boxes, left to right; a box that does not fit starts the next shelf.
     if (shelfX_ + width > kAtlasSide) {
         shelfX_ = 0;
         shelfY_ += shelfHeight_;
         shelfHeight_ = 0;
     }
-    if (shelfY_ + height > kAtlasSide) {
-        stbtt_FreeSDF(sdf, nullptr);
-        return fallback();
-    }
-    for (int row = 0; sdf && row < height; ++row)
-        std::copy_n(sdf + static_cast<std::ptrdiff_t>(row) * width, width,
+    if (shelfY_ + height > kAtlasSide || width > kAtlasSide) return false;
+    for (int row = 0; pixels && row < height; ++row)
+        std::copy_n(pixels + static_cast<std::ptrdiff_t>(row) * width, width,
                     image_.pixels.begin() + static_cast<std::ptrdiff_t>((shelfY_ + row) * kAtlasSide + shelfX_));
-    stbtt_FreeSDF(sdf, nullptr);
-
-    const Vec2 at{static_cast<float>(shelfX_), static_cast<float>(shelfY_)};
-    const Vec2 size{static_cast<float>(width), static_cast<float>(height)};
+    at = {static_cast<float>(shelfX_), static_cast<float>(shelfY_)};
     shelfX_ += width + 1;
     shelfHeight_ = std::max(shelfHeight_, height + 1);
     ++image_.revision;
-    return &(font.glyphs[c] = {at / static_cast<float>(kAtlasSide), (at + size) / static_cast<float>(kAtlasSide),
-                               {static_cast<float>(xoff), static_cast<float>(yoff)}, size,
-                               static_cast<float>(advance) * font.scale});
+    return true;
 }
 
 TextLayout GlyphAtlas::layout(std::string_view text, FontFace face, float fontSize, float maxWidth) {

@@ -1,7 +1,8 @@
 #pragma once
-// The UI's text: DejaVu Sans, regular and bold, through stb_truetype as signed-distance glyphs in
-// one atlas, so labels stay sharp at every size from one small image. A glyph is baked the first
-// time some text needs it (start-up bakes nothing); the atlas's revision tells the renderer to
+// The UI's text and icons: DejaVu Sans, regular and bold, through stb_truetype as signed-distance
+// glyphs in one atlas, so labels stay sharp at every size from one small image; the icons of
+// UiIcons.h are baked beside them from their distance functions. A glyph or icon is baked the
+// first time it is drawn (start-up bakes nothing); the atlas's revision tells the renderer to
 // upload it again. A character the fonts lack, or one that no longer fits, shows as '?'.
 // Layout is plain: words wrap at a width, lines are centred, no kerning.
 
@@ -16,6 +17,7 @@
 #include "platform/engine/DevLog.h"
 #include "platform/engine/Math.h"
 #include "platform/render/RenderFrame.h"
+#include "platform/render/UiIcons.h"
 
 namespace prowl {
 
@@ -54,12 +56,16 @@ public:
     GlyphAtlas(const GlyphAtlas&) = delete;
     GlyphAtlas& operator=(const GlyphAtlas&) = delete;
 
-    // Whether there is no font to draw text with.
+    // Whether there is no font to draw text with (icons are drawn all the same).
     bool empty() const;
     const AtlasImage& image() const { return image_; }
     // The glyph of a character, baked now if it is new; '?' for one the fonts lack or that no
     // longer fits; nullptr only without fonts.
     const Glyph* glyph(FontFace face, char32_t c);
+
+    // The icon, baked now if it is new; nullptr when the atlas is full. Its box spans -1..1 of the
+    // icon's square and kPadding pixels around it (kIconPixels across the square).
+    const Glyph* icon(UiIcon icon);
 
     // Lays `text` (UTF-8) out at `fontSize` units per em, wrapping words wider than `maxWidth`
     // (0: no wrapping); each line centred in the block.
@@ -71,13 +77,17 @@ public:
     static constexpr int kPadding = 5;
     static constexpr float kDistanceScale = 128.0f / kPadding;
     static constexpr int kAtlasSide = 1024;  // pixels: room for some two thousand glyphs
+    static constexpr int kIconPixels = 48;   // across an icon's square, padding aside
 
 private:
     struct Font;
     Font* fontFor(FontFace face);
     const Glyph* bake(Font& font, char32_t c);
+    // A free box of width x height in the atlas with `pixels` copied in, or false when full.
+    bool place(int width, int height, const unsigned char* pixels, Vec2& at);
 
     std::unique_ptr<Font> fonts_[2];
+    std::unordered_map<UiIcon, Glyph> icons_;
     AtlasImage image_;
     int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
 };

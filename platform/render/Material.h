@@ -15,7 +15,7 @@
 namespace prowl {
 
 class Material : public Asset {
-public:
+  public:
     static constexpr std::string_view kAssetKind = "material";
     Vec3 color{1.0f};        // 0..1 RGB, multiplies the texture (or stands alone without one)
     bool flatShaded = true;  // one normal per triangle (the low-poly look), else smooth normals
@@ -28,7 +28,7 @@ public:
     }
     void setInitialTexture(AssetRef<Texture> texture) { mainTexture_ = std::move(texture); }
 
-private:
+  private:
     AssetRef<Texture> mainTexture_;
 };
 

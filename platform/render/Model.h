@@ -36,18 +36,18 @@ struct ModelJoint {
 };
 
 struct ModelPart {
-    int joint = 0;                    // index of the joint it moves with
+    int joint = 0;  // index of the joint it moves with
     Primitive shape = Primitive::Box;
-    Vec3 size{1.0f};                  // extent along the part's own x, y and z, metres
-    Vec3 offset{0.0f};                // its centre in the joint, metres
-    Quat rotation{1, 0, 0, 0};        // its turn in the joint (content gives Euler degrees)
-    int materialSlot = 0;             // index into the model's slots and a renderer's materials
+    Vec3 size{1.0f};            // extent along the part's own x, y and z, metres
+    Vec3 offset{0.0f};          // its centre in the joint, metres
+    Quat rotation{1, 0, 0, 0};  // its turn in the joint (content gives Euler degrees)
+    int materialSlot = 0;       // index into the model's slots and a renderer's materials
 };
 
 class Model : public Asset {
-public:
+  public:
     static constexpr std::string_view kAssetKind = "model";
-    std::vector<ModelJoint> joints;          // parents before their children
+    std::vector<ModelJoint> joints;  // parents before their children
     std::vector<ModelPart> parts;
     std::vector<std::string> materialSlots;  // slot names ("skin", "mane"), in the order of a
                                              // ModelRenderer's materials

@@ -13,7 +13,7 @@
 namespace prowl {
 
 class ModelRenderer : public Component {
-public:
+  public:
     static constexpr std::string_view kClassName = "ModelRenderer";
     // The model drawn; set it through setModel so the pose fits it.
     AssetRef<Model> model;

@@ -20,7 +20,8 @@ std::shared_ptr<Asset> loadTexture(Content& content, const std::string& id) {
     auto texture = std::make_shared<Texture>();
     TextureRecipe& r = texture->recipe;
     if (file.has("pattern"))
-        r.pattern = static_cast<TextureRecipe::Pattern>(file["pattern"].choice({"solid", "noise", "stripes", "spots"}));
+        r.pattern = static_cast<TextureRecipe::Pattern>(
+            file["pattern"].choice({"solid", "noise", "stripes", "spots"}));
     if (file.has("base")) r.base = file["base"].color();
     if (file.has("accent")) r.accent = file["accent"].color();
     if (file.has("scale")) r.scale = file["scale"].number(1.0f, 64.0f);
@@ -54,7 +55,8 @@ Vec3 extent(const AssetValue& v) {
     const Vec3 size = v.vec3();
     if (!(size.x > 0.0f && size.y > 0.0f && size.z > 0.0f) || size.x > kMaxExtent || size.y > kMaxExtent ||
         size.z > kMaxExtent)
-        v.fail("expected sizes above 0 and at most " + std::to_string(static_cast<int>(kMaxExtent)) + " metres");
+        v.fail("expected sizes above 0 and at most " + std::to_string(static_cast<int>(kMaxExtent)) +
+               " metres");
     return size;
 }
 
@@ -73,7 +75,8 @@ void readJoints(const AssetValue& joints, Model& model) {
         j.expectKeys({"name", "parent", "position", "rotation", "note"});
         ModelJoint joint;
         joint.name = j["name"].name();
-        if (model.jointIndex(joint.name) >= 0) j["name"].fail("a joint named \"" + joint.name + "\" comes earlier");
+        if (model.jointIndex(joint.name) >= 0)
+            j["name"].fail("a joint named \"" + joint.name + "\" comes earlier");
         if (j.has("parent")) {
             const std::string parent = j["parent"].name();
             joint.parent = model.jointIndex(parent);
@@ -100,7 +103,8 @@ void readParts(const AssetValue& parts, Model& model) {
         const std::string joint = p["joint"].name();
         part.joint = model.jointIndex(joint);
         if (part.joint < 0) p["joint"].fail("no joint named \"" + joint + "\"");
-        part.shape = static_cast<Primitive>(p["shape"].choice({"box", "sphere", "capsule", "cylinder", "cone"}));
+        part.shape =
+            static_cast<Primitive>(p["shape"].choice({"box", "sphere", "capsule", "cylinder", "cone"}));
         part.size = extent(p["size"]);
         if (p.has("offset")) part.offset = p["offset"].vec3();
         if (p.has("rotation")) part.rotation = fromEuler(p["rotation"].vec3());

@@ -9,9 +9,11 @@
 //                   "accent": [r, g, b], "scale": 4, "amount": 0.5, "grain": 0, "seed": 1, "size": 64}
 // A model file:    {"materials": ["skin", "mane"],
 //                   "joints": [{"name": "root"},
-//                              {"name": "body", "parent": "root", "position": [x, y, z], "rotation": [p, h, r]}],
+//                              {"name": "body", "parent": "root", "position": [x, y, z], "rotation": [p, h,
+//                              r]}],
 //                   "parts":  [{"joint": "body", "shape": "box" | "sphere" | "capsule" | "cylinder" | "cone",
-//                               "size": [x, y, z], "offset": [x, y, z], "rotation": [p, h, r], "material": "skin"}]}
+//                               "size": [x, y, z], "offset": [x, y, z], "rotation": [p, h, r], "material":
+//                               "skin"}]}
 // Every key but a joint's name and a part's joint, shape and size may be left out. Any object may
 // carry a "note" for the people who read the file.
 

@@ -83,9 +83,10 @@ struct TerrainMesh {
 // `kind` from `local` and `shape`, so one draw call shows every widget, glyph and icon in order.
 struct UiVertex {
     Vec2 position{0.0f};
-    Vec2 local{0.0f};     // rounded box: units from its centre; glyph: atlas uv; icon: -1..1 across
+    Vec2 local{0.0f};     // rounded box: units from its centre; glyph and icon: atlas uv
     Vec4 color{1.0f};     // straight alpha
-    Vec4 shape{0.0f};     // rounded box: half width, half height, corner radius, ring width (0 filled)
+    Vec4 shape{0.0f};     // rounded box: half width, half height, corner radius, ring width (0 filled);
+                          // glyph: rim width (of the distance's range) and rim opacity
     float kind = 0.0f;    // UiShape
 };
 enum class UiShape { RoundedBox = 0, Glyph = 1, Icon = 2 };
@@ -96,7 +97,7 @@ struct TextureUpload {
     std::shared_ptr<const Texture> texture;  // kept alive until uploaded
 };
 
-// One channel of signed distance: the glyphs of the UI's fonts (GlyphAtlas).
+// One channel of signed distance: the glyphs of the UI's fonts and its icons (GlyphAtlas).
 struct AtlasImage {
     int width = 0, height = 0;
     std::vector<std::uint8_t> pixels;

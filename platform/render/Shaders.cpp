@@ -209,110 +209,18 @@ in vec4 v_shape;
 flat in int v_kind;
 out vec4 o_color;
 
-// Distance functions: negative inside, in the units of their point.
-float box(vec2 p, vec2 halfSize) {
-    vec2 d = abs(p) - halfSize;
-    return length(max(d, 0.0)) + min(max(d.x, d.y), 0.0);
-}
-float roundBox(vec2 p, vec2 halfSize, float r) { return box(p, halfSize - r) - r; }
-float segment(vec2 p, vec2 a, vec2 b) {
-    vec2 pa = p - a, ba = b - a;
-    return length(pa - ba * clamp(dot(pa, ba) / dot(ba, ba), 0.0, 1.0));
-}
-float triangle(vec2 p, vec2 p0, vec2 p1, vec2 p2) {
-    vec2 e0 = p1 - p0, e1 = p2 - p1, e2 = p0 - p2;
-    vec2 v0 = p - p0, v1 = p - p1, v2 = p - p2;
-    vec2 q0 = v0 - e0 * clamp(dot(v0, e0) / dot(e0, e0), 0.0, 1.0);
-    vec2 q1 = v1 - e1 * clamp(dot(v1, e1) / dot(e1, e1), 0.0, 1.0);
-    vec2 q2 = v2 - e2 * clamp(dot(v2, e2) / dot(e2, e2), 0.0, 1.0);
-    float s = sign(e0.x * e2.y - e0.y * e2.x);
-    vec2 d = min(min(vec2(dot(q0, q0), s * (v0.x * e0.y - v0.y * e0.x)), vec2(dot(q1, q1), s * (v1.x * e1.y - v1.y * e1.x))),
-                 vec2(dot(q2, q2), s * (v2.x * e2.y - v2.y * e2.x)));
-    return -sqrt(d.x) * sign(d.y);
-}
-// An arc of radius ra and half thickness rb around +y, opening to the angle whose sine and cosine are sc.
-float arc(vec2 p, vec2 sc, float ra, float rb) {
-    p.x = abs(p.x);
-    return ((sc.y * p.x > sc.x * p.y) ? length(p - sc * ra) : abs(length(p) - ra)) - rb;
-}
-float star(vec2 p, float r, float rf) {
-    const vec2 k1 = vec2(0.809016994375, -0.587785252292);
-    const vec2 k2 = vec2(-k1.x, k1.y);
-    p.x = abs(p.x);
-    p -= 2.0 * max(dot(k1, p), 0.0) * k1;
-    p -= 2.0 * max(dot(k2, p), 0.0) * k2;
-    p.x = abs(p.x);
-    p.y -= r;
-    vec2 ba = rf * vec2(-k1.y, k1.x) - vec2(0.0, 1.0);
-    float h = clamp(dot(p, ba) / dot(ba, ba), 0.0, r);
-    return length(p - ba * h) * sign(p.y * ba.x - p.x * ba.y);
-}
-
-float arrowRight(vec2 p) {
-    return min(triangle(p, vec2(0.78, 0.0), vec2(0.08, 0.62), vec2(0.08, -0.62)), box(p - vec2(-0.3, 0.0), vec2(0.45, 0.16)));
-}
-float chevronUp(vec2 p) { return min(segment(p, vec2(-0.55, -0.25), vec2(0.0, 0.25)), segment(p, vec2(0.0, 0.25), vec2(0.55, -0.25))) - 0.12; }
-float speaker(vec2 p) {
-    float cone = min(triangle(p, vec2(-0.45, 0.24), vec2(-0.08, 0.62), vec2(-0.08, -0.62)),
-                     triangle(p, vec2(-0.45, 0.24), vec2(-0.08, -0.62), vec2(-0.45, -0.24)));
-    return min(box(p - vec2(-0.58, 0.0), vec2(0.16, 0.24)), cone);
-}
-
-// The icons of UiIcons.h, on -1..1 with y up.
-float icon(int id, vec2 p) {
-    if (id == 1) return min(roundBox(p - vec2(-0.32, 0.0), vec2(0.17, 0.62), 0.06), roundBox(p - vec2(0.32, 0.0), vec2(0.17, 0.62), 0.06));
-    if (id == 2) return triangle(p, vec2(-0.45, -0.65), vec2(0.7, 0.0), vec2(-0.45, 0.65)) - 0.04;
-    if (id == 3) {
-        const float g0 = 0.35, g1 = 1.22;  // the gap, radians from +x
-        float a = atan(p.y, p.x);
-        float ring = abs(length(p) - 0.55) - 0.11;
-        if (a > g0 && a < g1) ring = min(length(p - 0.55 * vec2(cos(g1), sin(g1))), length(p - 0.55 * vec2(cos(g0), sin(g0)))) - 0.11;
-        vec2 outward = vec2(cos(g0), sin(g0)), ahead = vec2(-sin(g0), cos(g0)), end = 0.55 * outward;
-        return min(ring, triangle(p, end + outward * 0.3, end + ahead * 0.34, end - outward * 0.3));
-    }
-    if (id == 4) {
-        float roof = triangle(p, vec2(-0.82, 0.05), vec2(0.0, 0.8), vec2(0.82, 0.05));
-        float body = box(p - vec2(0.0, -0.38), vec2(0.52, 0.43));
-        float door = box(p - vec2(0.0, -0.56), vec2(0.15, 0.26));
-        return min(roof, max(body, -door));
-    }
-    if (id == 5) return min(triangle(p, vec2(-0.62, -0.62), vec2(0.32, 0.0), vec2(-0.62, 0.62)), box(p - vec2(0.5, 0.0), vec2(0.12, 0.62)));
-    if (id == 6 || id == 7) {
-        float s = speaker(p);
-        if (id == 7) return min(s, min(segment(p, vec2(0.22, -0.25), vec2(0.72, 0.25)), segment(p, vec2(0.22, 0.25), vec2(0.72, -0.25))) - 0.08);
-        vec2 q = vec2(p.y, p.x + 0.08);
-        vec2 sc = vec2(0.766, 0.643);
-        return min(s, min(arc(q, sc, 0.38, 0.065), arc(q, sc, 0.66, 0.065)));
-    }
-    if (id == 8) return arrowRight(vec2(-p.x, p.y));
-    if (id == 9) return arrowRight(p);
-    if (id == 10) return arrowRight(vec2(p.y, p.x));
-    if (id == 11) return arrowRight(vec2(-p.y, p.x));
-    if (id == 12) {
-        float body = roundBox(p - vec2(0.0, -0.3), vec2(0.6, 0.45), 0.12);
-        float shackle = min(arc(p - vec2(0.0, 0.2), vec2(1.0, 0.0), 0.36, 0.1),
-                            min(segment(p, vec2(-0.36, 0.2), vec2(-0.36, -0.1)), segment(p, vec2(0.36, 0.2), vec2(0.36, -0.1))) - 0.1);
-        float keyhole = min(length(p - vec2(0.0, -0.22)) - 0.12, box(p - vec2(0.0, -0.42), vec2(0.05, 0.16)));
-        return min(max(body, -keyhole), shackle);
-    }
-    if (id == 13) return star(p, 0.9, 0.45) - 0.03;
-    if (id == 14) return min(chevronUp(p - vec2(0.0, 0.28)), chevronUp(p - vec2(0.0, -0.28)));
-    if (id == 15) {
-        float pad = (length((p - vec2(0.0, -0.32)) / vec2(0.42, 0.34)) - 1.0) * 0.34;
-        float toes = min(min(length(p - vec2(-0.58, 0.12)) - 0.17, length(p - vec2(-0.22, 0.5)) - 0.18),
-                         min(length(p - vec2(0.22, 0.5)) - 0.18, length(p - vec2(0.58, 0.12)) - 0.17));
-        return min(pad, toes);
-    }
-    if (id == 16) return min(segment(p, vec2(-0.55, -0.55), vec2(0.55, 0.55)), segment(p, vec2(-0.55, 0.55), vec2(0.55, -0.55))) - 0.12;
-    if (id == 17) return min(segment(p, vec2(-0.6, 0.02), vec2(-0.18, -0.45)), segment(p, vec2(-0.18, -0.45), vec2(0.65, 0.5))) - 0.12;
-    return 1.0;
+// A rounded box's distance function: negative inside, in the units of its point.
+float roundBox(vec2 p, vec2 halfSize, float r) {
+    vec2 d = abs(p) - (halfSize - r);
+    return length(max(d, 0.0)) + min(max(d.x, d.y), 0.0) - r;
 }
 
 // Coverage of a shape edge at distance d, smoothed over about one pixel.
 float cover(float d) { return clamp(0.5 - d / max(fwidth(d), 1e-5), 0.0, 1.0); }
 
 void main() {
-    if (v_kind == 1) {
+    if (v_kind >= 1) {
+        // A glyph or an icon: a distance baked in the atlas, with a dark rim for glyphs over the world.
         float s = texture(u_glyphs, v_local).r;
         float w = max(fwidth(s), 1e-5);
         float ink = smoothstep(0.5 - w, 0.5 + w, s);
@@ -321,13 +229,8 @@ void main() {
         o_color = vec4(v_color.rgb * ink / max(a, 1e-4), a * v_color.a);
         return;
     }
-    float d;
-    if (v_kind == 2) {
-        d = icon(int(v_shape.x + 0.5), vec2(v_local.x, -v_local.y));
-    } else {
-        d = roundBox(v_local, v_shape.xy, v_shape.z);
-        if (v_shape.w > 0.0) d = abs(d + 0.5 * v_shape.w) - 0.5 * v_shape.w;
-    }
+    float d = roundBox(v_local, v_shape.xy, v_shape.z);
+    if (v_shape.w > 0.0) d = abs(d + 0.5 * v_shape.w) - 0.5 * v_shape.w;
     o_color = vec4(v_color.rgb, v_color.a * cover(d));
 }
 )"};

@@ -5,7 +5,7 @@
 //   terrain  vertex colours with the same light
 //   shadow   instanced soft ovals on the ground
 //   sky      one triangle over the screen: a gradient from the fog at the horizon up to the sky
-//   ui       rounded boxes, signed-distance glyphs and icons, in one pass
+//   ui       rounded boxes, and glyphs and icons from the signed-distance atlas, in one pass
 
 namespace prowl::shaders {
 

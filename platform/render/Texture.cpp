@@ -24,23 +24,30 @@ std::uint32_t hash(std::uint32_t x, std::uint32_t y, std::uint32_t salt) {
     return h;
 }
 
-int wrap(int i, int period) { return ((i % period) + period) % period; }
+int wrap(int i, int period) {
+    return ((i % period) + period) % period;
+}
 
 // A random value in [0, 1) for lattice point (x, y) of a lattice `period` points per side.
 float latticeValue(int x, int y, int period, std::uint32_t salt) {
-    const auto h = hash(static_cast<std::uint32_t>(wrap(x, period)), static_cast<std::uint32_t>(wrap(y, period)), salt);
+    const auto h =
+        hash(static_cast<std::uint32_t>(wrap(x, period)), static_cast<std::uint32_t>(wrap(y, period)), salt);
     return static_cast<float>(h >> 8) / 16777216.0f;
 }
 
-float smooth(float t) { return t * t * (3.0f - 2.0f * t); }
+float smooth(float t) {
+    return t * t * (3.0f - 2.0f * t);
+}
 
 // Value noise in [0, 1) over the unit square, `period` cells per side; it wraps at the edges.
 float valueNoise(float u, float v, int period, std::uint32_t salt) {
     const float x = u * static_cast<float>(period), y = v * static_cast<float>(period);
     const int ix = static_cast<int>(std::floor(x)), iy = static_cast<int>(std::floor(y));
     const float fx = smooth(x - static_cast<float>(ix)), fy = smooth(y - static_cast<float>(iy));
-    const float top = std::lerp(latticeValue(ix, iy, period, salt), latticeValue(ix + 1, iy, period, salt), fx);
-    const float bottom = std::lerp(latticeValue(ix, iy + 1, period, salt), latticeValue(ix + 1, iy + 1, period, salt), fx);
+    const float top =
+        std::lerp(latticeValue(ix, iy, period, salt), latticeValue(ix + 1, iy, period, salt), fx);
+    const float bottom =
+        std::lerp(latticeValue(ix, iy + 1, period, salt), latticeValue(ix + 1, iy + 1, period, salt), fx);
     return std::lerp(top, bottom, fy);
 }
 
@@ -57,9 +64,13 @@ float fractalNoise(float u, float v, int period, std::uint32_t salt) {
 
 // 1 well inside a shape, 0 well outside, a soft step `edge` wide across its border, where
 // `outside` is the signed distance from the border (negative inside).
-float coverage(float outside, float edge) { return std::clamp(0.5f - outside / edge, 0.0f, 1.0f); }
+float coverage(float outside, float edge) {
+    return std::clamp(0.5f - outside / edge, 0.0f, 1.0f);
+}
 
-int cellsPerSide(float scale) { return std::max(1, static_cast<int>(std::lround(scale))); }
+int cellsPerSide(float scale) {
+    return std::max(1, static_cast<int>(std::lround(scale)));
+}
 
 float noiseMask(const TextureRecipe& r, float u, float v) {
     const float n = fractalNoise(u, v, cellsPerSide(r.scale), r.seed ^ kPatternSalt);
@@ -89,7 +100,8 @@ float spotMask(const TextureRecipe& r, float u, float v, float pixel) {
         for (int dx = -1; dx <= 1; ++dx) {
             const int ix = cx + dx, iy = cy + dy;
             const float px = static_cast<float>(ix) + 0.15f + 0.7f * latticeValue(ix, iy, cells, r.seed);
-            const float py = static_cast<float>(iy) + 0.15f + 0.7f * latticeValue(ix, iy, cells, r.seed ^ kWarpSalt);
+            const float py =
+                static_cast<float>(iy) + 0.15f + 0.7f * latticeValue(ix, iy, cells, r.seed ^ kWarpSalt);
             const float size = radius * (0.7f + 0.6f * latticeValue(ix, iy, cells, r.seed ^ kPatternSalt));
             nearest = std::min(nearest, std::hypot(x - px, y - py) - size);
         }
@@ -125,9 +137,11 @@ std::vector<std::uint8_t> generatePixels(const TextureRecipe& r) {
     std::uint8_t* p = out.data();
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
-            const float u = (static_cast<float>(x) + 0.5f) * pixel, v = (static_cast<float>(y) + 0.5f) * pixel;
+            const float u = (static_cast<float>(x) + 0.5f) * pixel,
+                        v = (static_cast<float>(y) + 0.5f) * pixel;
             Vec3 c = glm::mix(r.base, r.accent, patternMask(r, u, v, pixel));
-            if (r.grain > 0.0f) c *= 1.0f + r.grain * (valueNoise(u, v, grainCells, r.seed ^ kGrainSalt) - 0.5f);
+            if (r.grain > 0.0f)
+                c *= 1.0f + r.grain * (valueNoise(u, v, grainCells, r.seed ^ kGrainSalt) - 0.5f);
             *p++ = toByte(c.r);
             *p++ = toByte(c.g);
             *p++ = toByte(c.b);

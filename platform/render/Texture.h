@@ -21,24 +21,24 @@ struct TextureRecipe {
         Spots,    // round patches of accent, one per cell, at random places in their cells
     };
     Pattern pattern = Pattern::Solid;
-    Vec3 base{1.0f};       // 0..1 RGB of the ground colour
-    Vec3 accent{0.0f};     // 0..1 RGB of the pattern's colour
-    float scale = 4.0f;    // features across the texture: noise cells, stripes or spot cells per side
-    float amount = 0.5f;   // 0..1: the noise's strength, or the share of the area stripes or spots cover
-    float grain = 0.0f;    // 0..1: fine brightness variation over everything, the look of fur or grass
+    Vec3 base{1.0f};      // 0..1 RGB of the ground colour
+    Vec3 accent{0.0f};    // 0..1 RGB of the pattern's colour
+    float scale = 4.0f;   // features across the texture: noise cells, stripes or spot cells per side
+    float amount = 0.5f;  // 0..1: the noise's strength, or the share of the area stripes or spots cover
+    float grain = 0.0f;   // 0..1: fine brightness variation over everything, the look of fur or grass
     std::uint32_t seed = 1;
-    int size = 64;         // pixels per side, a power of two from 4 to 512
+    int size = 64;  // pixels per side, a power of two from 4 to 512
 };
 
 class Texture : public Asset {
-public:
+  public:
     static constexpr std::string_view kAssetKind = "texture";
     TextureRecipe recipe;
 
     // RGBA8 pixels, size x size, rows from v = 0; made from the recipe on the first call.
     const std::vector<std::uint8_t>& pixels() const;
 
-private:
+  private:
     mutable std::vector<std::uint8_t> pixels_;
 };
 

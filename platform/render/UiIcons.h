@@ -1,12 +1,16 @@
 #pragma once
-// The vector icons a Widget can show by name ("icon": "pause"). Each is drawn by the UI shader as
-// a distance function, so it stays crisp at any size; the numbers are the shader's icon ids.
+// The vector icons a Widget can show by name ("icon": "pause"). Each is a distance function on
+// the square -1..1 (y up): negative inside the shape, positive outside, in the square's units.
+// The glyph atlas bakes an icon from it the first time it is drawn, so it stays crisp at any size
+// and costs the UI shader no more than a letter.
 //
 //   pause  play  restart  home  next  sound-on  sound-off  arrow-left  arrow-right  arrow-up
 //   arrow-down  lock  star  jump  paw  close  check
 
 #include <optional>
 #include <string_view>
+
+#include "platform/engine/Math.h"
 
 namespace prowl {
 
@@ -29,8 +33,12 @@ enum class UiIcon {
     Close,
     Check,
 };
+inline constexpr int kIconCount = 17;
 
 // The icon of a name, or nothing for a name no icon has.
 std::optional<UiIcon> iconNamed(std::string_view name);
+
+// The distance from `p` (on -1..1, y up) to the edge of `icon`; negative inside.
+float iconDistance(UiIcon icon, Vec2 p);
 
 }  // namespace prowl

@@ -190,15 +190,20 @@ void UiPainter::disc(Vec2 centre, float radius, Vec4 color, float ringWidth) {
 
 void UiPainter::icon(UiIcon symbol, Vec2 centre, float size, Vec4 color, float turnDegrees) {
     if (color.a <= 0.0f || size <= 0.0f) return;
-    const Vec2 locals[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    const Glyph* baked = atlas_.icon(symbol);
+    if (!baked) return;
+    // The baked box reaches past the icon's square by its padding.
+    const float half = 0.5f * size * baked->size.x / static_cast<float>(GlyphAtlas::kIconPixels);
+    const Vec2 signs[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    const Vec2 uvs[4] = {baked->uvMin, {baked->uvMax.x, baked->uvMin.y}, baked->uvMax, {baked->uvMin.x, baked->uvMax.y}};
     // A clockwise turn on the screen (y down) by the angle: a heading of 90 points right.
     const float a = glm::radians(turnDegrees), c = std::cos(a), s = std::sin(a);
     Vec2 corners[4];
     for (int i = 0; i < 4; ++i) {
-        const Vec2 p = locals[i] * (size * 0.5f);
+        const Vec2 p = signs[i] * half;
         corners[i] = centre + Vec2{p.x * c - p.y * s, p.x * s + p.y * c};
     }
-    quad(corners, locals, color, {static_cast<float>(symbol), 0.0f, 0.0f, 0.0f}, UiShape::Icon);
+    quad(corners, uvs, color, {0.0f, 0.0f, 0.0f, 0.0f}, UiShape::Icon);
 }
 
 void UiPainter::text(const std::string& text, FontFace face, float size, Vec4 color, const UiRect& box) {

@@ -18,12 +18,13 @@ std::vector<std::string> idsIn(const std::filesystem::path& root, const std::str
     std::vector<std::string> ids;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root / folder))
         if (entry.is_regular_file() && entry.path().extension() == ".json")
-            ids.push_back(std::filesystem::relative(entry.path(), root / folder).replace_extension().generic_string());
+            ids.push_back(
+                std::filesystem::relative(entry.path(), root / folder).replace_extension().generic_string());
     return ids;
 }
 
 class AnimContent : public ::testing::Test {
-protected:
+  protected:
     std::shared_ptr<Clip> clip(const std::string& id) { return world.content().asset<Clip>(id); }
     std::shared_ptr<Model> model(const std::string& id) { return world.content().asset<Model>(id); }
 
@@ -35,7 +36,8 @@ TEST_F(AnimContent, EveryClipAndControllerLoads) {
     for (const char* kind : {"clip", "controller"}) {
         const auto ids = idsIn(world.content().root(), std::string(kind) + "s");
         EXPECT_FALSE(ids.empty()) << kind;
-        for (const std::string& id : ids) EXPECT_NO_THROW(world.content().asset(kind, id)) << kind << ":" << id;
+        for (const std::string& id : ids)
+            EXPECT_NO_THROW(world.content().asset(kind, id)) << kind << ":" << id;
     }
 }
 
@@ -44,14 +46,16 @@ TEST_F(AnimContent, TheLionsClipsAreNamedAsTheGamePlaysThem) {
         const char* name;
         WrapMode wrap;
     };
-    for (const Expected& e : {Expected{"idle", WrapMode::Loop}, Expected{"walk", WrapMode::Loop}, Expected{"run", WrapMode::Loop},
-                              Expected{"jump", WrapMode::Once}, Expected{"JumpAttack", WrapMode::Once},
-                              Expected{"bite", WrapMode::Loop}, Expected{"Die", WrapMode::Clamp}}) {
+    for (const Expected& e :
+         {Expected{"idle", WrapMode::Loop}, Expected{"walk", WrapMode::Loop}, Expected{"run", WrapMode::Loop},
+          Expected{"jump", WrapMode::Once}, Expected{"JumpAttack", WrapMode::Once},
+          Expected{"bite", WrapMode::Loop}, Expected{"Die", WrapMode::Clamp}}) {
         auto c = clip(std::string("lion/") + e.name);
         EXPECT_EQ(c->name, e.name);
         EXPECT_EQ(c->wrap, e.wrap) << e.name;
     }
-    EXPECT_LE(clip("lion/JumpAttack")->length, 1.0f) << "the pounce ends before idle plays, 1 s after the press";
+    EXPECT_LE(clip("lion/JumpAttack")->length, 1.0f)
+        << "the pounce ends before idle plays, 1 s after the press";
 }
 
 TEST_F(AnimContent, EachPreyHasItsGaitsALimpPoseAndControllers) {
@@ -70,15 +74,18 @@ TEST_F(AnimContent, EachPreyHasItsGaitsALimpPoseAndControllers) {
 }
 
 TEST_F(AnimContent, EveryTrackMovesAJointOfTheModelsThatPlayIt) {
-    std::vector<std::pair<std::string, std::vector<std::string>>> players = {{"lion/", {"lion/male", "lion/lioness"}}};
+    std::vector<std::pair<std::string, std::vector<std::string>>> players = {
+        {"lion/", {"lion/male", "lion/lioness"}}};
     for (const char* species : {"sheep", "goat", "stag", "human"})
         players.push_back({std::string("prey/") + species + "/", {std::string("prey/") + species}});
     for (const std::string& id : idsIn(world.content().root(), "clips")) {
-        const auto owner = std::find_if(players.begin(), players.end(), [&](const auto& p) { return id.starts_with(p.first); });
+        const auto owner = std::find_if(players.begin(), players.end(),
+                                        [&](const auto& p) { return id.starts_with(p.first); });
         ASSERT_NE(owner, players.end()) << "no model plays clip:" << id;
         for (const std::string& m : owner->second)
             for (const Track& track : clip(id)->tracks)
-                EXPECT_GE(model(m)->jointIndex(track.joint), 0) << id << " moves \"" << track.joint << "\", which " << m << " lacks";
+                EXPECT_GE(model(m)->jointIndex(track.joint), 0)
+                    << id << " moves \"" << track.joint << "\", which " << m << " lacks";
     }
 }
 
@@ -87,7 +94,8 @@ TEST_F(AnimContent, LoopsEndWhereTheyBegin) {
         const auto c = clip(id);
         if (c->wrap != WrapMode::Loop) continue;
         for (const Track& track : c->tracks)
-            EXPECT_LT(glm::length(track.sample(0.0f) - track.sample(c->length)), 1e-3f) << id << " " << track.joint;
+            EXPECT_LT(glm::length(track.sample(0.0f) - track.sample(c->length)), 1e-3f)
+                << id << " " << track.joint;
     }
 }
 

@@ -23,8 +23,12 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 using namespace prowl;
 
@@ -36,7 +40,9 @@ constexpr float kFrame = 1.0f / 60.0f;
 std::shared_ptr<Model> rig() {
     auto m = std::make_shared<Model>();
     m->materialSlots = {"coat"};
-    m->joints = {{"root", -1, Vec3(0.0f), Vec3(0.0f)}, {"body", 0, {0, 1, 0}, Vec3(0.0f)}, {"head", 1, {0, 0.3f, 0.8f}, {-10, 0, 0}}};
+    m->joints = {{"root", -1, Vec3(0.0f), Vec3(0.0f)},
+                 {"body", 0, {0, 1, 0}, Vec3(0.0f)},
+                 {"head", 1, {0, 0.3f, 0.8f}, {-10, 0, 0}}};
     m->parts = {{.joint = 1, .shape = Primitive::Box}};
     return m;
 }
@@ -60,7 +66,7 @@ float pitchOf(Quat q) {
 }
 
 class PoseStep : public ::testing::Test {
-protected:
+  protected:
     ModelRenderer& renderer(SceneObject& on, std::shared_ptr<Model> model) {
         auto& r = on.add<ModelRenderer>();
         r.setModel(std::move(model));
@@ -124,8 +130,8 @@ TEST_F(PoseStep, WrapModesEndAsTheySay) {
         float pitchAfter1_5s;
         bool playingAfter;
     };
-    for (const Case& c : {Case{WrapMode::Loop, -10.0f + 15.0f, true}, Case{WrapMode::Clamp, -10.0f + 30.0f, true},
-                          Case{WrapMode::Once, -10.0f, false}}) {
+    for (const Case& c : {Case{WrapMode::Loop, -10.0f + 15.0f, true},
+                          Case{WrapMode::Clamp, -10.0f + 30.0f, true}, Case{WrapMode::Once, -10.0f, false}}) {
         Scene& s = world.engine().resetScene(5);
         SceneObject& o = s.createObject({.name = "Lion"});
         auto& a = o.add<Animation>();
@@ -204,7 +210,8 @@ TEST_F(PoseStep, LeavesSwitchedOffAnimationsAndDescendantsThatAnimateThemselves)
     run(0.5f);
     EXPECT_NEAR(headPitch(tailModel), 5.0f, 0.01f);
     run(1.0f);
-    EXPECT_NEAR(headPitch(tailModel), 20.0f, 0.01f) << "the tail shows its own clamped clip, not the looping nod";
+    EXPECT_NEAR(headPitch(tailModel), 20.0f, 0.01f)
+        << "the tail shows its own clamped clip, not the looping nod";
 
     animation.setEnabled(false);
     const float before = animation.elapsed();

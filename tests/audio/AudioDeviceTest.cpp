@@ -33,7 +33,7 @@ bool keepsTheContract(AudioDevice& device) {
 }
 
 class DefaultAudioDevice : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
 };
 

@@ -12,7 +12,7 @@ using namespace prowl;
 namespace {
 
 class AudioStep : public ::testing::Test {
-protected:
+  protected:
     AudioSource& source(const std::string& sound, bool loop = true, const std::string& name = "UICamera") {
         SceneObject& o = scene.createObject({.name = name});
         auto& s = o.add<AudioSource>();
@@ -21,7 +21,9 @@ protected:
         return s;
     }
     NullAudioDevice& device() { return dynamic_cast<NullAudioDevice&>(world.audio().device()); }
-    const NullAudioDevice::Voice* voice(const AudioSource& s) { return device().find(world.audio().voiceOf(s)); }
+    const NullAudioDevice::Voice* voice(const AudioSource& s) {
+        return device().find(world.audio().voiceOf(s));
+    }
     void run(float seconds) { world.engine().runFrames(static_cast<int>(std::lround(seconds * 60.0f))); }
 
     MemoryStore store;
@@ -135,9 +137,11 @@ TEST_F(AudioStep, AnUnknownSoundIsSaidOnceAndStaysSilent) {
 // A null device that notes in `stopped` each voice stopped on it, where a test can read it after
 // the device has gone.
 class NotingDevice final : public AudioDevice {
-public:
+  public:
     explicit NotingDevice(int& stopped) : stopped_(stopped) {}
-    VoiceId play(const SoundSpec& sound, bool loop, float gain) override { return inner_.play(sound, loop, gain); }
+    VoiceId play(const SoundSpec& sound, bool loop, float gain) override {
+        return inner_.play(sound, loop, gain);
+    }
     void setGain(VoiceId voice, float gain) override { inner_.setGain(voice, gain); }
     void stop(VoiceId voice) override {
         if (inner_.playing(voice)) ++stopped_;
@@ -146,7 +150,7 @@ public:
     bool playing(VoiceId voice) const override { return inner_.playing(voice); }
     void update(float seconds) override { inner_.update(seconds); }
 
-private:
+  private:
     NullAudioDevice inner_;
     int& stopped_;
 };

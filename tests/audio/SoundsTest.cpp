@@ -27,7 +27,8 @@ TEST(Sounds, EverySoundHasItsLengthAndIsHeardWithoutClipping) {
     ASSERT_EQ(gameSounds().size(), 5u);
     for (const SoundSpec& sound : gameSounds()) {
         const std::vector<float> samples = synthesize(sound, kSoundSampleRate);
-        EXPECT_EQ(samples.size(), static_cast<std::size_t>(std::lround(sound.seconds * kSoundSampleRate))) << sound.id;
+        EXPECT_EQ(samples.size(), static_cast<std::size_t>(std::lround(sound.seconds * kSoundSampleRate)))
+            << sound.id;
         const float peak = peakOf(samples);
         EXPECT_GT(peak, 0.3f) << sound.id;
         EXPECT_LT(peak, 0.96f) << sound.id << " keeps headroom";
@@ -41,7 +42,8 @@ TEST(Sounds, TheAmbienceLoopsWithoutAClick) {
     const std::vector<float> s = synthesize(*findSound("ambience/savanna"), kSoundSampleRate);
     float largestStep = 0.0f;
     for (std::size_t i = 1; i < s.size(); ++i) largestStep = std::max(largestStep, std::abs(s[i] - s[i - 1]));
-    EXPECT_LE(std::abs(s.front() - s.back()), largestStep) << "the seam is no bigger a step than the sound makes anyway";
+    EXPECT_LE(std::abs(s.front() - s.back()), largestStep)
+        << "the seam is no bigger a step than the sound makes anyway";
     const std::size_t second = kSoundSampleRate;
     EXPECT_NEAR(rms(s, s.size() - second, s.size()), rms(s, 0, second), 0.5f * rms(s, 0, second))
         << "no jump in loudness across the seam";

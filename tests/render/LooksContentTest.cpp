@@ -23,7 +23,8 @@ std::vector<std::string> idsIn(const std::filesystem::path& root, const std::str
     std::vector<std::string> ids;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root / folder))
         if (entry.is_regular_file() && entry.path().extension() == ".json")
-            ids.push_back(std::filesystem::relative(entry.path(), root / folder).replace_extension().generic_string());
+            ids.push_back(
+                std::filesystem::relative(entry.path(), root / folder).replace_extension().generic_string());
     std::sort(ids.begin(), ids.end());
     return ids;
 }
@@ -38,13 +39,14 @@ Extent restExtent(const Model& model) {
     std::vector<glm::mat4> joints;
     for (const ModelJoint& j : model.joints) {
         const JointPose rest = j.rest();
-        const glm::mat4 local = glm::translate(glm::mat4(1.0f), rest.position) * glm::mat4_cast(rest.rotation);
+        const glm::mat4 local =
+            glm::translate(glm::mat4(1.0f), rest.position) * glm::mat4_cast(rest.rotation);
         joints.push_back(j.parent < 0 ? local : joints[static_cast<std::size_t>(j.parent)] * local);
     }
     Extent e;
     for (const ModelPart& p : model.parts) {
-        const glm::mat4 frame = joints[static_cast<std::size_t>(p.joint)] * glm::translate(glm::mat4(1.0f), p.offset) *
-                                glm::mat4_cast(p.rotation);
+        const glm::mat4 frame = joints[static_cast<std::size_t>(p.joint)] *
+                                glm::translate(glm::mat4(1.0f), p.offset) * glm::mat4_cast(p.rotation);
         for (int corner = 0; corner < 8; ++corner) {
             const Vec3 unit{corner & 1 ? 0.5f : -0.5f, corner & 2 ? 0.5f : -0.5f, corner & 4 ? 0.5f : -0.5f};
             const Vec3 at{frame * glm::vec4(unit * p.size, 1.0f)};
@@ -56,7 +58,7 @@ Extent restExtent(const Model& model) {
 }
 
 class LooksContent : public ::testing::Test {
-protected:
+  protected:
     const std::filesystem::path& root() { return world.content().root(); }
     std::shared_ptr<Model> model(const std::string& id) { return world.content().asset<Model>(id); }
     Vec3 sizeOf(const std::string& id) { return restExtent(*model(id)).size(); }
@@ -87,8 +89,10 @@ Vec3 meanColour(const Texture& texture) {
 
 TEST_F(LooksContent, TheSkinsTheGameSwapsDifferFromEachOther) {
     const std::vector<std::vector<std::string>> sets = {
-        {"lion/skin_tawny", "lion/skin_golden", "lion/skin_black", "lion/skin_white"},  // GamePlay.Liontextures
-        {"showroom/body_simple", "showroom/body_brown_tiger", "showroom/body_black", "showroom/body_white_tiger"},
+        {"lion/skin_tawny", "lion/skin_golden", "lion/skin_black",
+         "lion/skin_white"},  // GamePlay.Liontextures
+        {"showroom/body_simple", "showroom/body_brown_tiger", "showroom/body_black",
+         "showroom/body_white_tiger"},
         {"showroom/mane_brown", "showroom/mane_black"},
     };
     for (const auto& set : sets)
@@ -97,7 +101,8 @@ TEST_F(LooksContent, TheSkinsTheGameSwapsDifferFromEachOther) {
                 const Texture& ta = *world.content().asset<Texture>(set[a]);
                 const Texture& tb = *world.content().asset<Texture>(set[b]);
                 const bool otherPattern = ta.recipe.pattern != tb.recipe.pattern;
-                EXPECT_TRUE(otherPattern || glm::length(meanColour(ta) - meanColour(tb)) > 0.1f) << set[a] << " and " << set[b];
+                EXPECT_TRUE(otherPattern || glm::length(meanColour(ta) - meanColour(tb)) > 0.1f)
+                    << set[a] << " and " << set[b];
             }
 }
 
@@ -105,7 +110,8 @@ TEST_F(LooksContent, ModelsStandOnTheGroundAndReadAtAGlance) {
     std::printf("%-16s %6s %6s %6s %6s\n", "model", "wide", "tall", "long", "parts");
     for (const std::string& id : idsIn(root(), "models")) {
         const Extent e = restExtent(*model(id));
-        std::printf("%-16s %6.2f %6.2f %6.2f %6zu\n", id.c_str(), e.size().x, e.size().y, e.size().z, model(id)->parts.size());
+        std::printf("%-16s %6.2f %6.2f %6.2f %6zu\n", id.c_str(), e.size().x, e.size().y, e.size().z,
+                    model(id)->parts.size());
         EXPECT_LE(e.low.y, 0.03f) << id << " floats above the ground";
         EXPECT_LE(model(id)->parts.size(), 40u) << id << " keeps to a low-poly budget";
     }

@@ -34,7 +34,8 @@ TEST(RenderAssets, ATextureFileGivesItsRecipe) {
 TEST(RenderAssets, AMaterialSharesItsTextureWithEveryoneWhoNamesIt) {
     test::TempWorld t;
     t.files.write("textures/skin.json", R"({"base": [0.8, 0.6, 0.3]})");
-    t.files.write("materials/skin.json", R"({"color": [1, 0.9, 0.8], "texture": "texture:skin", "flatShaded": false})");
+    t.files.write("materials/skin.json",
+                  R"({"color": [1, 0.9, 0.8], "texture": "texture:skin", "flatShaded": false})");
     auto material = t.world.content().asset<Material>("skin");
     ASSERT_NE(material, nullptr);
     EXPECT_FLOAT_EQ(material->color.g, 0.9f);
@@ -70,7 +71,8 @@ TEST(RenderAssets, AModelFileGivesJointsPartsAndSlots) {
 
 TEST(RenderAssets, AModelRendererInContentHasAPoseForEveryJoint) {
     test::TempWorld t;
-    t.files.write("models/stick.json", R"({"materials": ["a"], "joints": [{"name": "root"}, {"name": "tip", "parent": "root",
+    t.files.write("models/stick.json",
+                  R"({"materials": ["a"], "joints": [{"name": "root"}, {"name": "tip", "parent": "root",
         "position": [0, 1, 0], "rotation": [0, 90, 0]}], "parts": [{"joint": "tip", "shape": "box", "size": [1, 1, 1]}]})");
     t.files.write("materials/a.json", "{}");
     t.files.write("scene.json", R"({"name": "S", "objects": [{"name": "Stick", "components": [
@@ -117,7 +119,9 @@ struct BrokenFile {
     const char* message;  // a part of the message
 };
 
-void PrintTo(const BrokenFile& b, std::ostream* out) { *out << b.name; }
+void PrintTo(const BrokenFile& b, std::ostream* out) {
+    *out << b.name;
+}
 
 class BrokenRenderAsset : public ::testing::TestWithParam<BrokenFile> {};
 
@@ -125,46 +129,67 @@ std::string modelWith(const std::string& joints, const std::string& parts) {
     return R"({"materials": ["coat"], "joints": )" + joints + R"(, "parts": )" + parts + "}";
 }
 // A model of one joint, "root", and these parts.
-std::string partsOnRoot(const std::string& parts) { return modelWith(R"([{"name": "root"}])", parts); }
+std::string partsOnRoot(const std::string& parts) {
+    return modelWith(R"([{"name": "root"}])", parts);
+}
 
 const BrokenFile kBrokenFiles[] = {
-    {"texture_pattern", "texture", "textures/t.json", R"({"pattern": "plaid"})", "pattern", "expected one of \"solid\""},
-    {"texture_colour_range", "texture", "textures/t.json", R"({"base": [1, 2, 0]})", "base[1]", "from 0 to 1"},
-    {"texture_colour_shape", "texture", "textures/t.json", R"({"accent": [1, 0]})", "accent", "expected a colour [r, g, b]"},
-    {"texture_size_not_power_of_two", "texture", "textures/t.json", R"({"size": 100})", "size", "power of two"},
+    {"texture_pattern", "texture", "textures/t.json", R"({"pattern": "plaid"})", "pattern",
+     "expected one of \"solid\""},
+    {"texture_colour_range", "texture", "textures/t.json", R"({"base": [1, 2, 0]})", "base[1]",
+     "from 0 to 1"},
+    {"texture_colour_shape", "texture", "textures/t.json", R"({"accent": [1, 0]})", "accent",
+     "expected a colour [r, g, b]"},
+    {"texture_size_not_power_of_two", "texture", "textures/t.json", R"({"size": 100})", "size",
+     "power of two"},
     {"texture_size_too_big", "texture", "textures/t.json", R"({"size": 4096})", "size", "from 4 to 512"},
     {"texture_negative_seed", "texture", "textures/t.json", R"({"seed": -1})", "seed", "whole number"},
-    {"texture_scale_not_number", "texture", "textures/t.json", R"({"scale": "big"})", "scale", "expected a number"},
-    {"texture_unknown_key", "texture", "textures/t.json", R"({"colour": [1, 1, 1]})", "colour", "unknown key 'colour'"},
+    {"texture_scale_not_number", "texture", "textures/t.json", R"({"scale": "big"})", "scale",
+     "expected a number"},
+    {"texture_unknown_key", "texture", "textures/t.json", R"({"colour": [1, 1, 1]})", "colour",
+     "unknown key 'colour'"},
     {"texture_not_object", "texture", "textures/t.json", R"([1, 2])", "", "expected an object"},
     {"texture_bad_json", "texture", "textures/t.json", R"({"pattern": )", "", "parse error"},
-    {"material_texture_missing", "material", "materials/t.json", R"({"texture": "texture:nowhere"})", "texture", "cannot open the file"},
-    {"material_texture_wrong_kind", "material", "materials/t.json", R"({"texture": "clip:lion/bite"})", "texture", "expected \"texture:<id>\""},
-    {"material_flag_not_bool", "material", "materials/t.json", R"({"color": [0.5, 0.5, 0.5], "flatShaded": "yes"})", "flatShaded", "true or false"},
+    {"material_texture_missing", "material", "materials/t.json", R"({"texture": "texture:nowhere"})",
+     "texture", "cannot open the file"},
+    {"material_texture_wrong_kind", "material", "materials/t.json", R"({"texture": "clip:lion/bite"})",
+     "texture", "expected \"texture:<id>\""},
+    {"material_flag_not_bool", "material", "materials/t.json",
+     R"({"color": [0.5, 0.5, 0.5], "flatShaded": "yes"})", "flatShaded", "true or false"},
     {"model_no_joints", "model", "models/t.json", modelWith("[]", "[]"), "joints", "at least 1"},
-    {"model_joints_missing", "model", "models/t.json", R"({"materials": ["coat"], "parts": []})", "joints", "is missing"},
-    {"model_parent_later", "model", "models/t.json", modelWith(R"([{"name": "a", "parent": "b"}, {"name": "b"}])", "[]"), "joints[0].parent",
+    {"model_joints_missing", "model", "models/t.json", R"({"materials": ["coat"], "parts": []})", "joints",
+     "is missing"},
+    {"model_parent_later", "model", "models/t.json",
+     modelWith(R"([{"name": "a", "parent": "b"}, {"name": "b"}])", "[]"), "joints[0].parent",
      "no joint named \"b\" comes before"},
-    {"model_joint_twice", "model", "models/t.json", modelWith(R"([{"name": "a"}, {"name": "a"}])", "[]"), "joints[1].name", "comes earlier"},
-    {"model_joint_unnamed", "model", "models/t.json", modelWith(R"([{"name": ""}])", "[]"), "joints[0].name", "expected a name"},
-    {"model_position_shape", "model", "models/t.json", modelWith(R"([{"name": "a", "position": [0, 1]}])", "[]"), "joints[0].position",
-     "expected [x, y, z]"},
-    {"model_part_joint_unknown", "model", "models/t.json", partsOnRoot(R"([{"joint": "leg", "shape": "box", "size": [1, 1, 1]}])"),
-     "parts[0].joint", "no joint named \"leg\""},
-    {"model_part_shape_unknown", "model", "models/t.json", partsOnRoot(R"([{"joint": "root", "shape": "torus", "size": [1, 1, 1]}])"),
-     "parts[0].shape", "expected one of"},
-    {"model_part_size_zero", "model", "models/t.json", partsOnRoot(R"([{"joint": "root", "shape": "box", "size": [1, 0, 1]}])"),
-     "parts[0].size", "above 0"},
-    {"model_part_size_missing", "model", "models/t.json", partsOnRoot(R"([{"joint": "root", "shape": "box"}])"),
-     "parts[0].size", "is missing"},
+    {"model_joint_twice", "model", "models/t.json", modelWith(R"([{"name": "a"}, {"name": "a"}])", "[]"),
+     "joints[1].name", "comes earlier"},
+    {"model_joint_unnamed", "model", "models/t.json", modelWith(R"([{"name": ""}])", "[]"), "joints[0].name",
+     "expected a name"},
+    {"model_position_shape", "model", "models/t.json",
+     modelWith(R"([{"name": "a", "position": [0, 1]}])", "[]"), "joints[0].position", "expected [x, y, z]"},
+    {"model_part_joint_unknown", "model", "models/t.json",
+     partsOnRoot(R"([{"joint": "leg", "shape": "box", "size": [1, 1, 1]}])"), "parts[0].joint",
+     "no joint named \"leg\""},
+    {"model_part_shape_unknown", "model", "models/t.json",
+     partsOnRoot(R"([{"joint": "root", "shape": "torus", "size": [1, 1, 1]}])"), "parts[0].shape",
+     "expected one of"},
+    {"model_part_size_zero", "model", "models/t.json",
+     partsOnRoot(R"([{"joint": "root", "shape": "box", "size": [1, 0, 1]}])"), "parts[0].size", "above 0"},
+    {"model_part_size_missing", "model", "models/t.json",
+     partsOnRoot(R"([{"joint": "root", "shape": "box"}])"), "parts[0].size", "is missing"},
     {"model_part_slot_unknown", "model", "models/t.json",
      partsOnRoot(R"([{"joint": "root", "shape": "box", "size": [1, 1, 1], "material": "fur"}])"),
      "parts[0].material", "no material slot named \"fur\""},
-    {"model_part_no_slots", "model", "models/t.json", R"({"joints": [{"name": "root"}], "parts": [{"joint": "root", "shape": "box", "size": [1, 1, 1]}]})",
+    {"model_part_no_slots", "model", "models/t.json",
+     R"({"joints": [{"name": "root"}], "parts": [{"joint": "root", "shape": "box", "size": [1, 1, 1]}]})",
      "parts[0]", "lists none"},
-    {"model_slot_twice", "model", "models/t.json", R"({"materials": ["a", "a"], "joints": [{"name": "root"}], "parts": []})", "materials[1]", "listed twice"},
-    {"model_part_unknown_key", "model", "models/t.json", partsOnRoot(R"([{"joint": "root", "shape": "box", "size": [1, 1, 1], "colour": 1}])"),
-     "parts[0].colour", "unknown key"},
+    {"model_slot_twice", "model", "models/t.json",
+     R"({"materials": ["a", "a"], "joints": [{"name": "root"}], "parts": []})", "materials[1]",
+     "listed twice"},
+    {"model_part_unknown_key", "model", "models/t.json",
+     partsOnRoot(R"([{"joint": "root", "shape": "box", "size": [1, 1, 1], "colour": 1}])"), "parts[0].colour",
+     "unknown key"},
 };
 
 TEST_P(BrokenRenderAsset, NamesTheFileAndThePathInIt) {
@@ -185,7 +210,8 @@ INSTANTIATE_TEST_SUITE_P(Files, BrokenRenderAsset, ::testing::ValuesIn(kBrokenFi
 TEST(RenderAssets, AMissingFileNamesThePathItLookedFor) {
     test::TempWorld t;
     const std::string message = t.errorOf("model", "prey/unicorn");
-    EXPECT_NE(message.find((t.files.root() / "models/prey/unicorn.json").string()), std::string::npos) << message;
+    EXPECT_NE(message.find((t.files.root() / "models/prey/unicorn.json").string()), std::string::npos)
+        << message;
 }
 
 TEST(RenderAssets, ABrokenTextureFailsTheMaterialThatNamesIt) {
@@ -193,8 +219,10 @@ TEST(RenderAssets, ABrokenTextureFailsTheMaterialThatNamesIt) {
     t.files.write("textures/bad.json", R"({"amount": 3})");
     t.files.write("materials/m.json", R"({"texture": "texture:bad"})");
     const std::string message = t.errorOf("material", "m");
-    EXPECT_EQ(message.rfind((t.files.root() / "materials/m.json").string() + ": texture: ", 0), 0u) << message;
-    EXPECT_NE(message.find((t.files.root() / "textures/bad.json").string() + ": amount: "), std::string::npos) << message;
+    EXPECT_EQ(message.rfind((t.files.root() / "materials/m.json").string() + ": texture: ", 0), 0u)
+        << message;
+    EXPECT_NE(message.find((t.files.root() / "textures/bad.json").string() + ": amount: "), std::string::npos)
+        << message;
 }
 
 }  // namespace

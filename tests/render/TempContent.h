@@ -15,7 +15,7 @@
 namespace prowl::test {
 
 class TempContent {
-public:
+  public:
     TempContent() {
         std::string pattern = (std::filesystem::temp_directory_path() / "prowl-looks-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed for " + pattern);
@@ -35,7 +35,7 @@ public:
         std::ofstream(root_ / relative) << text;
     }
 
-private:
+  private:
     std::filesystem::path root_;
 };
 

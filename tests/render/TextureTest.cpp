@@ -14,21 +14,30 @@ namespace {
 using Pattern = TextureRecipe::Pattern;
 
 TextureRecipe recipe(Pattern pattern, float amount, std::uint32_t seed = 7) {
-    return {.pattern = pattern, .base = {0.9f, 0.8f, 0.6f}, .accent = {0.1f, 0.05f, 0.0f}, .scale = 4.0f,
-            .amount = amount, .grain = 0.0f, .seed = seed, .size = 64};
+    return {.pattern = pattern,
+            .base = {0.9f, 0.8f, 0.6f},
+            .accent = {0.1f, 0.05f, 0.0f},
+            .scale = 4.0f,
+            .amount = amount,
+            .grain = 0.0f,
+            .seed = seed,
+            .size = 64};
 }
 
 // How far each pixel's red is from the base's towards the accent's, 0..1, averaged.
 float accentShare(const std::vector<std::uint8_t>& px, const TextureRecipe& r) {
     double sum = 0.0;
-    for (std::size_t i = 0; i < px.size(); i += 4) sum += (r.base.r * 255.0 - px[i]) / ((r.base.r - r.accent.r) * 255.0);
+    for (std::size_t i = 0; i < px.size(); i += 4)
+        sum += (r.base.r * 255.0 - px[i]) / ((r.base.r - r.accent.r) * 255.0);
     return static_cast<float>(sum / static_cast<double>(px.size() / 4));
 }
 
 // The largest step in red between neighbouring pixels: inside the texture, and across its wrap
 // (last column to first, last row to first).
 std::pair<int, int> largestSteps(const std::vector<std::uint8_t>& px, int size) {
-    auto red = [&](int x, int y) { return static_cast<int>(px[static_cast<std::size_t>((y % size * size + x % size) * 4)]); };
+    auto red = [&](int x, int y) {
+        return static_cast<int>(px[static_cast<std::size_t>((y % size * size + x % size) * 4)]);
+    };
     int inside = 0, across = 0;
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
@@ -74,7 +83,8 @@ TEST(Texture, StripesAndSpotsCoverAboutTheirAmount) {
     for (Pattern pattern : {Pattern::Stripes, Pattern::Spots})
         for (float amount : {0.2f, 0.5f}) {
             const TextureRecipe r = recipe(pattern, amount);
-            EXPECT_NEAR(accentShare(generatePixels(r), r), amount, 0.12f) << static_cast<int>(pattern) << " at " << amount;
+            EXPECT_NEAR(accentShare(generatePixels(r), r), amount, 0.12f)
+                << static_cast<int>(pattern) << " at " << amount;
         }
 }
 

@@ -150,7 +150,6 @@ TEST_F(UiPainterTest, IconsAndTextAreDrawnWhereTheirWidgetIs) {
     const auto quads = paint();
     const auto icons = only(quads, UiShape::Icon);
     ASSERT_EQ(icons.size(), 2u);
-    EXPECT_EQ(icons[0].shape.x, static_cast<float>(UiIcon::Pause));
     EXPECT_LT(glm::distance(icons[0].centre, Vec2(100, 100)), 1e-3f);
     EXPECT_LT(icons[1].centre.x, 560.0f) << "beside text the icon keeps to the left end";
     const auto glyphs = only(quads, UiShape::Glyph);

@@ -24,6 +24,7 @@ public:
 class ScatterTest : public ::testing::Test {
 protected:
     ScatterTest() {
+        world.engine().resetScene(3);
         scene().createObject({.name = "Ground", .position = {0, 2, 0}})
             .add<Terrain>()
             .setDef({.size = 120, .resolution = 32, .hillsAmplitude = 5, .hillsScale = 20, .seed = 9});
@@ -46,7 +47,6 @@ protected:
 
     MemoryStore store;
     World world{store};
-    Scene& unused = world.engine().resetScene(3);
 };
 
 TEST_F(ScatterTest, CopiesStandOnTheGroundOfTheRingApartAndClearOfClearAreas) {
@@ -65,8 +65,10 @@ TEST_F(ScatterTest, CopiesStandOnTheGroundOfTheRingApartAndClearOfClearAreas) {
         EXPECT_GE(glm::distance(Vec2{at.x, at.z}, Vec2{30, 0}), 12.0f);
         EXPECT_GE(p->localScale().x, 0.5f);
         EXPECT_LE(p->localScale().x, 2.0f);
-        for (const SceneObject* q : props)
-            if (q != p) EXPECT_GE(glm::distance(Vec2{at.x, at.z}, Vec2{q->position().x, q->position().z}), 6.0f);
+        for (const SceneObject* q : props) {
+            if (q == p) continue;
+            EXPECT_GE(glm::distance(Vec2{at.x, at.z}, Vec2{q->position().x, q->position().z}), 6.0f);
+        }
     }
 }
 
