@@ -1,7 +1,6 @@
 #include "app/Summary.h"
 
 #include "app/Autopilot.h"
-
 #include "game/frontend/MainMenu.h"
 #include "game/levelplay/GamePlay.h"
 #include "game/levelplay/SceneNames.h"
@@ -12,6 +11,10 @@
 namespace prowl {
 namespace {
 
+// The level's end screens, by the names its content gives them.
+constexpr std::string_view kFailedScreen = "LaveledFailed";
+constexpr std::string_view kSuccessScreen = "LaveledSuccess";
+
 bool panelShown(Scene& scene, std::string_view name) {
     const SceneObject* o = scene.find(name);
     const Panel* p = o ? o->get<Panel>() : nullptr;
@@ -21,8 +24,8 @@ bool panelShown(Scene& scene, std::string_view name) {
 // "lost" or "won" once the level's end screen shows, and from the frame the per-frame rules find
 // the end (the camera then circles the lion for 3 s); "playing" before.
 std::string_view outcome(Scene& scene, const game::GamePlay& level) {
-    if (panelShown(scene, "LaveledFailed")) return "lost";
-    if (panelShown(scene, "LaveledSuccess") || level.LevelComplete) return "won";
+    if (panelShown(scene, kFailedScreen)) return "lost";
+    if (panelShown(scene, kSuccessScreen) || level.LevelComplete) return "won";
     if (level.LevelFailed || game::GamePlay::palyerhealth < 0.0f) return "lost";
     return "playing";
 }

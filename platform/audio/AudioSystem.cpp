@@ -62,13 +62,12 @@ void AudioSystem::start(AudioSource& source, Playing* playing, Engine& engine) {
     const SoundSpec* sound = findSound(source.sound);
     if (!sound && unknownSounds_.insert(source.sound).second)
         engine.log().write(source.describe() + ": no sound \"" + source.sound + "\"; it stays silent");
+    if (playing) device_->stop(playing->voice);  // first, so the new voice can take its place
     const VoiceId voice = sound ? device_->play(*sound, source.loop, source.mute ? 0.0f : source.volume) : 0;
-    if (playing) {
-        device_->stop(playing->voice);
+    if (playing)
         playing->voice = voice;
-    } else {
+    else
         playing_.push_back({source.handle(), voice});
-    }
 }
 
 AudioSystem::Playing* AudioSystem::find(Handle source) {

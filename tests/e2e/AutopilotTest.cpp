@@ -12,15 +12,15 @@
 namespace prowl {
 namespace {
 
-// A win must come before the lion starves (200 s unfed) plus the 3 s of the level's end.
-constexpr double kHungerLimitSeconds = 203.0;
+// Every catch fills the hunger bar again, so a run ends in a win or a starved lion long before this.
+constexpr double kRunLimitSeconds = 400.0;
 
 class AutopilotRun : public ::testing::TestWithParam<std::tuple<int, int>> {};
 
 TEST_P(AutopilotRun, WinsBeforeTheLionStarvesAndRecordsTheSlot) {
     const auto [level, mode] = GetParam();
     test::GameRun run({"--scene", std::to_string(level), "--mode", std::to_string(mode), "--autopilot"});
-    ASSERT_TRUE(run.runUntil([&] { return run.ended(); }, kHungerLimitSeconds)) << run.summary().dump();
+    ASSERT_TRUE(run.runUntil([&] { return run.ended(); }, kRunLimitSeconds)) << run.summary().dump();
 
     const auto summary = run.summary();
     EXPECT_EQ(summary["outcome"], "won") << summary.dump();

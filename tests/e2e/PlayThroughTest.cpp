@@ -7,10 +7,12 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "game/frontend/MainMenu.h"
 #include "game/levelplay/GamePlay.h"
 #include "game/levelplay/ProgressKeys.h"
+#include "platform/store/StoreFormat.h"
 #include "tests/e2e/GameRun.h"
 
 namespace prowl {
@@ -68,6 +70,18 @@ TEST(PlayThrough, FirstStartConsentsPicksTheSecondLionWinsLevelOneAndOpensLevelT
     GameRun again({"--store", store});
     EXPECT_EQ(again.summary()["visiblePanels"], nlohmann::json::array({"MainMenuPanel"}));
     EXPECT_FALSE(lockOn(again, 12));
+    std::filesystem::remove_all(dir);
+}
+
+// A consent answer the game never writes (a store changed by hand) leaves the menu's screens as
+// the scene has them: the main menu, so the player is never left without a screen.
+TEST(PlayThrough, AConsentValueTheGameNeverWritesOpensOnTheMainMenu) {
+    const auto dir = freshFolder("odd-consent");
+    const auto store = dir / "store.txt";
+    std::ofstream(store, std::ios::binary) << formatStore({{"GDPR", 2}});
+    GameRun run({"--store", store.string()});
+    EXPECT_EQ(run.summary()["visiblePanels"], nlohmann::json::array({"MainMenuPanel"}));
+    EXPECT_TRUE(run.tap("MainMenu.Play"));
     std::filesystem::remove_all(dir);
 }
 
