@@ -1,7 +1,8 @@
 #pragma once
 // Draws a model on its object with one material per slot, in the pose its animation left it.
 // Content: {"class": "ModelRenderer", "model": "model:prey/goat",
-//           "materials": ["material:prey/goat_coat", "material:common/horn"], "castShadow": true}
+//           "materials": ["material:prey/goat_coat", "material:common/horn", "material:common/dark"],
+//           "castShadow": true}
 
 #include <string_view>
 #include <vector>

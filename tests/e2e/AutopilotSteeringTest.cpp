@@ -1,0 +1,111 @@
+// The autopilot's hands on a small level built in code: where it pushes the stick, which prey it
+// chases, and when it taps the jump button.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/Autopilot.h"
+#include "app/World.h"
+#include "game/GameClasses.h"
+#include "game/lion/LionControl.h"
+#include "platform/ai/AIRig.h"
+#include "platform/anim/Animation.h"
+#include "platform/input/Joystick.h"
+#include "platform/store/MemoryStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Widget.h"
+
+namespace prowl {
+namespace {
+
+class AutopilotHands : public ::testing::Test {
+protected:
+    void SetUp() override {
+        game::resetGameStatics();
+        auto jumpAttack = std::make_shared<Clip>();
+        jumpAttack->name = "JumpAttack";
+        lion.add<Animation>().clips.push_back(jumpAttack);
+        lion.add<game::LionControl>().JumpAttack = jumpAttack;
+        joystick.target = lion;
+        SceneObject& jump = scene.createObject({.name = "JumpButton"});
+        jump.add<Widget>().anchor = {0.9f, 0.8f};
+        jump.add<Button>().onClick.push_back({lion, "LionControl", "LionJumpButton"});
+        world.engine().runFrame();
+    }
+
+    // A prey at ground point (x, z), roaming or caught (its AI switched off).
+    SceneObject& prey(float x, float z, bool roaming = true) {
+        SceneObject& p = scene.createObject({.name = "Prey", .tag = "Enemy", .position = {x, 0, z}});
+        scene.createObject({.name = "AI", .active = roaming, .parent = &p}).add<AIRig>();
+        return p;
+    }
+
+    MemoryStore store;
+    World world{store};
+    Scene& scene = world.engine().resetScene(1);
+    SceneObject& lion = scene.createObject({.name = "Lion", .tag = "Player"});
+    Joystick& joystick = scene.createObject({.name = "Joystick"}).add<Joystick>();
+    Autopilot autopilot;
+};
+
+TEST_F(AutopilotHands, RunsAtThePreyAndTurnsTowardIt) {
+    struct Case {
+        const char* where;
+        Vec2 prey;
+        float stickX;  // the lion faces +z
+    };
+    const Case cases[] = {
+        {"ahead", {0, 30}, 0.0f},
+        {"a little right", {3, 30}, 0.19f},
+        {"right", {30, 0}, 1.0f},
+        {"left", {-30, 0}, -1.0f},
+        {"behind, a little left", {-1, -30}, -1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        SceneObject& p = prey(c.prey.x, c.prey.y);
+        autopilot.drive(scene);
+        // The stick is held in the unit circle: full ahead with a turn is (x, 1) made unit length.
+        const Vec2 held = glm::normalize(Vec2{c.stickX, 1.0f});
+        EXPECT_NEAR(joystick.stick().x, held.x, 0.01f);
+        EXPECT_NEAR(joystick.stick().y, held.y, 0.01f);
+        EXPECT_EQ(joystick.direction(), Joystick::Direction::Up) << "always the run";
+        scene.destroy(p);
+        world.engine().runFrame();
+    }
+}
+
+TEST_F(AutopilotHands, ChasesTheNearestPreyStillRoamingAndStandsWhenNoneIs) {
+    prey(-5, 0, false);  // caught: its AI is off
+    prey(30, 0);
+    autopilot.drive(scene);
+    EXPECT_GT(joystick.stick().x, 0.5f) << "the caught prey on the left is left alone";
+
+    for (SceneObject* p : scene.findAllWithTag("Enemy")) scene.destroy(*p);
+    world.engine().runFrame();
+    autopilot.drive(scene);
+    EXPECT_EQ(joystick.stick(), Vec2(0.0f));
+}
+
+TEST_F(AutopilotHands, TapsTheJumpButtonCloseToThePreyOnly) {
+    SceneObject& far = prey(0, 20);
+    autopilot.drive(scene);
+    EXPECT_NE(lion.get<Animation>()->currentName(), "JumpAttack");
+    scene.destroy(far);
+    world.engine().runFrame();
+    prey(0, 2);
+    autopilot.drive(scene);
+    EXPECT_EQ(lion.get<Animation>()->currentName(), "JumpAttack");
+}
+
+TEST_F(AutopilotHands, LeavesTheStickAloneWhileTheJoystickIsAway) {
+    prey(30, 0);
+    joystick.setStick({0.0f, -0.5f});
+    joystick.object().setActive(false);  // paused, or the level's end
+    autopilot.drive(scene);
+    EXPECT_EQ(joystick.stick(), Vec2(0.0f, -0.5f));
+}
+
+}  // namespace
+}  // namespace prowl
