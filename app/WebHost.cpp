@@ -77,7 +77,15 @@ bool WebHost::frame() {
 }
 
 void WebHost::draw() {
-    if (renderer_->contextLost()) return;
+    if (renderer_->contextLost()) {
+        // The browser took the GPU away (a driver reset, too many pages with WebGL): say so once.
+        if (!toldContextLost_)
+            prowl_page_problem(
+                "The browser stopped the game's drawing (its WebGL context was lost). "
+                "Your progress is saved; reload the page to play on.");
+        toldContextLost_ = true;
+        return;
+    }
     renderer_->draw(frames_->build(app_->engine().scene(), pixelWidth_, pixelHeight_));
     if (!drewFirstFrame_) {
         drewFirstFrame_ = true;

@@ -1,4 +1,5 @@
-// The fuzz target bodies: a scratch folder per process, the store reader, then the content loaders.
+// The fuzz target bodies: a scratch folder per process and a fresh world per input, then the store
+// file reader, then the scene and prefab loaders.
 
 #include "fuzz/FuzzTargets.h"
 
@@ -88,9 +89,7 @@ struct FreshWorld {
 constexpr int kSceneIndex = 1;
 constexpr int kFramesAfterLoad = 2;
 
-}  // namespace
-
-namespace {
+// ---- The store file reader ----
 
 // `bytes` as the lines above the checksum, with the checksum that makes them pass it: without it
 // almost every generated input would stop at the checksum and never reach the line reader.
@@ -129,6 +128,8 @@ void readStoreFile(std::string_view bytes) {
     readStoreText(bytes);
     readStoreText(sealed(bytes));
 }
+
+// ---- The scene and prefab loaders ----
 
 void loadSceneFile(std::string_view bytes) {
     const fs::path file = Scratch::get().folder() / "scene.json";

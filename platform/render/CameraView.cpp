@@ -64,9 +64,12 @@ Sight::Sight(const Camera& camera, const ViewSetup& view, int framebufferHeight)
                           (2.0f * std::tan(glm::radians(fieldOfViewOf(camera)) * 0.5f))) {}
 
 bool Sight::sees(Vec3 centre, float radius) const {
-    if (!frustum_.seesSphere(centre, radius)) return false;
+    return frustum_.seesSphere(centre, radius) && pixelsAcross(centre, radius) >= kSmallestPixels;
+}
+
+float Sight::pixelsAcross(Vec3 centre, float radius) const {
     const float distance = glm::distance(centre, eye_);
-    return distance <= radius || 2.0f * radius * pixelsPerUnitAtOne_ >= kSmallestPixels * distance;
+    return distance <= radius ? INFINITY : 2.0f * radius * pixelsPerUnitAtOne_ / distance;
 }
 
 }  // namespace prowl

@@ -35,6 +35,8 @@ class Sight {
 public:
     Sight(const Camera& camera, const ViewSetup& view, int framebufferHeight);
     bool sees(Vec3 centre, float radius) const;
+    // How many pixels across a sphere looks from the eye (very many once the eye is inside it).
+    float pixelsAcross(Vec3 centre, float radius) const;
     const Frustum& frustum() const { return frustum_; }
 
     static constexpr float kSmallestPixels = 1.5f;

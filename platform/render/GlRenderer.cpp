@@ -20,6 +20,8 @@ constexpr GLuint kPartInstanceFirst = 4;  // attribute locations of the parts pr
 
 const void* at(std::size_t offset) { return reinterpret_cast<const void*>(offset); }
 
+Primitive shapeOf(int batch) { return static_cast<Primitive>(batch % kPrimitiveCount); }
+
 // A float attribute of `components` read from the bound buffer; divisor 1 reads it per instance.
 void attribute(GLuint location, GLint components, std::size_t stride, std::size_t offset, GLuint divisor = 0) {
     glEnableVertexAttribArray(location);
@@ -80,8 +82,8 @@ GlRenderer::GlRenderer(Report report, Programs programs) : report_(std::move(rep
 }
 
 GlRenderer::~GlRenderer() {
-    glDeleteVertexArrays(kPrimitiveCount, meshVaos_.data());
-    glDeleteBuffers(kPrimitiveCount, meshBuffers_.data());
+    glDeleteVertexArrays(kPartBatches, meshVaos_.data());
+    glDeleteBuffers(kPartBatches, meshBuffers_.data());
     const GLuint vaos[] = {terrainVao_, shadowVao_, skyVao_, uiVao_};
     const GLuint buffers[] = {instanceBuffer_, terrainBuffer_, cornerBuffer_, shadowBuffer_, uiBuffer_};
     glDeleteVertexArrays(4, vaos);
@@ -92,13 +94,13 @@ GlRenderer::~GlRenderer() {
 
 void GlRenderer::createResources() {
     glGenBuffers(1, &instanceBuffer_);
-    glGenVertexArrays(kPrimitiveCount, meshVaos_.data());
-    glGenBuffers(kPrimitiveCount, meshBuffers_.data());
-    for (int shape = 0; shape < kPrimitiveCount; ++shape) {
-        const MeshData mesh = buildPrimitiveMesh(static_cast<Primitive>(shape));
-        meshVertices_[shape] = static_cast<GLsizei>(mesh.vertices.size());
-        glBindVertexArray(meshVaos_[shape]);
-        glBindBuffer(GL_ARRAY_BUFFER, meshBuffers_[shape]);
+    glGenVertexArrays(kPartBatches, meshVaos_.data());
+    glGenBuffers(kPartBatches, meshBuffers_.data());
+    for (int batch = 0; batch < kPartBatches; ++batch) {
+        const MeshData mesh = buildPrimitiveMesh(shapeOf(batch), static_cast<MeshDetail>(batch / kPrimitiveCount));
+        meshVertices_[batch] = static_cast<GLsizei>(mesh.vertices.size());
+        glBindVertexArray(meshVaos_[batch]);
+        glBindBuffer(GL_ARRAY_BUFFER, meshBuffers_[batch]);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)), mesh.vertices.data(),
                      GL_STATIC_DRAW);
         attribute(0, 3, sizeof(MeshVertex), offsetof(MeshVertex, position));
@@ -245,15 +247,13 @@ void GlRenderer::drawParts(const RenderFrame& frame) {
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(total * sizeof(PartInstance)), nullptr, GL_STREAM_DRAW);
     std::size_t first = 0;
-    std::array<std::size_t, kPrimitiveCount> firsts{};
-    for (int shape = 0; shape < kPrimitiveCount; ++shape) {
-        const auto& batch = frame.parts[shape];
-        firsts[shape] = first;
-        // Never an empty upload: WebGL2 reads a length of 0 as "the whole source", which overflows.
-        if (!batch.empty())
-            glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(first * sizeof(PartInstance)),
-                            static_cast<GLsizeiptr>(batch.size() * sizeof(PartInstance)), batch.data());
-        first += batch.size();
+    std::array<std::size_t, kPartBatches> firsts{};
+    for (int batch = 0; batch < kPartBatches; ++batch) {
+        const auto& instances = frame.parts[batch];
+        firsts[batch] = first;
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(first * sizeof(PartInstance)),
+                        static_cast<GLsizeiptr>(instances.size() * sizeof(PartInstance)), instances.data());
+        first += instances.size();
     }
 
     GlProgram& program = programs_.parts;
@@ -261,17 +261,17 @@ void GlRenderer::drawParts(const RenderFrame& frame) {
     program.set("u_textures", 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D_ARRAY, textures_);
-    for (int shape = 0; shape < kPrimitiveCount; ++shape) {
-        const auto& batch = frame.parts[shape];
-        if (batch.empty()) continue;
-        glBindVertexArray(meshVaos_[shape]);
-        // GLES 3.0 has no base instance: the instance attributes point at this shape's share.
-        const std::size_t base = firsts[shape] * sizeof(PartInstance);
+    for (int batch = 0; batch < kPartBatches; ++batch) {
+        const auto& instances = frame.parts[batch];
+        if (instances.empty()) continue;
+        glBindVertexArray(meshVaos_[batch]);
+        // GLES 3.0 has no base instance: the instance attributes point at this batch's share.
+        const std::size_t base = firsts[batch] * sizeof(PartInstance);
         for (GLuint k = 0; k < sizeof(PartInstance) / sizeof(Vec4); ++k)
             attribute(kPartInstanceFirst + k, 4, sizeof(PartInstance), base + k * sizeof(Vec4), 1);
-        program.set("u_capsule", shape == static_cast<int>(Primitive::Capsule) ? 1 : 0);
-        glDrawArraysInstanced(GL_TRIANGLES, 0, meshVertices_[shape], static_cast<GLsizei>(batch.size()));
-        counted(static_cast<std::uint64_t>(meshVertices_[shape]) * batch.size());
+        program.set("u_capsule", shapeOf(batch) == Primitive::Capsule ? 1 : 0);
+        glDrawArraysInstanced(GL_TRIANGLES, 0, meshVertices_[batch], static_cast<GLsizei>(instances.size()));
+        counted(static_cast<std::uint64_t>(meshVertices_[batch]) * instances.size());
     }
 }
 

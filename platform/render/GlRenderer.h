@@ -61,8 +61,8 @@ private:
 
     Report report_;
     Programs programs_;
-    std::array<GLuint, kPrimitiveCount> meshVaos_{}, meshBuffers_{};
-    std::array<GLsizei, kPrimitiveCount> meshVertices_{};
+    std::array<GLuint, kPartBatches> meshVaos_{}, meshBuffers_{};
+    std::array<GLsizei, kPartBatches> meshVertices_{};
     GLuint instanceBuffer_ = 0;
     GLuint terrainVao_ = 0, terrainBuffer_ = 0;
     const TerrainMesh* terrainShown_ = nullptr;

@@ -12,6 +12,8 @@ namespace {
 
 // Clips swing legs and heads beyond the rest pose; the bounds leave them room.
 constexpr float kPoseMargin = 1.3f;
+// Parts fewer pixels across than this are drawn with the coarse meshes.
+constexpr float kCoarseBelowPixels = 40.0f;
 const Vec3 kMissingMaterialColor{0.6f, 0.6f, 0.6f};
 
 Mat4 placed(Vec3 position, Quat rotation) {
@@ -102,7 +104,9 @@ bool ModelPlacer::place(const ModelRenderer& renderer, const Sight& sight, Textu
         const glm::mat3 normals = glm::inverseTranspose(glm::mat3(m));
         const Material* material = materialOf(renderer, part.materialSlot);
         const float flat = !material || material->flatShaded ? 1.0f : 0.0f;
-        frame.parts[static_cast<std::size_t>(part.shape)].push_back(
+        const float reach = 0.5f * std::max({part.size.x, part.size.y, part.size.z}) * std::max({scale.x, scale.y, scale.z});
+        const bool small = part.shape != Primitive::Box && sight.pixelsAcross(Vec3(m[3]), reach) < kCoarseBelowPixels;
+        frame.parts[batchOf(part.shape, small ? MeshDetail::Coarse : MeshDetail::Full)].push_back(
             {glm::row(m, 0), glm::row(m, 1), glm::row(m, 2), Vec4(glm::row(normals, 0), 0.0f),
              Vec4(glm::row(normals, 1), 0.0f), Vec4(glm::row(normals, 2), 0.0f), Vec4(part.size, flat),
              colorLayerOf(renderer, material, part.materialSlot, layers)});

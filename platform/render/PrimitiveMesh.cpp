@@ -8,8 +8,13 @@
 namespace prowl {
 namespace {
 
-constexpr int kSides = 8;       // around cylinders, cones and capsules
-constexpr int kCapRings = 2;    // rings of each capsule half, from its equator to its pole
+// How round the shapes are at each level of detail.
+struct Rounds {
+    int sides;         // around cylinders, cones and capsules
+    int capRings;      // of each capsule half, from its equator to its pole
+    bool splitSphere;  // an icosahedron split once (80 faces), or left whole (20)
+};
+Rounds roundsOf(MeshDetail detail) { return detail == MeshDetail::Full ? Rounds{8, 2, true} : Rounds{5, 1, false}; }
 constexpr float kTau = 2.0f * std::numbers::pi_v<float>;
 
 struct Corner {
@@ -44,13 +49,13 @@ private:
     MeshData mesh_;
 };
 
-// A point of a ring around y; `side` counts sides from +z towards +x.
-Vec3 ringPoint(float side, float radius, float y) {
-    const float a = kTau * side / kSides;
+// A point of a ring of `sides` around y; `side` counts them from +z towards +x.
+Vec3 ringPoint(float side, int sides, float radius, float y) {
+    const float a = kTau * side / static_cast<float>(sides);
     return {radius * std::sin(a), y, radius * std::cos(a)};
 }
 
-float ringU(float side) { return side / kSides; }
+float ringU(float side, int sides) { return side / static_cast<float>(sides); }
 
 MeshData box() {
     MeshWriter w;
@@ -73,8 +78,9 @@ MeshData box() {
     return w.take();
 }
 
-// An icosahedron split once: 80 faces, round enough for heads and wool, still plainly low-poly.
-MeshData sphere() {
+// An icosahedron split once: 80 faces, round enough for heads and wool, still plainly low-poly;
+// from afar the icosahedron itself.
+MeshData sphere(bool split) {
     const float t = (1.0f + std::sqrt(5.0f)) / 2.0f;
     std::vector<Vec3> points = {{-1, t, 0}, {1, t, 0},  {-1, -t, 0}, {1, -t, 0}, {0, -1, t},  {0, 1, t},
                                 {0, -1, -t}, {0, 1, -t}, {t, 0, -1},  {t, 0, 1},  {-t, 0, -1}, {-t, 0, 1}};
@@ -96,25 +102,30 @@ MeshData sphere() {
         return k;
     };
     MeshWriter w;
+    auto add = [&](const std::array<Vec3, 3>& tri) {
+        const auto k = mended({corner(tri[0]), corner(tri[1]), corner(tri[2])});
+        w.triangle(k[0], k[1], k[2]);
+    };
     for (const auto& f : faces) {
         const Vec3 a = onSphere(points[f[0]]), b = onSphere(points[f[1]]), c = onSphere(points[f[2]]);
-        const Vec3 ab = onSphere(a + b), bc = onSphere(b + c), ca = onSphere(c + a);
-        for (const auto& tri : {std::array{a, ab, ca}, std::array{ab, b, bc}, std::array{ca, bc, c},
-                                std::array{ab, bc, ca}}) {
-            const auto k = mended({corner(tri[0]), corner(tri[1]), corner(tri[2])});
-            w.triangle(k[0], k[1], k[2]);
+        if (!split) {
+            add({a, b, c});
+            continue;
         }
+        const Vec3 ab = onSphere(a + b), bc = onSphere(b + c), ca = onSphere(c + a);
+        for (const auto& tri : {std::array{a, ab, ca}, std::array{ab, b, bc}, std::array{ca, bc, c}, std::array{ab, bc, ca}})
+            add(tri);
     }
     return w.take();
 }
 
 // A flat disc facing up (or down) at height y, as a fan around its centre.
-void disc(MeshWriter& w, float y, bool up) {
+void disc(MeshWriter& w, int sides, float y, bool up) {
     const Vec3 n{0.0f, up ? 1.0f : -1.0f, 0.0f};
     const Corner centre{{0.0f, y, 0.0f}, n, {0.5f, 0.5f}};
-    for (int s = 0; s < kSides; ++s) {
+    for (int s = 0; s < sides; ++s) {
         auto rim = [&](int side) {
-            const Vec3 p = ringPoint(side, 0.5f, y);
+            const Vec3 p = ringPoint(side, sides, 0.5f, y);
             return Corner{p, n, {0.5f + p.x, 0.5f + p.z}};
         };
         if (up) w.triangle(centre, rim(s), rim(s + 1));
@@ -122,50 +133,50 @@ void disc(MeshWriter& w, float y, bool up) {
     }
 }
 
-MeshData cylinder() {
+MeshData cylinder(int sides) {
     MeshWriter w;
-    for (int s = 0; s < kSides; ++s) {
+    for (int s = 0; s < sides; ++s) {
         auto side = [&](int i, float y) {
-            const Vec3 p = ringPoint(i, 0.5f, y);
-            return Corner{p, glm::normalize(Vec3{p.x, 0.0f, p.z}), {ringU(i), y + 0.5f}};
+            const Vec3 p = ringPoint(i, sides, 0.5f, y);
+            return Corner{p, glm::normalize(Vec3{p.x, 0.0f, p.z}), {ringU(i, sides), y + 0.5f}};
         };
         w.quad(side(s, -0.5f), side(s + 1, -0.5f), side(s + 1, 0.5f), side(s, 0.5f));
     }
-    disc(w, 0.5f, true);
-    disc(w, -0.5f, false);
+    disc(w, sides, 0.5f, true);
+    disc(w, sides, -0.5f, false);
     return w.take();
 }
 
-MeshData cone() {
+MeshData cone(int sides) {
     MeshWriter w;
     // The side's normal leans up by the slope: radius 0.5 over height 1.
     const float lean = 0.5f;
-    for (int s = 0; s < kSides; ++s) {
+    for (int s = 0; s < sides; ++s) {
         auto base = [&](int i) {
-            const Vec3 p = ringPoint(i, 0.5f, -0.5f);
-            return Corner{p, glm::normalize(Vec3{p.x, lean * 0.5f, p.z}), {ringU(i), 0.0f}};
+            const Vec3 p = ringPoint(i, sides, 0.5f, -0.5f);
+            return Corner{p, glm::normalize(Vec3{p.x, lean * 0.5f, p.z}), {ringU(i, sides), 0.0f}};
         };
         const float middle = static_cast<float>(s) + 0.5f;
-        const Vec3 tipNormal = glm::normalize(ringPoint(middle, 0.5f, lean * 0.5f));
-        const Corner tip{{0.0f, 0.5f, 0.0f}, tipNormal, {ringU(middle), 1.0f}};
+        const Vec3 tipNormal = glm::normalize(ringPoint(middle, sides, 0.5f, lean * 0.5f));
+        const Corner tip{{0.0f, 0.5f, 0.0f}, tipNormal, {ringU(middle, sides), 1.0f}};
         w.triangle(base(s), base(s + 1), tip);
     }
-    disc(w, -0.5f, false);
+    disc(w, sides, -0.5f, false);
     return w.take();
 }
 
-MeshData capsule() {
+MeshData capsule(int sides, int capRings) {
     MeshWriter w;
-    // Rings from the equator (0) to the pole (kCapRings) of one half, on the unit-diameter sphere.
-    auto point = [](int side, int ring, float sign) {
-        const float lat = 0.5f * std::numbers::pi_v<float> * static_cast<float>(ring) / kCapRings;
-        const Vec3 n = ringPoint(side, std::cos(lat), sign * std::sin(lat));
-        return Corner{0.5f * n, n, {ringU(side), 0.5f + 0.5f * n.y}, sign};
+    // Rings from the equator (0) to the pole (capRings) of one half, on the unit-diameter sphere.
+    auto point = [&](int side, int ring, float sign) {
+        const float lat = 0.5f * std::numbers::pi_v<float> * static_cast<float>(ring) / static_cast<float>(capRings);
+        const Vec3 n = ringPoint(side, sides, std::cos(lat), sign * std::sin(lat));
+        return Corner{0.5f * n, n, {ringU(side, sides), 0.5f + 0.5f * n.y}, sign};
     };
-    for (int s = 0; s < kSides; ++s) {
+    for (int s = 0; s < sides; ++s) {
         w.quad(point(s, 0, -1.0f), point(s + 1, 0, -1.0f), point(s + 1, 0, 1.0f), point(s, 0, 1.0f));
-        for (int r = 0; r < kCapRings; ++r) {
-            const bool pole = r + 1 == kCapRings;
+        for (int r = 0; r < capRings; ++r) {
+            const bool pole = r + 1 == capRings;
             if (pole) {
                 w.triangle(point(s, r, 1.0f), point(s + 1, r, 1.0f), point(s, r + 1, 1.0f));
                 w.triangle(point(s + 1, r, -1.0f), point(s, r, -1.0f), point(s, r + 1, -1.0f));
@@ -180,13 +191,14 @@ MeshData capsule() {
 
 }  // namespace
 
-MeshData buildPrimitiveMesh(Primitive shape) {
+MeshData buildPrimitiveMesh(Primitive shape, MeshDetail detail) {
+    const Rounds rounds = roundsOf(detail);
     switch (shape) {
         case Primitive::Box: return box();
-        case Primitive::Sphere: return sphere();
-        case Primitive::Capsule: return capsule();
-        case Primitive::Cylinder: return cylinder();
-        case Primitive::Cone: return cone();
+        case Primitive::Sphere: return sphere(rounds.splitSphere);
+        case Primitive::Capsule: return capsule(rounds.sides, rounds.capRings);
+        case Primitive::Cylinder: return cylinder(rounds.sides);
+        case Primitive::Cone: return cone(rounds.sides);
     }
     return box();
 }

@@ -29,8 +29,13 @@ struct MeshData {
     std::size_t triangleCount() const { return vertices.size() / 3; }
 };
 
+// Two levels of detail: the full shapes, and coarser ones for parts a few dozen pixels across,
+// where the difference cannot be seen but the triangles still cost (a box is a box at both).
+enum class MeshDetail { Full, Coarse };
+inline constexpr int kMeshDetails = 2;
+
 // The mesh of one primitive, built anew on each call.
-MeshData buildPrimitiveMesh(Primitive shape);
+MeshData buildPrimitiveMesh(Primitive shape, MeshDetail detail = MeshDetail::Full);
 
 // How a capsule of `size` is made from its unit-sphere mesh: the sphere is scaled by `scale` and
 // each half is moved by `offset` along y (times its cap sign).
@@ -41,5 +46,10 @@ struct CapsuleShape {
 CapsuleShape capsuleShape(Vec3 size);
 
 inline constexpr int kPrimitiveCount = 5;
+// Part batches: one per primitive and level of detail.
+inline constexpr int kPartBatches = kPrimitiveCount * kMeshDetails;
+inline constexpr std::size_t batchOf(Primitive shape, MeshDetail detail) {
+    return static_cast<std::size_t>(detail) * kPrimitiveCount + static_cast<std::size_t>(shape);
+}
 
 }  // namespace prowl

@@ -108,7 +108,7 @@ struct RenderFrame {
     int width = 0, height = 0;  // framebuffer pixels
     ViewSetup view;
     Lighting light;
-    std::array<std::vector<PartInstance>, kPrimitiveCount> parts;  // by Primitive
+    std::array<std::vector<PartInstance>, kPartBatches> parts;  // by batchOf(shape, detail)
     std::vector<BlobShadow> shadows;
     const TerrainMesh* terrain = nullptr;
     std::vector<VertexRange> terrainInSight;  // of terrain's vertices

@@ -26,7 +26,7 @@ std::vector<Scatter::Placement> Scatter::placements() const {
             const Vec2 p = centre + r * Vec2{std::sin(angle), std::cos(angle)};
             const float heading = random.between(0.0f, 360.0f);
             const float scale = random.between(smallest, largest);
-            if (!clear(p, placed)) continue;
+            if (!hasRoomAt(p, placed)) continue;
             placed.push_back({p, heading, scale});
             break;
         }
@@ -34,7 +34,7 @@ std::vector<Scatter::Placement> Scatter::placements() const {
     return placed;
 }
 
-bool Scatter::clear(Vec2 p, const std::vector<Placement>& placed) const {
+bool Scatter::hasRoomAt(Vec2 p, const std::vector<Placement>& placed) const {
     for (const Vec3& area : clearAreas)
         if (glm::distance(p, Vec2{area.x, area.y}) < area.z) return false;
     return std::none_of(placed.begin(), placed.end(),

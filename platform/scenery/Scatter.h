@@ -43,7 +43,7 @@ public:
 
     void onCreate() override;
 
-    // The places (x, z) and the copies' headings and scales the fields give, in placing order.
+    // Where the copies go, in placing order: ground point (x, z), heading (degrees) and scale of each.
     struct Placement {
         Vec2 ground{0.0f};
         float heading = 0.0f;
@@ -52,7 +52,8 @@ public:
     std::vector<Placement> placements() const;
 
 private:
-    bool clear(Vec2 p, const std::vector<Placement>& placed) const;
+    // Whether a copy at ground point `p` keeps clear of the clear areas and of the copies placed so far.
+    bool hasRoomAt(Vec2 p, const std::vector<Placement>& placed) const;
 };
 
 }  // namespace prowl

@@ -141,8 +141,13 @@ private:
     fs::path file_;
 };
 
-// What scene `index` did with one file damaged: empty when it kept the promise, else what went wrong.
-std::string playDamaged(const fs::path& contentRoot, int index) {
+// What scene `index` did with one file damaged.
+struct Outcome {
+    enum { Refused, Played, PlayedWithFaults } kind = Refused;
+    std::string broken;  // empty when it kept the promise, else what went wrong
+};
+
+Outcome playDamaged(const fs::path& contentRoot, int index) {
     game::resetGameStatics();
     MemoryStore store;
     World world(store, {.contentRoot = contentRoot});
@@ -154,14 +159,14 @@ std::string playDamaged(const fs::path& contentRoot, int index) {
             const std::string folder = contentRoot.string() + "/";
             const auto place = message.find(".json: ");
             if (!message.starts_with(folder) || place == std::string::npos || message.size() <= place + 7)
-                return "the error does not name the file and the place: " + message;
-            return {};
+                return {Outcome::Refused, "the error does not name the file and the place: " + message};
+            return {Outcome::Refused, {}};
         }
         engine.runFrames(kFramesOfPlay);
     } catch (const std::exception& e) {
-        return std::string("an exception got out of the engine: ") + e.what();
+        return {Outcome::Played, std::string("an exception got out of the engine: ") + e.what()};
     }
-    return {};
+    return {engine.faultCount() > 0 ? Outcome::PlayedWithFaults : Outcome::Played, {}};
 }
 
 // A content file to damage and the scene that reads it.
@@ -234,11 +239,17 @@ TEST_P(DamagedContent, EveryDamagedValueGivesAClearErrorOrAGameThatRuns) {
     std::vector<Damage> damages;
     std::set<std::string> seenKinds;
     collectDamages(original, json::json_pointer(), "", target.coverage, seenKinds, damages);
+    int outcomes[3] = {};
     for (const Damage& damage : damages) {
         mirror.write(damage.appliedTo(original));
-        EXPECT_EQ(playDamaged(mirror.root(), target.scene), "") << target.file << ": " << damage.what();
+        const Outcome outcome = playDamaged(mirror.root(), target.scene);
+        EXPECT_EQ(outcome.broken, "") << target.file << ": " << damage.what();
+        ++outcomes[outcome.kind];
     }
-    std::printf("%s: %zu damaged copies of scene %d\n", target.file.c_str(), damages.size(), target.scene);
+    std::printf("%s: %zu damaged copies; %d refused with a content error, %d played, %d played with calls "
+                "stopped by faults\n",
+                target.file.c_str(), damages.size(), outcomes[Outcome::Refused], outcomes[Outcome::Played],
+                outcomes[Outcome::PlayedWithFaults]);
 }
 
 INSTANTIATE_TEST_SUITE_P(RealContent, DamagedContent, ::testing::ValuesIn(filesToDamage()), testName);

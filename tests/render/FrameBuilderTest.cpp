@@ -115,6 +115,19 @@ TEST_F(FrameBuilderTest, WhatTheCameraCannotSeeIsLeftOut) {
     EXPECT_EQ(builder.counts().modelsCulled, 2u);
 }
 
+TEST_F(FrameBuilderTest, PartsFarAwayAreDrawnCoarseAndTooSmallToSeeNotAtAll) {
+    const auto model = tree();
+    place(model, {0, 0, 10});
+    ModelRenderer& far = place(model, {0, 0, 120});
+    const RenderFrame& frame = build();
+    EXPECT_EQ(frame.parts[batchOf(Primitive::Sphere, MeshDetail::Full)].size(), 1u);
+    EXPECT_EQ(frame.parts[batchOf(Primitive::Sphere, MeshDetail::Coarse)].size(), 1u) << "the far crown";
+    far.object().setLocalScale(Vec3{0.01f});
+    build();
+    EXPECT_EQ(builder.counts().modelsDrawn, 1u) << "a tree a few centimetres tall at 120 m shows nothing";
+    EXPECT_EQ(builder.counts().modelsCulled, 1u);
+}
+
 TEST_F(FrameBuilderTest, PartsFollowTheirObjectAndTheirJointsPose) {
     ModelRenderer& r = place(animal(), {10, 0, 0});
     r.object().setLocalRotation(fromEuler({0.0f, 90.0f, 0.0f}));  // facing +x

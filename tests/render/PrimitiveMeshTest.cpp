@@ -14,6 +14,7 @@ Vec3 placed(const MeshVertex& v) { return v.position + Vec3{0.0f, 0.5f * v.capSi
 
 struct ShapeCase {
     Primitive shape;
+    MeshDetail detail;
     const char* name;
 };
 void PrintTo(const ShapeCase& c, std::ostream* out) { *out << c.name; }
@@ -23,7 +24,7 @@ class PrimitiveMeshTest : public ::testing::TestWithParam<ShapeCase> {};
 }  // namespace
 
 TEST_P(PrimitiveMeshTest, FacesTurnOutAndTheShapeFitsTheUnitBox) {
-    const MeshData mesh = buildPrimitiveMesh(GetParam().shape);
+    const MeshData mesh = buildPrimitiveMesh(GetParam().shape, GetParam().detail);
     ASSERT_GT(mesh.triangleCount(), 0u);
     ASSERT_EQ(mesh.vertices.size() % 3, 0u);
     for (std::size_t t = 0; t < mesh.triangleCount(); ++t) {
@@ -45,10 +46,22 @@ TEST_P(PrimitiveMeshTest, FacesTurnOutAndTheShapeFitsTheUnitBox) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryPrimitive, PrimitiveMeshTest,
-                         ::testing::Values(ShapeCase{Primitive::Box, "box"}, ShapeCase{Primitive::Sphere, "sphere"},
-                                           ShapeCase{Primitive::Capsule, "capsule"},
-                                           ShapeCase{Primitive::Cylinder, "cylinder"}, ShapeCase{Primitive::Cone, "cone"}),
+                         ::testing::Values(ShapeCase{Primitive::Box, MeshDetail::Full, "box"},
+                                           ShapeCase{Primitive::Sphere, MeshDetail::Full, "sphere"},
+                                           ShapeCase{Primitive::Capsule, MeshDetail::Full, "capsule"},
+                                           ShapeCase{Primitive::Cylinder, MeshDetail::Full, "cylinder"},
+                                           ShapeCase{Primitive::Cone, MeshDetail::Full, "cone"},
+                                           ShapeCase{Primitive::Sphere, MeshDetail::Coarse, "coarseSphere"},
+                                           ShapeCase{Primitive::Capsule, MeshDetail::Coarse, "coarseCapsule"},
+                                           ShapeCase{Primitive::Cylinder, MeshDetail::Coarse, "coarseCylinder"},
+                                           ShapeCase{Primitive::Cone, MeshDetail::Coarse, "coarseCone"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PrimitiveMesh, CoarseShapesHaveFewerTriangles) {
+    for (Primitive p : {Primitive::Sphere, Primitive::Capsule, Primitive::Cylinder, Primitive::Cone})
+        EXPECT_LT(buildPrimitiveMesh(p, MeshDetail::Coarse).triangleCount(),
+                  buildPrimitiveMesh(p, MeshDetail::Full).triangleCount() * 2 / 3);
+}
 
 TEST(CapsuleShape, EndsStayRoundAndTheLengthIsKept) {
     struct Case {
