@@ -52,6 +52,10 @@ bool WebHost::init(App& app, std::string& error) {
         return false;
     }
     emscripten_webgl_make_context_current(gl_);
+    emscripten_set_webglcontextlost_callback(kCanvas, this, false, [](int, const void*, void* host) {
+        static_cast<WebHost*>(host)->contextLost_ = true;
+        return EM_TRUE;
+    });
 
     DevLog& log = app.engine().log();
     renderer_ = GlRenderer::create([&log](const std::string& line) { log.write(line); }, error);
@@ -77,7 +81,7 @@ bool WebHost::frame() {
 }
 
 void WebHost::draw() {
-    if (renderer_->contextLost()) {
+    if (contextLost_ || renderer_->contextLost()) {
         // The browser took the GPU away (a driver reset, too many pages with WebGL): say so once.
         if (!toldContextLost_)
             prowl_page_problem(

@@ -50,6 +50,7 @@ class WebHost final : public Host {
     double cssWidth_ = 1.0, cssHeight_ = 1.0;
     int pixelWidth_ = 1, pixelHeight_ = 1;
     bool drewFirstFrame_ = false;
+    bool contextLost_ = false;  // the page's canvas said so (webglcontextlost)
     bool toldContextLost_ = false;
 };
 

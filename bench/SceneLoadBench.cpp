@@ -1,6 +1,8 @@
 // Loading each scene of the build list from its files: reading and parsing the scene and its
 // prefabs, building every object, binding every field and running the creation steps. Each
-// iteration starts from a fresh world, so no file is already cached.
+// iteration of BM_LoadScene starts from a fresh world, so no file is read yet, as at the first
+// visit of a scene; BM_LoadSceneAgain loads it again in the same world, as a restart does, when
+// the files and assets are already in memory.
 
 #include <benchmark/benchmark.h>
 
@@ -32,6 +34,19 @@ void BM_LoadScene(benchmark::State& state) {
     }
 }
 
+void BM_LoadSceneAgain(benchmark::State& state) {
+    const int index = static_cast<int>(state.range(0));
+    DevLog storeLog;
+    MemoryStore store(storeLog);
+    World world(store);
+    if (!world.engine().loadSceneNow(index)) {
+        state.SkipWithError(world.engine().loadError().c_str());
+        return;
+    }
+    for (auto _ : state) world.engine().loadSceneNow(index);
+    state.counters["objects"] = static_cast<double>(world.engine().scene().objects().size());
+}
+
 }  // namespace
 
 namespace prowl::bench {
@@ -49,6 +64,8 @@ void registerSceneLoads() {
     }
     for (int i = 0; i < count; ++i)
         benchmark::RegisterBenchmark("BM_LoadScene", BM_LoadScene)->Arg(i)->Unit(benchmark::kMillisecond);
+    for (int i = 0; i < count; ++i)
+        benchmark::RegisterBenchmark("BM_LoadSceneAgain", BM_LoadSceneAgain)->Arg(i)->Unit(benchmark::kMillisecond);
 }
 
 }  // namespace prowl::bench

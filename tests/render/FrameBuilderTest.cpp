@@ -44,6 +44,11 @@ std::shared_ptr<Model> animal() {
     return m;
 }
 
+// Instances of a shape at both levels of detail.
+std::size_t instancesOf(const RenderFrame& frame, Primitive shape) {
+    return frame.parts[batchOf(shape, MeshDetail::Full)].size() + frame.parts[batchOf(shape, MeshDetail::Coarse)].size();
+}
+
 // The origin of an instance's frame: where the part's centre is in the world.
 Vec3 centreOf(const PartInstance& p) { return {p.row0.w, p.row1.w, p.row2.w}; }
 
@@ -61,7 +66,7 @@ protected:
         return r;
     }
     const RenderFrame& build() { return builder.build(scene, 1280, 720); }
-    std::size_t count(Primitive p) { return builder.build(scene, 1280, 720).parts[static_cast<std::size_t>(p)].size(); }
+    std::size_t count(Primitive p) { return instancesOf(builder.build(scene, 1280, 720), p); }
 
     Engine engine;
     Scene& scene = engine.resetScene(3, "fixture");
@@ -77,9 +82,9 @@ TEST_F(FrameBuilderTest, RepeatedModelsShareOneBatchPerPrimitive) {
     const auto model = tree();
     for (int i = 0; i < 40; ++i) place(model, {static_cast<float>(i % 8) * 4.0f - 14.0f, 0.0f, 10.0f + (i / 8) * 4.0f});
     const RenderFrame& frame = build();
-    EXPECT_EQ(frame.parts[static_cast<std::size_t>(Primitive::Cylinder)].size(), 40u);
-    EXPECT_EQ(frame.parts[static_cast<std::size_t>(Primitive::Sphere)].size(), 40u);
-    EXPECT_TRUE(frame.parts[static_cast<std::size_t>(Primitive::Box)].empty());
+    EXPECT_EQ(instancesOf(frame, Primitive::Cylinder), 40u);
+    EXPECT_EQ(instancesOf(frame, Primitive::Sphere), 40u);
+    EXPECT_EQ(instancesOf(frame, Primitive::Box), 0u);
     EXPECT_EQ(builder.counts().modelsDrawn, 40u);
     // Each instance carries its material's colour and its texture's layer; the two textures have two layers.
     const PartInstance& trunk = frame.parts[static_cast<std::size_t>(Primitive::Cylinder)][0];

@@ -59,8 +59,8 @@ INSTANTIATE_TEST_SUITE_P(EveryPrimitive, PrimitiveMeshTest,
 
 TEST(PrimitiveMesh, CoarseShapesHaveFewerTriangles) {
     for (Primitive p : {Primitive::Sphere, Primitive::Capsule, Primitive::Cylinder, Primitive::Cone})
-        EXPECT_LT(buildPrimitiveMesh(p, MeshDetail::Coarse).triangleCount(),
-                  buildPrimitiveMesh(p, MeshDetail::Full).triangleCount() * 2 / 3);
+        EXPECT_LE(buildPrimitiveMesh(p, MeshDetail::Coarse).triangleCount() * 3,
+                  buildPrimitiveMesh(p, MeshDetail::Full).triangleCount() * 2) << "at most two thirds";
 }
 
 TEST(CapsuleShape, EndsStayRoundAndTheLengthIsKept) {

@@ -1,6 +1,6 @@
 // The page around the game: a clear message where WebGL2 is missing, the landscape hint on a
-// phone held upright, sound turned on by the first tap, and a desktop browser playing with the
-// mouse and keyboard.
+// phone held upright, sound turned on by the first tap, a lost WebGL context told, and a desktop
+// browser playing with the mouse and keyboard.
 
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
@@ -67,6 +67,21 @@ test('the first tap turns on the sound the browser held back', async () => {
   assert.ok((await sound()).length > 0, 'the game made an audio context');
   await page.touchscreen.tap(422, 100);
   await page.waitForFunction(() => window.prowlSound().every((state) => state === 'running'));
+  await context.close();
+});
+
+test('a lost WebGL context is told on the page, and the game is not stopped', async () => {
+  const context = await browser.newContext({ viewport: { width: 844, height: 390 } });
+  const page = await openGame(context, `${site.url}?scene=1`);
+  await waitForState(page, 'level 1', (s) => s.scene === 1 && s.frames > 0);
+  await page.evaluate(() => {
+    document.getElementById('canvas').getContext('webgl2').getExtension('WEBGL_lose_context').loseContext();
+  });
+  const message = page.locator('#problem');
+  await message.waitFor({ state: 'visible' });
+  assert.match(await message.innerText(), /reload the page/);
+  const { frames } = await gameState(page);
+  await waitForState(page, 'frames going on', (s) => s.frames > frames);
   await context.close();
 });
 
