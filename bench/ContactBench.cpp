@@ -65,8 +65,8 @@ void BM_TriggerContacts(benchmark::State& state) {
     state.counters["bodies"] = count;
     state.counters["contacts"] = static_cast<double>(pairs) / static_cast<double>(state.iterations());
     // Seconds of one step per body: flat when the cost grows linearly.
-    state.counters["per_body"] = benchmark::Counter(count, benchmark::Counter::kIsIterationInvariantRate |
-                                                               benchmark::Counter::kInvert);
+    state.counters["per_body"] = benchmark::Counter(
+        count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 }  // namespace

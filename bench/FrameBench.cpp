@@ -42,7 +42,8 @@ void BM_GameFrame(benchmark::State& state) {
     state.counters["objects"] = static_cast<double>(engine.scene().objects().size());
     state.counters["restarts"] = restarts;
     // How many times faster than real time (60 frames a second) one core plays the game.
-    state.counters["x_realtime"] = benchmark::Counter(1.0 / 60.0, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["x_realtime"] =
+        benchmark::Counter(1.0 / 60.0, benchmark::Counter::kIsIterationInvariantRate);
 }
 
 }  // namespace

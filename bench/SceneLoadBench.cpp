@@ -65,7 +65,9 @@ void registerSceneLoads() {
     for (int i = 0; i < count; ++i)
         benchmark::RegisterBenchmark("BM_LoadScene", BM_LoadScene)->Arg(i)->Unit(benchmark::kMillisecond);
     for (int i = 0; i < count; ++i)
-        benchmark::RegisterBenchmark("BM_LoadSceneAgain", BM_LoadSceneAgain)->Arg(i)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BM_LoadSceneAgain", BM_LoadSceneAgain)
+            ->Arg(i)
+            ->Unit(benchmark::kMillisecond);
 }
 
 }  // namespace prowl::bench

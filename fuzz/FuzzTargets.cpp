@@ -37,7 +37,7 @@ void writeFile(const fs::path& path, std::string_view bytes) {
 // A folder of this process under the system's temporary folder, emptied at exit. It mirrors the
 // game's content folder through links, so a fuzzed prefab sits among the real ones.
 class Scratch {
-public:
+  public:
     static Scratch& get() {
         static Scratch scratch;
         return scratch;
@@ -55,7 +55,7 @@ public:
             if (entry.path().filename().string().starts_with("store.txt")) fs::remove(entry.path(), error);
     }
 
-private:
+  private:
     Scratch() {
         folder_ = fs::temp_directory_path() / ("prowl-fuzz-" + std::to_string(::getpid()));
         fs::remove_all(folder_);
@@ -64,7 +64,8 @@ private:
         const fs::path real = fs::absolute(WorldOptions::defaultContentRoot());
         std::error_code error;
         for (const auto& entry : fs::directory_iterator(real, error))
-            if (entry.path().filename() != "prefabs") fs::create_symlink(entry.path(), content_ / entry.path().filename());
+            if (entry.path().filename() != "prefabs")
+                fs::create_symlink(entry.path(), content_ / entry.path().filename());
         for (const auto& entry : fs::directory_iterator(real / "prefabs", error))
             fs::create_symlink(entry.path(), content_ / "prefabs" / entry.path().filename());
     }

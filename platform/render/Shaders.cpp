@@ -16,24 +16,20 @@ float fogAt(vec3 world) {
     return clamp((distance(world, u_eye) - u_fog.x) / (u_fog.y - u_fog.x), 0.0, 1.0);
 }
 
-// The light on a surface of normal n at `world`, and its fog, as colour = albedo x scale + add.
-// Surfaces are flat or gently rounded low-poly shapes, so light and fog per vertex are what every
-// pixel would get, at a fraction of the cost on a phone.
-struct Light {
-    vec3 scale;
-    vec3 add;
-};
-Light lightAt(vec3 n, vec3 world) {
+// The light on a surface of normal n, as colour = albedo x light. Surfaces are flat or gently
+// rounded low-poly shapes, so light and fog per vertex are what every pixel would get, at a
+// fraction of the cost on a phone.
+vec3 lightAt(vec3 n) {
     float sun = max(dot(n, u_towardSun), 0.0);
     vec3 ambient = mix(u_groundColor, u_skyColor, 0.5 + 0.5 * n.y);
-    float fog = fogAt(world);
-    return Light((ambient * 0.62 + u_sunColor * sun * 0.72) * (1.0 - fog), u_fogColor * fog);
+    return ambient * 0.62 + u_sunColor * sun * 0.72;
 }
 )";
 
 const char* const kFragmentPrelude = R"(#version 300 es
 precision highp float;
 precision mediump sampler2DArray;
+uniform vec3 u_fogColor;
 )";
 
 const Source kParts = {"parts", R"(
@@ -52,8 +48,8 @@ layout(location = 11) in vec4 i_colorLayer;
 uniform mat4 u_viewProjection;
 uniform bool u_capsule;
 out vec3 v_uvLayer;
-out vec3 v_scale;
-out vec3 v_add;
+out vec3 v_light;  // colour x light
+out float v_fog;
 
 void main() {
     vec3 size = i_sizeFlat.xyz;
@@ -69,9 +65,8 @@ void main() {
     vec3 world = vec3(dot(i_row0, at), dot(i_row1, at), dot(i_row2, at));
     vec3 local = mix(a_smoothNormal, a_faceNormal, i_sizeFlat.w) / scale;
     vec3 n = normalize(vec3(dot(i_normal0.xyz, local), dot(i_normal1.xyz, local), dot(i_normal2.xyz, local)));
-    Light light = lightAt(n, world);
-    v_scale = light.scale * i_colorLayer.rgb;
-    v_add = light.add;
+    v_light = lightAt(n) * i_colorLayer.rgb;
+    v_fog = fogAt(world);
     v_uvLayer = vec3(a_uvCap.xy, i_colorLayer.w);
     gl_Position = u_viewProjection * vec4(world, 1.0);
 }
@@ -79,12 +74,12 @@ void main() {
                             R"(
 uniform sampler2DArray u_textures;
 in vec3 v_uvLayer;
-in vec3 v_scale;
-in vec3 v_add;
+in vec3 v_light;
+in float v_fog;
 out vec4 o_color;
 
 void main() {
-    o_color = vec4(texture(u_textures, v_uvLayer).rgb * v_scale + v_add, 1.0);
+    o_color = vec4(mix(texture(u_textures, v_uvLayer).rgb * v_light, u_fogColor, v_fog), 1.0);
 }
 )"};
 
@@ -96,8 +91,7 @@ uniform mat4 u_viewProjection;
 out vec3 v_color;
 
 void main() {
-    Light light = lightAt(a_normal, a_position);
-    v_color = a_color * light.scale + light.add;
+    v_color = mix(a_color * lightAt(a_normal), u_fogColor, fogAt(a_position));
     gl_Position = u_viewProjection * vec4(a_position, 1.0);
 }
 )",
@@ -159,7 +153,6 @@ void main() {
 uniform vec3 u_towardSun;
 uniform vec3 u_sunColor;
 uniform vec3 u_skyColor;
-uniform vec3 u_fogColor;
 in vec3 v_ray;
 out vec4 o_color;
 

@@ -10,10 +10,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
-
-#include <nlohmann/json.hpp>
 
 #include "app/World.h"
 #include "game/GameClasses.h"
@@ -34,7 +33,8 @@ struct Damage {
     std::optional<json> replacement;  // none: the value is removed
 
     std::string what() const {
-        return replacement ? "set " + at.to_string() + " to " + replacement->dump() : "removed " + at.to_string();
+        return replacement ? "set " + at.to_string() + " to " + replacement->dump()
+                           : "removed " + at.to_string();
     }
     json appliedTo(json file) const {
         if (replacement) {
@@ -42,8 +42,10 @@ struct Damage {
             return file;
         }
         json& parent = file[at.parent_pointer()];
-        if (parent.is_object()) parent.erase(at.back());
-        else parent.erase(static_cast<std::size_t>(std::stoul(at.back())));
+        if (parent.is_object())
+            parent.erase(at.back());
+        else
+            parent.erase(static_cast<std::size_t>(std::stoul(at.back())));
         return file;
     }
 };
@@ -86,17 +88,19 @@ bool everyValueAsked() {
     return every && *every && std::string_view(every) != "0";
 }
 
-// The kind of the value `key` (or element) of a value of kind `parentKind`: "/objects/*/components/Collider/size".
+// The kind of the value `key` (or element) of a value of kind `parentKind`:
+// "/objects/*/components/Collider/size".
 std::string kindOf(const std::string& parentKind, const json& parent, const std::string& key) {
     if (!parent.is_array()) return parentKind + "/" + key;
     const json& element = parent[std::stoul(key)];
     const auto cls = element.is_object() ? element.find("class") : element.end();
-    return parentKind + "/" + (element.is_object() && cls != element.end() && cls->is_string() ? cls->get<std::string>() : "*");
+    return parentKind + "/" +
+           (element.is_object() && cls != element.end() && cls->is_string() ? cls->get<std::string>() : "*");
 }
 
 // The values below `at`, depth first: each one's removal, then each of its corruptions.
-void collectDamages(const json& file, const json::json_pointer& at, const std::string& kind, Coverage coverage,
-                    std::set<std::string>& seenKinds, std::vector<Damage>& out) {
+void collectDamages(const json& file, const json::json_pointer& at, const std::string& kind,
+                    Coverage coverage, std::set<std::string>& seenKinds, std::vector<Damage>& out) {
     const json& here = file[at];
     std::vector<std::string> keys;
     if (here.is_object())
@@ -116,9 +120,10 @@ void collectDamages(const json& file, const json::json_pointer& at, const std::s
 
 // The game's content folder seen through links, with one file of it replaced by a damaged copy.
 class MirroredContent {
-public:
+  public:
     MirroredContent(const fs::path& real, const std::string& damagedFile)
-        : root_(fs::temp_directory_path() / ("prowl-damaged-" + std::to_string(::getpid()))), file_(root_ / damagedFile) {
+        : root_(fs::temp_directory_path() / ("prowl-damaged-" + std::to_string(::getpid()))),
+          file_(root_ / damagedFile) {
         fs::remove_all(root_);
         // Real folders along the damaged file's path, links for everything beside them.
         fs::path realFolder = real;
@@ -126,7 +131,8 @@ public:
         for (const fs::path& part : fs::path(damagedFile)) {
             fs::create_directories(mirrorFolder);
             for (const auto& entry : fs::directory_iterator(realFolder))
-                if (entry.path().filename() != part) fs::create_symlink(entry.path(), mirrorFolder / entry.path().filename());
+                if (entry.path().filename() != part)
+                    fs::create_symlink(entry.path(), mirrorFolder / entry.path().filename());
             realFolder /= part;
             mirrorFolder /= part;
         }
@@ -136,7 +142,7 @@ public:
     const fs::path& root() const { return root_; }
     void write(const json& damaged) const { std::ofstream(file_) << damaged.dump(); }
 
-private:
+  private:
     fs::path root_;
     fs::path file_;
 };
@@ -176,7 +182,9 @@ struct DamagedFile {
     Coverage coverage;
 };
 
-void PrintTo(const DamagedFile& f, std::ostream* out) { *out << f.file << " (scene " << f.scene << ")"; }
+void PrintTo(const DamagedFile& f, std::ostream* out) {
+    *out << f.file << " (scene " << f.scene << ")";
+}
 
 void addPrefabsNamedIn(const json& v, std::set<std::string>& prefabs) {
     if (v.is_object()) {
@@ -246,10 +254,11 @@ TEST_P(DamagedContent, EveryDamagedValueGivesAClearErrorOrAGameThatRuns) {
         EXPECT_EQ(outcome.broken, "") << target.file << ": " << damage.what();
         ++outcomes[outcome.kind];
     }
-    std::printf("%s: %zu damaged copies; %d refused with a content error, %d played, %d played with calls "
-                "stopped by faults\n",
-                target.file.c_str(), damages.size(), outcomes[Outcome::Refused], outcomes[Outcome::Played],
-                outcomes[Outcome::PlayedWithFaults]);
+    std::printf(
+        "%s: %zu damaged copies; %d refused with a content error, %d played, %d played with calls "
+        "stopped by faults\n",
+        target.file.c_str(), damages.size(), outcomes[Outcome::Refused], outcomes[Outcome::Played],
+        outcomes[Outcome::PlayedWithFaults]);
 }
 
 INSTANTIATE_TEST_SUITE_P(RealContent, DamagedContent, ::testing::ValuesIn(filesToDamage()), testName);

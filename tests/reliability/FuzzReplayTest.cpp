@@ -20,7 +20,8 @@ std::vector<fs::path> filesUnder(const fs::path& folder, std::string_view extens
     std::vector<fs::path> files;
     std::error_code error;
     for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
-        if (it->is_regular_file() && (extension.empty() || it->path().extension() == extension)) files.push_back(it->path());
+        if (it->is_regular_file() && (extension.empty() || it->path().extension() == extension))
+            files.push_back(it->path());
     std::sort(files.begin(), files.end());
     return files;
 }
@@ -48,7 +49,8 @@ TEST(FuzzReplay, SeedsAndPastFindingsKeepEveryPromise) {
     };
     for (const Target& target : targets) {
         std::vector<fs::path> inputs = target.seeds;
-        for (const fs::path& finding : filesUnder(fuzz / "regressions" / target.name, "")) inputs.push_back(finding);
+        for (const fs::path& finding : filesUnder(fuzz / "regressions" / target.name, ""))
+            inputs.push_back(finding);
         for (const fs::path& input : inputs) {
             SCOPED_TRACE(input.string());
             std::fprintf(stderr, "replaying %s\n", input.c_str());  // the last line, should it abort

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define PROWL_ADDRESS_SANITIZER 1
@@ -31,12 +32,15 @@ constexpr std::uintptr_t kMask = 0x5a5a5a5a5a5a5a5a;
 
 TEST(LeakCheck, AnUnreachableBlockIsReported) {
     const std::uintptr_t hidden = loseABlock();
+    std::fprintf(stderr, "The leak report below is this test's own block, lost on purpose:\n");
     EXPECT_NE(__lsan_do_recoverable_leak_check(), 0) << "leak checking is off (ASAN_OPTIONS detect_leaks=0?)";
     delete[] reinterpret_cast<int*>(hidden ^ kMask);
 }
 
 #else
 
-TEST(LeakCheck, AnUnreachableBlockIsReported) { GTEST_SKIP() << "this build has no AddressSanitizer"; }
+TEST(LeakCheck, AnUnreachableBlockIsReported) {
+    GTEST_SKIP() << "this build has no AddressSanitizer";
+}
 
 #endif

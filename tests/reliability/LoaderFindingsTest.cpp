@@ -37,7 +37,8 @@ std::string nested(int levels) {
 
 // The message of loading `text` as a scene file, or "(loaded)".
 std::string loadError(const std::string& text) {
-    const fs::path file = fs::temp_directory_path() / ("prowl-finding-" + std::to_string(::getpid()) + ".json");
+    const fs::path file =
+        fs::temp_directory_path() / ("prowl-finding-" + std::to_string(::getpid()) + ".json");
     std::ofstream(file) << text;
     Engine engine;
     engine.classes().add<Counter>().field("count", &Counter::count).setter("limit", &Counter::setLimit);
@@ -62,7 +63,8 @@ TEST(LoaderFindings, BrokenFilesGiveAContentErrorNamingThePlace) {
     };
     const Case cases[] = {
         // Escaped the loader as a JSON library error that named no file.
-        {"a scene name that is not a string", R"({"name": 5, "objects": []})", ": name: expected a string, found number"},
+        {"a scene name that is not a string", R"({"name": 5, "objects": []})",
+         ": name: expected a string, found number"},
         // Made an object of infinite size.
         {"a scale too large for a float", R"({"objects": [{"name": "A", "scale": 1e300}]})",
          ": objects[0](A).scale: expected a finite number"},

@@ -48,7 +48,7 @@ Detour detourOf(int slot) {
 
 // The player: taps buttons by their handlers and lets frames run, with or without the autopilot.
 class Player {
-public:
+  public:
     explicit Player(World& world) : engine_(world.engine()) {}
 
     Scene& scene() { return engine_.scene(); }
@@ -86,7 +86,7 @@ public:
     // A level's end step stops the game; so does a pause, which the player knows of.
     bool stopped() const { return engine_.timeScale() == 0.0f; }
 
-private:
+  private:
     void frame(bool autopilot) {
         if (autopilot) autopilot_.drive(engine_.scene());
         engine_.runFrame();
@@ -101,7 +101,8 @@ std::string slotName(int slot) {
            ", level " + std::to_string((slot - 1) % game::kLevelCount + 1) + ")";
 }
 
-const char* const kLionButtons[] = {"Lion1SelecButton", "Lion2SelectButton", "Lion3SelectButton", "Lion4SelectButton"};
+const char* const kLionButtons[] = {"Lion1SelecButton", "Lion2SelectButton", "Lion3SelectButton",
+                                    "Lion4SelectButton"};
 
 }  // namespace
 
@@ -164,7 +165,8 @@ TEST(Soak, PlaysEverySlotThroughTheButtons) {
     }
 
     for (int slot = 1; slot <= game::kSlotCount; ++slot)
-        EXPECT_EQ(store.get(game::kProgressKeys[static_cast<std::size_t>(slot)]), slot <= slots ? slot : 0) << slotName(slot);
+        EXPECT_EQ(store.get(game::kProgressKeys[static_cast<std::size_t>(slot)]), slot <= slots ? slot : 0)
+            << slotName(slot);
     EXPECT_EQ(store.get(game::kConsentKey), 1);
     EXPECT_EQ(engine.faultCount(), 0u) << "no call was stopped by a fault";
 }

@@ -56,13 +56,15 @@ std::string inOwnMountNamespace(const std::function<std::string()>& body) {
     if (child == 0) {
         ::close(report[0]);
         const std::string failure = enterOwnMountNamespace() ? body() : kNoNamespace;
-        const bool sent = ::write(report[1], failure.data(), failure.size()) == static_cast<ssize_t>(failure.size());
+        const bool sent =
+            ::write(report[1], failure.data(), failure.size()) == static_cast<ssize_t>(failure.size());
         ::_exit(sent ? 0 : 1);
     }
     ::close(report[1]);
     std::string failure;
     char buffer[256];
-    for (ssize_t got; (got = ::read(report[0], buffer, sizeof buffer)) > 0;) failure.append(buffer, static_cast<std::size_t>(got));
+    for (ssize_t got; (got = ::read(report[0], buffer, sizeof buffer)) > 0;)
+        failure.append(buffer, static_cast<std::size_t>(got));
     ::close(report[0]);
     int status = 0;
     ::waitpid(child, &status, 0);
@@ -120,7 +122,8 @@ std::string checkBlockedStore(const Blockage& blockage, const fs::path& folder) 
     if (captured.lines().size() != 1 || captured.countContaining("cannot write") != 1)
         return "one line says the store cannot write";
     std::vector<std::string> lines;
-    if (readStore(path, &lines) != stored || !lines.empty()) return "the values already stored stay in the file, sound";
+    if (readStore(path, &lines) != stored || !lines.empty())
+        return "the values already stored stay in the file, sound";
 
     if (!blockage.unblock(folder)) return "cannot unblock writes";
     store.set("PPThree", 3);
@@ -147,7 +150,9 @@ TEST(StoreFullDisk, BlockedWritesLoseNoStoredValue) {
          },
          [](const fs::path& folder) { return fs::remove(folder / "filler"); }},
         {"read-only folder",
-         [](const fs::path& folder) { return ::mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) == 0; },
+         [](const fs::path& folder) {
+             return ::mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) == 0;
+         },
          [](const fs::path& folder) {
              return ::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
          },
@@ -158,7 +163,8 @@ TEST(StoreFullDisk, BlockedWritesLoseNoStoredValue) {
     for (const Blockage& blockage : blockages) {
         SCOPED_TRACE(blockage.name);
         test::TempFolder folder;
-        const std::string failure = inOwnMountNamespace([&] { return checkBlockedStore(blockage, folder.path()); });
+        const std::string failure =
+            inOwnMountNamespace([&] { return checkBlockedStore(blockage, folder.path()); });
         if (failure == kNoNamespace) GTEST_SKIP() << failure;
         EXPECT_EQ(failure, "");
     }
@@ -182,7 +188,8 @@ TEST(StoreFullDisk, ADamagedFileInAReadOnlyFolderIsKeptForInspection) {
             store.endOfFrame();
             if (store.get("PPOne") != 1) return "the game keeps its values in memory";
         }
-        if (captured.countContaining("could not be moved") != 1) return "one line says the file stays where it is";
+        if (captured.countContaining("could not be moved") != 1)
+            return "one line says the file stays where it is";
         return {};
     });
     if (failure == kNoNamespace) GTEST_SKIP() << failure;

@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kShortFormKills = 60;
-constexpr int kMaxFramesPerRun = 100000;     // the writer's own way out should nobody kill it
+constexpr int kMaxFramesPerRun = 100000;       // the writer's own way out should nobody kill it
 constexpr int kMaxMicrosecondsToKill = 15000;  // a few dozen frames: the kill lands anywhere in a write
 
 int killCount() {
