@@ -12,7 +12,7 @@
 namespace prowl {
 
 class FramePacer {
-public:
+  public:
     explicit FramePacer(double frameSeconds = 1.0 / 60.0, double maxCatchUp = 0.25)
         : frame_(frameSeconds), maxCatchUp_(maxCatchUp) {}
 
@@ -29,7 +29,7 @@ public:
     // Real seconds until the next frame is due.
     double untilNext() const { return std::max(0.0, frame_ - bank_); }
 
-private:
+  private:
     static constexpr double kSnap = 0.0005;
     double frame_;
     double maxCatchUp_;

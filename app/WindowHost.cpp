@@ -4,12 +4,10 @@
 #include "app/WindowHost.h"
 
 #define GLFW_INCLUDE_NONE
-#include <GLFW/glfw3.h>
 #include <GLES3/gl3.h>
+#include <GLFW/glfw3.h>
 
 #include <iostream>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/audio/AudioDevice.h"
 #include "platform/render/DriverAllocations.h"
@@ -21,7 +19,9 @@
 
 namespace prowl {
 
-std::unique_ptr<Host> makeWindowHost() { return std::make_unique<WindowHost>(); }
+std::unique_ptr<Host> makeWindowHost() {
+    return std::make_unique<WindowHost>();
+}
 
 namespace {
 
@@ -32,21 +32,33 @@ WindowHost* reportingHost = nullptr;
 
 // Key names as KeyShortcut.h lists them; empty for keys the game does not name.
 std::string keyName(int key) {
-    if (key >= GLFW_KEY_A && key <= GLFW_KEY_Z) return std::string(1, static_cast<char>('A' + (key - GLFW_KEY_A)));
-    if (key >= GLFW_KEY_0 && key <= GLFW_KEY_9) return std::string(1, static_cast<char>('0' + (key - GLFW_KEY_0)));
+    if (key >= GLFW_KEY_A && key <= GLFW_KEY_Z)
+        return std::string(1, static_cast<char>('A' + (key - GLFW_KEY_A)));
+    if (key >= GLFW_KEY_0 && key <= GLFW_KEY_9)
+        return std::string(1, static_cast<char>('0' + (key - GLFW_KEY_0)));
     if (key >= GLFW_KEY_F1 && key <= GLFW_KEY_F12) return "F" + std::to_string(key - GLFW_KEY_F1 + 1);
     switch (key) {
-        case GLFW_KEY_SPACE: return "Space";
-        case GLFW_KEY_ESCAPE: return "Escape";
+        case GLFW_KEY_SPACE:
+            return "Space";
+        case GLFW_KEY_ESCAPE:
+            return "Escape";
         case GLFW_KEY_ENTER:
-        case GLFW_KEY_KP_ENTER: return "Enter";
-        case GLFW_KEY_TAB: return "Tab";
-        case GLFW_KEY_BACKSPACE: return "Backspace";
-        case GLFW_KEY_LEFT: return "Left";
-        case GLFW_KEY_RIGHT: return "Right";
-        case GLFW_KEY_UP: return "Up";
-        case GLFW_KEY_DOWN: return "Down";
-        default: return {};
+        case GLFW_KEY_KP_ENTER:
+            return "Enter";
+        case GLFW_KEY_TAB:
+            return "Tab";
+        case GLFW_KEY_BACKSPACE:
+            return "Backspace";
+        case GLFW_KEY_LEFT:
+            return "Left";
+        case GLFW_KEY_RIGHT:
+            return "Right";
+        case GLFW_KEY_UP:
+            return "Up";
+        case GLFW_KEY_DOWN:
+            return "Down";
+        default:
+            return {};
     }
 }
 
@@ -55,21 +67,31 @@ struct PadButton {
     const char* name;
 };
 constexpr PadButton kPadButtons[] = {
-    {GLFW_GAMEPAD_BUTTON_A, "PadSouth"},         {GLFW_GAMEPAD_BUTTON_B, "PadEast"},
-    {GLFW_GAMEPAD_BUTTON_X, "PadWest"},          {GLFW_GAMEPAD_BUTTON_Y, "PadNorth"},
-    {GLFW_GAMEPAD_BUTTON_START, "PadStart"},     {GLFW_GAMEPAD_BUTTON_BACK, "PadBack"},
-    {GLFW_GAMEPAD_BUTTON_LEFT_BUMPER, "PadLeftShoulder"}, {GLFW_GAMEPAD_BUTTON_RIGHT_BUMPER, "PadRightShoulder"},
-    {GLFW_GAMEPAD_BUTTON_DPAD_UP, "Up"},         {GLFW_GAMEPAD_BUTTON_DPAD_DOWN, "Down"},
-    {GLFW_GAMEPAD_BUTTON_DPAD_LEFT, "Left"},     {GLFW_GAMEPAD_BUTTON_DPAD_RIGHT, "Right"},
+    {GLFW_GAMEPAD_BUTTON_A, "PadSouth"},
+    {GLFW_GAMEPAD_BUTTON_B, "PadEast"},
+    {GLFW_GAMEPAD_BUTTON_X, "PadWest"},
+    {GLFW_GAMEPAD_BUTTON_Y, "PadNorth"},
+    {GLFW_GAMEPAD_BUTTON_START, "PadStart"},
+    {GLFW_GAMEPAD_BUTTON_BACK, "PadBack"},
+    {GLFW_GAMEPAD_BUTTON_LEFT_BUMPER, "PadLeftShoulder"},
+    {GLFW_GAMEPAD_BUTTON_RIGHT_BUMPER, "PadRightShoulder"},
+    {GLFW_GAMEPAD_BUTTON_DPAD_UP, "Up"},
+    {GLFW_GAMEPAD_BUTTON_DPAD_DOWN, "Down"},
+    {GLFW_GAMEPAD_BUTTON_DPAD_LEFT, "Left"},
+    {GLFW_GAMEPAD_BUTTON_DPAD_RIGHT, "Right"},
 };
 
-WindowHost& hostOf(GLFWwindow* window) { return *static_cast<WindowHost*>(glfwGetWindowUserPointer(window)); }
+WindowHost& hostOf(GLFWwindow* window) {
+    return *static_cast<WindowHost*>(glfwGetWindowUserPointer(window));
+}
 
 }  // namespace
 
 WindowHost::WindowHost() = default;
 
-WindowHost::~WindowHost() { release(); }
+WindowHost::~WindowHost() {
+    release();
+}
 
 // --- Start-up ---------------------------------------------------------------------------------
 
@@ -93,7 +115,6 @@ bool WindowHost::init(App& app, std::string& error) {
     }
     if (!app.start(error)) return false;
     // The clock starts with the first frame: loading the scene is no time the game owes.
-    started_ = std::chrono::steady_clock::now();
     lastTick_ = glfwStarted_ ? glfwGetTime() : 0.0;
     return true;
 }
@@ -133,9 +154,11 @@ bool WindowHost::openWindow(std::string& error) {
     glfwMakeContextCurrent(window_);
     glfwSwapInterval(1);
     glfwSetWindowUserPointer(window_, this);
-    glfwSetKeyCallback(window_, [](GLFWwindow* w, int key, int, int action, int) { hostOf(w).onKey(key, action); });
+    glfwSetKeyCallback(window_,
+                       [](GLFWwindow* w, int key, int, int action, int) { hostOf(w).onKey(key, action); });
     glfwSetCursorPosCallback(window_, [](GLFWwindow* w, double x, double y) { hostOf(w).onCursor(x, y); });
-    glfwSetMouseButtonCallback(window_, [](GLFWwindow* w, int button, int action, int) { hostOf(w).onMouseButton(button, action); });
+    glfwSetMouseButtonCallback(
+        window_, [](GLFWwindow* w, int button, int action, int) { hostOf(w).onMouseButton(button, action); });
     return true;
 }
 
@@ -183,7 +206,9 @@ bool WindowHost::startDrawing(std::string& error) {
 
 // --- The loops --------------------------------------------------------------------------------
 
-bool WindowHost::frame() { return app_->options().screenshot.empty() ? runWindowed() : runForScreenshot(); }
+bool WindowHost::frame() {
+    return app_->options().screenshot.empty() ? runWindowed() : runForScreenshot();
+}
 
 bool WindowHost::runOver() const {
     const auto& frames = app_->options().frames;
@@ -202,8 +227,10 @@ bool WindowHost::runWindowed() {
     const int due = pacer_.framesDue(now - lastTick_);
     lastTick_ = now;
     for (int i = 0; i < due && !runOver(); ++i) app_->frame();
-    if (due > 0) drawToWindow();
-    else glfwWaitEventsTimeout(pacer_.untilNext());
+    if (due > 0)
+        drawToWindow();
+    else
+        glfwWaitEventsTimeout(pacer_.untilNext());
     return true;
 }
 
@@ -212,8 +239,9 @@ void WindowHost::drawToWindow() {
     glfwGetFramebufferSize(window_, &width, &height);
     glfwGetWindowSize(window_, &windowWidth, &windowHeight);
     if (width <= 0 || height <= 0) return;  // minimised
-    app_->world().devices().setScreen(UiScreen::ofPixels(static_cast<float>(windowWidth), static_cast<float>(windowHeight)));
-    using Clock = std::chrono::steady_clock;
+    app_->world().devices().setScreen(
+        UiScreen::ofPixels(static_cast<float>(windowWidth), static_cast<float>(windowHeight)));
+    using Clock = FrameStats::Clock;
     const auto begin = Clock::now();
     const RenderFrame& drawn = builder_->build(app_->engine().scene(), width, height);
     const auto built = Clock::now();
@@ -221,10 +249,7 @@ void WindowHost::drawToWindow() {
     renderer_->draw(drawn);
     const auto submitted = Clock::now();
     glfwSwapBuffers(window_);
-    timing_.add(begin, built, submitted, Clock::now());
-    drawCalls_ += static_cast<std::uint64_t>(renderer_->drawCalls());
-    vertices_ += renderer_->vertices();
-    ++framesDrawn_;
+    stats_.drawn(begin, built, submitted, Clock::now(), renderer_->drawCalls(), renderer_->vertices());
 }
 
 bool WindowHost::runForScreenshot() {
@@ -234,7 +259,7 @@ bool WindowHost::runForScreenshot() {
         return true;
     }
     const Options& o = app_->options();
-    using Clock = std::chrono::steady_clock;
+    using Clock = FrameStats::Clock;
     const auto begin = Clock::now();
     const RenderFrame& drawn = builder_->build(app_->engine().scene(), o.width, o.height);
     const auto built = Clock::now();
@@ -242,12 +267,10 @@ bool WindowHost::runForScreenshot() {
     renderer_->draw(drawn);
     const auto submitted = Clock::now();
     const std::vector<std::uint8_t> pixels = target_->read();
-    timing_.add(begin, built, submitted, Clock::now());
-    drawCalls_ += static_cast<std::uint64_t>(renderer_->drawCalls());
-    vertices_ += renderer_->vertices();
-    ++framesDrawn_;
+    stats_.drawn(begin, built, submitted, Clock::now(), renderer_->drawCalls(), renderer_->vertices());
     std::string error;
-    if (renderer_->contextLost()) exitCode_ = 4;
+    if (renderer_->contextLost())
+        exitCode_ = 4;
     else if (!writePng(o.screenshot, o.width, o.height, pixels, error)) {
         std::cerr << "prowl: the screenshot failed: " << error << '\n';
         exitCode_ = 4;
@@ -276,6 +299,10 @@ void WindowHost::onCursor(double x, double y) {
 
 void WindowHost::onMouseButton(int button, int action) {
     if (button != GLFW_MOUSE_BUTTON_LEFT) return;
+    // Where the pointer is now: a click before any move has not been told where it is.
+    double x = 0.0, y = 0.0;
+    glfwGetCursorPos(window_, &x, &y);
+    cursor_ = {static_cast<float>(x), static_cast<float>(y)};
     DeviceInput& devices = app_->world().devices();
     action == GLFW_PRESS ? devices.pointerDown(cursorInUiUnits()) : devices.pointerUp(cursorInUiUnits());
 }
@@ -303,7 +330,8 @@ void WindowHost::pollGamepad() {
 
 void WindowHost::toggleFullscreen() {
     if (glfwGetWindowMonitor(window_)) {
-        glfwSetWindowMonitor(window_, nullptr, windowedX_, windowedY_, windowedWidth_, windowedHeight_, GLFW_DONT_CARE);
+        glfwSetWindowMonitor(window_, nullptr, windowedX_, windowedY_, windowedWidth_, windowedHeight_,
+                             GLFW_DONT_CARE);
     } else {
         glfwGetWindowPos(window_, &windowedX_, &windowedY_);
         glfwGetWindowSize(window_, &windowedWidth_, &windowedHeight_);
@@ -322,27 +350,10 @@ void WindowHost::report(const std::string& line) {
     if (!reportsToStandardError_) std::cerr << "prowl: " << line << '\n';
 }
 
-void WindowHost::printStats() {
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
-    const double drawn = static_cast<double>(std::max<std::uint64_t>(framesDrawn_, 1));
-    auto msPerFrame = [&](double total) { return 1000.0 * total / drawn; };
-    nlohmann::json stats = {
-        {"framesDrawn", framesDrawn_},
-        {"gameFrames", app_->framesRun()},
-        {"seconds", seconds},
-        {"fps", seconds > 0.0 ? static_cast<double>(framesDrawn_) / seconds : 0.0},
-        {"drawCallsPerFrame", static_cast<double>(drawCalls_) / drawn},
-        {"verticesPerFrame", static_cast<double>(vertices_) / drawn},
-        {"buildMs", msPerFrame(timing_.build)},
-        {"submitMs", msPerFrame(timing_.submit)},
-        {"presentMs", msPerFrame(timing_.present)},
-        {"device", renderer_ ? renderer_->device() : std::string()},
-    };
-    std::cout << stats.dump() << std::endl;
-}
-
 void WindowHost::shutdown() {
-    if (app_->options().stats) printStats();
+    if (app_->options().stats)
+        std::cout << stats_.json(app_->framesRun(), renderer_ ? renderer_->device() : std::string()).dump()
+                  << std::endl;
     if (app_->options().summary) std::cout << app_->summary().dump() << std::endl;
     release();
 }

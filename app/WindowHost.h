@@ -12,11 +12,11 @@
 // Exit codes beyond the usual: 2 when there is no display or no OpenGL ES 3.0 here, 4 when GL
 // fails (a shader, a lost context) or the PNG cannot be written.
 
-#include <chrono>
 #include <memory>
 #include <string>
 
 #include "app/FramePacer.h"
+#include "app/FrameStats.h"
 #include "app/Host.h"
 
 struct GLFWwindow;
@@ -29,7 +29,7 @@ class GlRenderer;
 class OffscreenTarget;
 
 class WindowHost final : public Host {
-public:
+  public:
     WindowHost();
     ~WindowHost() override;
 
@@ -43,7 +43,7 @@ public:
     void onCursor(double x, double y);
     void onMouseButton(int button, int action);
 
-private:
+  private:
     bool openWindow(std::string& error);
     bool openOffscreen(std::string& error);
     bool startDrawing(std::string& error);
@@ -55,7 +55,6 @@ private:
     Vec2 cursorInUiUnits() const;
     bool runOver() const;
     void report(const std::string& line);
-    void printStats();
     void release();
 
     App* app_ = nullptr;
@@ -73,22 +72,7 @@ private:
     int windowedX_ = 0, windowedY_ = 0, windowedWidth_ = 0, windowedHeight_ = 0;
     Vec2 cursor_{0.0f};  // window coordinates
 
-    // For --stats: seconds spent building frames, handing them to GL, and presenting them (the
-    // GPU, or a software driver's threads, finishing the picture and the swap).
-    struct Timing {
-        double build = 0.0, submit = 0.0, present = 0.0;
-        template <class T>
-        void add(T begin, T built, T submitted, T presented) {
-            build += std::chrono::duration<double>(built - begin).count();
-            submit += std::chrono::duration<double>(submitted - built).count();
-            present += std::chrono::duration<double>(presented - submitted).count();
-        }
-    };
-    std::chrono::steady_clock::time_point started_;
-    std::uint64_t framesDrawn_ = 0;
-    std::uint64_t drawCalls_ = 0;
-    std::uint64_t vertices_ = 0;
-    Timing timing_;
+    FrameStats stats_;
 };
 
 }  // namespace prowl

@@ -36,6 +36,6 @@ echo "$stats"
 
 number() { sed -E "s/.*\"$1\":([-0-9.e+]+).*/\1/" <<<"$stats"; }
 device=$(sed -E 's/.*"device":"([^"]*)".*/\1/' <<<"$stats")
-printf 'window, 1280x720, %s: %.1f frames per second, %.0f draw calls and %.0f vertices a frame (build %.2f ms, submit %.2f ms, present %.2f ms a frame)\n' \
+printf 'window, 1280x720, %s: %.1f frames per second, %.0f draw calls and %.0f vertices a frame (build %.2f ms, submit %.2f ms, present %.2f ms a frame; the first frame %.0f ms)\n' \
     "$device" "$(number fps)" "$(number drawCallsPerFrame)" "$(number verticesPerFrame)" "$(number buildMs)" \
-    "$(number submitMs)" "$(number presentMs)"
+    "$(number submitMs)" "$(number presentMs)" "$(number firstFrameMs)"

@@ -9,14 +9,20 @@
 namespace prowl {
 namespace {
 
-bool anyHeld(const std::multiset<std::string, std::less<>>& held, std::initializer_list<std::string_view> keys) {
-    return std::any_of(keys.begin(), keys.end(), [&](std::string_view k) { return held.find(k) != held.end(); });
+bool anyHeld(const std::multiset<std::string, std::less<>>& held,
+             std::initializer_list<std::string_view> keys) {
+    return std::any_of(keys.begin(), keys.end(),
+                       [&](std::string_view k) { return held.find(k) != held.end(); });
 }
 
-float axis(bool positive, bool negative) { return (positive ? 1.0f : 0.0f) - (negative ? 1.0f : 0.0f); }
+float axis(bool positive, bool negative) {
+    return (positive ? 1.0f : 0.0f) - (negative ? 1.0f : 0.0f);
+}
 
 // The joystick the devices drive: the first enabled one on an active object.
-Joystick* drivenJoystick(Scene& scene) { return scene.findComponent<Joystick>(); }
+Joystick* drivenJoystick(Scene& scene) {
+    return scene.findComponent<Joystick>();
+}
 
 Widget* widgetOf(Joystick& joystick) {
     Widget* w = joystick.object().get<Widget>();
@@ -25,11 +31,21 @@ Widget* widgetOf(Joystick& joystick) {
 
 }  // namespace
 
-void DeviceInput::keyDown(std::string_view key) { events_.push_back({Kind::KeyDown, std::string(key)}); }
-void DeviceInput::keyUp(std::string_view key) { events_.push_back({Kind::KeyUp, std::string(key)}); }
-void DeviceInput::pointerDown(Vec2 at, int pointer) { events_.push_back({Kind::PointerDown, {}, at, pointer}); }
-void DeviceInput::pointerMove(Vec2 at, int pointer) { events_.push_back({Kind::PointerMove, {}, at, pointer}); }
-void DeviceInput::pointerUp(Vec2 at, int pointer) { events_.push_back({Kind::PointerUp, {}, at, pointer}); }
+void DeviceInput::keyDown(std::string_view key) {
+    events_.push_back({Kind::KeyDown, std::string(key)});
+}
+void DeviceInput::keyUp(std::string_view key) {
+    events_.push_back({Kind::KeyUp, std::string(key)});
+}
+void DeviceInput::pointerDown(Vec2 at, int pointer) {
+    events_.push_back({Kind::PointerDown, {}, at, pointer});
+}
+void DeviceInput::pointerMove(Vec2 at, int pointer) {
+    events_.push_back({Kind::PointerMove, {}, at, pointer});
+}
+void DeviceInput::pointerUp(Vec2 at, int pointer) {
+    events_.push_back({Kind::PointerUp, {}, at, pointer});
+}
 
 void DeviceInput::setGamepad(GamepadState state) {
     for (const std::string& button : state.held)
@@ -54,8 +70,8 @@ void DeviceInput::sceneLoaded(Scene& scene) {
     scene.each<KeyShortcut>([&](const KeyShortcut& shortcut) {
         for (const std::string& key : shortcut.keys)
             if (!isKnownKeyName(key))
-                scene.engine().log().write("KeyShortcut on '" + shortcut.object().path() + "' names no key '" + key +
-                                           "'; see platform/input/KeyShortcut.h");
+                scene.engine().log().write("KeyShortcut on '" + shortcut.object().path() +
+                                           "' names no key '" + key + "'; see platform/input/KeyShortcut.h");
     });
 }
 
@@ -68,12 +84,16 @@ void DeviceInput::apply(Scene& scene, const Event& e) {
         case Kind::KeyUp:
             if (auto it = keysHeld_.find(e.key); it != keysHeld_.end()) keysHeld_.erase(it);
             break;
-        case Kind::PointerDown: pressPointer(scene, e.at, e.pointer); break;
+        case Kind::PointerDown:
+            pressPointer(scene, e.at, e.pointer);
+            break;
         case Kind::PointerMove:
             if (holding_ && hold_.pointer == e.pointer)
                 fingerPush_ = (e.at - hold_.origin) / hold_.radius * Vec2{1.0f, -1.0f};
             break;
-        case Kind::PointerUp: releasePointer(scene, e.at, e.pointer); break;
+        case Kind::PointerUp:
+            releasePointer(scene, e.at, e.pointer);
+            break;
     }
 }
 
@@ -94,7 +114,8 @@ void DeviceInput::pressPointer(Scene& scene, Vec2 at, int pointer) {
     Widget* stickWidget = joystick ? widgetOf(*joystick) : nullptr;
     const bool stickShown = joystick && (!stickWidget || stickWidget->visibleAlpha() > 0.0f);
     const Widget* hit = UiInput::topmostAt(scene, at, screen_);
-    const bool inStickArea = at.x < screen_.size.x * 0.5f || (stickWidget && stickWidget->rect(screen_).contains(at));
+    const bool inStickArea =
+        at.x < screen_.size.x * 0.5f || (stickWidget && stickWidget->rect(screen_).contains(at));
     if (!holding_ && stickShown && (!hit || hit == stickWidget) && inStickArea) {
         pointersOnUi_.erase(pointer);
         holding_ = true;

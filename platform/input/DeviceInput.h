@@ -35,7 +35,7 @@ struct GamepadState {
 };
 
 class DeviceInput final : public System {
-public:
+  public:
     // Events, kept for the next input step. Key names as KeyShortcut.h lists them.
     void keyDown(std::string_view key);
     void keyUp(std::string_view key);
@@ -57,7 +57,7 @@ public:
     // How far a finger drags the stick to full, when the joystick has no Widget to size it.
     static constexpr float kDefaultStickRadius = 100.0f;
 
-private:
+  private:
     enum class Kind { KeyDown, KeyUp, PointerDown, PointerMove, PointerUp };
     struct Event {
         Kind kind;

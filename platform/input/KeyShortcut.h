@@ -21,7 +21,7 @@
 namespace prowl {
 
 class KeyShortcut : public Component {
-public:
+  public:
     static constexpr std::string_view kClassName = "KeyShortcut";
     std::vector<std::string> keys;
     std::vector<HandlerRef> onPress;

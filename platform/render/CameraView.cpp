@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace prowl {
@@ -17,7 +16,9 @@ Camera* drawingCamera(const Scene& scene) {
 
 namespace {
 
-float fieldOfViewOf(const Camera& camera) { return std::clamp(camera.fieldOfView, 1.0f, 179.0f); }
+float fieldOfViewOf(const Camera& camera) {
+    return std::clamp(camera.fieldOfView, 1.0f, 179.0f);
+}
 
 }  // namespace
 
@@ -39,7 +40,11 @@ ViewSetup viewOf(const Camera& camera, float aspect) {
     const float farPlane = std::max(camera.farPlane, nearPlane * 2.0f);
     const Mat4 projection =
         glm::perspective(glm::radians(fieldOfViewOf(camera)), std::max(aspect, 1e-3f), nearPlane, farPlane);
-    return {.hasCamera = true, .view = view, .projection = projection, .viewProjection = projection * view, .eye = eye};
+    return {.hasCamera = true,
+            .view = view,
+            .projection = projection,
+            .viewProjection = projection * view,
+            .eye = eye};
 }
 
 Frustum::Frustum(const Mat4& m) {

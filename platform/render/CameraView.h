@@ -21,18 +21,18 @@ ViewSetup viewOf(const Camera& camera, float aspect);
 
 // The six planes of a view's frustum; a sphere wholly outside one of them cannot be seen.
 class Frustum {
-public:
+  public:
     explicit Frustum(const Mat4& viewProjection);
     bool seesSphere(Vec3 centre, float radius) const;
 
-private:
+  private:
     std::array<Vec4, 6> planes_;
 };
 
 // What a camera can see on a framebuffer: a sphere inside its frustum that covers at least
 // kSmallestPixels across. Grass tufts and stones far off would cost vertices and show nothing.
 class Sight {
-public:
+  public:
     Sight(const Camera& camera, const ViewSetup& view, int framebufferHeight);
     bool sees(Vec3 centre, float radius) const;
     // How many pixels across a sphere looks from the eye (very many once the eye is inside it).
@@ -41,7 +41,7 @@ public:
 
     static constexpr float kSmallestPixels = 1.5f;
 
-private:
+  private:
     Frustum frustum_;
     Vec3 eye_;
     float pixelsPerUnitAtOne_;  // pixels across of one world unit one unit away

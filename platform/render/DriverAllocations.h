@@ -11,10 +11,14 @@
 namespace prowl {
 
 class DriverAllocations {
-public:
+  public:
 #if defined(__SANITIZE_ADDRESS__)
-    DriverAllocations() { __lsan_disable(); }
-    ~DriverAllocations() { __lsan_enable(); }
+    DriverAllocations() {
+        __lsan_disable();
+    }
+    ~DriverAllocations() {
+        __lsan_enable();
+    }
 #else
     DriverAllocations() {}  // user-provided, so a guard is no unused variable
 #endif

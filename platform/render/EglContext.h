@@ -9,14 +9,14 @@
 namespace prowl {
 
 class EglContext {
-public:
+  public:
     // A current context, or nullptr with the reason in `error`.
     static std::unique_ptr<EglContext> createOffscreen(std::string& error);
     ~EglContext();
     EglContext(const EglContext&) = delete;
     EglContext& operator=(const EglContext&) = delete;
 
-private:
+  private:
     EglContext() = default;
     void* display_ = nullptr;
     void* context_ = nullptr;

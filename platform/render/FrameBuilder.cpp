@@ -68,37 +68,43 @@ void FrameBuilder::buildWorld(const Scene& scene) {
     placer_.shadowCasters().clear();
     scene.each<ModelRenderer>([&](const ModelRenderer& renderer) {
         if (!renderer.model || !renderer.activeAndEnabled()) return;
-        if (placer_.place(renderer, sight, layers_, frame_)) ++counts_.modelsDrawn;
-        else ++counts_.modelsCulled;
+        if (placer_.place(renderer, sight, layers_, frame_))
+            ++counts_.modelsDrawn;
+        else
+            ++counts_.modelsCulled;
     });
-    for (const auto& batch : frame_.parts) counts_.parts += batch.size();
-    if (layers_.full()) warnOnce("more textures than the texture array's layers; the newest are drawn untextured");
+    if (layers_.full())
+        warnOnce("more textures than the texture array's layers; the newest are drawn untextured");
 
+    // Shadows fall on the terrain; without one there is neither.
     if (const Terrain* terrain = scene.findComponent<Terrain>()) {
-        frame_.terrain = &terrain_.meshOf(*terrain);
-        for (const TerrainChunk& chunk : frame_.terrain->chunks) {
-            if (!sight.frustum().seesSphere(chunk.centre, chunk.radius)) continue;
-            auto& ranges = frame_.terrainInSight;
-            if (!ranges.empty() && ranges.back().first + ranges.back().count == chunk.vertices.first)
-                ranges.back().count += chunk.vertices.count;
-            else
-                ranges.push_back(chunk.vertices);
-        }
+        showTerrain(*terrain, sight);
+        castShadows(*terrain);
     }
-    castShadows(scene);
 }
 
-void FrameBuilder::castShadows(const Scene& scene) {
-    const Terrain* terrain = scene.findComponent<Terrain>();
-    if (!terrain) return;  // shadows fall on the terrain; without one there is nothing to fall on
+void FrameBuilder::showTerrain(const Terrain& terrain, const Sight& sight) {
+    frame_.terrain = &terrain_.meshOf(terrain);
+    auto& ranges = frame_.terrainInSight;
+    for (const TerrainChunk& chunk : frame_.terrain->chunks) {
+        if (!sight.frustum().seesSphere(chunk.centre, chunk.radius)) continue;
+        // Chunks in sight that follow each other in the mesh draw as one range.
+        if (!ranges.empty() && ranges.back().first + ranges.back().count == chunk.vertices.first)
+            ranges.back().count += chunk.vertices.count;
+        else
+            ranges.push_back(chunk.vertices);
+    }
+}
+
+void FrameBuilder::castShadows(const Terrain& terrain) {
     for (const ModelPlacer::Caster& c : placer_.shadowCasters()) {
-        if (!terrain->contains(c.centre.x, c.centre.z)) continue;
-        const float ground = terrain->heightAt(c.centre.x, c.centre.z);
+        if (!terrain.contains(c.centre.x, c.centre.z)) continue;
+        const float ground = terrain.heightAt(c.centre.x, c.centre.z);
         const float fade = 1.0f - std::clamp((c.feet - ground) / kShadowFadeHeight, 0.0f, 1.0f);
         if (fade <= 0.0f) continue;
         const Vec2 reach = glm::max(c.halfExtents * kShadowSpread, Vec2{kMinShadowRadius});
         frame_.shadows.push_back({Vec4{c.centre.x, ground, c.centre.z, reach.x},
-                                  Vec4{terrain->normalAt(c.centre.x, c.centre.z), kShadowDarkness * fade},
+                                  Vec4{terrain.normalAt(c.centre.x, c.centre.z), kShadowDarkness * fade},
                                   Vec4{c.right, reach.y}});
     }
 }

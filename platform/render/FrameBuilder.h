@@ -1,7 +1,7 @@
 #pragma once
 // Builds the RenderFrame of a scene for a framebuffer, without GL: the camera's view, the sun and
-// fog, every model in sight as instances of the five primitives, the terrain, the shadows under
-// what casts one, and the UI. A backend (GlRenderer) draws the result. The builder keeps its
+// fog, every model in sight as instances of the five primitives, the terrain's chunks in sight,
+// the shadows under what casts one, and the UI. A backend (GlRenderer) draws the result. The builder keeps its
 // batches, textures' layers, the terrain mesh and the glyph atlas from frame to frame.
 
 #include <string>
@@ -18,24 +18,26 @@
 namespace prowl {
 
 class Sun;
+class Terrain;
 
+// The models of the last frame: drawn, and left out as out of sight or too small to see.
 struct FrameCounts {
     std::size_t modelsDrawn = 0;
     std::size_t modelsCulled = 0;
-    std::size_t parts = 0;
 };
 
 class FrameBuilder {
-public:
+  public:
     explicit FrameBuilder(DevLog& log, const FontFiles& fonts = {});
 
     // The frame of `scene` for a framebuffer of width x height pixels. Valid until the next call.
     const RenderFrame& build(const Scene& scene, int width, int height);
     const FrameCounts& counts() const { return counts_; }
 
-private:
+  private:
     void buildWorld(const Scene& scene);
-    void castShadows(const Scene& scene);
+    void showTerrain(const Terrain& terrain, const Sight& sight);
+    void castShadows(const Terrain& terrain);
     void warnOnce(const std::string& line);
 
     DevLog& log_;

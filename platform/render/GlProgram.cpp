@@ -1,24 +1,26 @@
 #include "platform/render/GlProgram.h"
 
+#include <glm/gtc/type_ptr.hpp>
 #include <utility>
 #include <vector>
-
-#include <glm/gtc/type_ptr.hpp>
 
 namespace prowl {
 namespace {
 
 std::string infoLog(GLuint object, bool program) {
     GLint length = 0;
-    program ? glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length) : glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
+    program ? glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length)
+            : glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
     std::vector<char> text(static_cast<std::size_t>(std::max(length, 1)), '\0');
-    program ? glGetProgramInfoLog(object, length, nullptr, text.data()) : glGetShaderInfoLog(object, length, nullptr, text.data());
+    program ? glGetProgramInfoLog(object, length, nullptr, text.data())
+            : glGetShaderInfoLog(object, length, nullptr, text.data());
     std::string message(text.data());
     while (!message.empty() && (message.back() == '\n' || message.back() == '\0')) message.pop_back();
     return message.empty() ? "the driver gave no reason" : message;
 }
 
-GLuint compile(GLenum stage, const char* prelude, const char* body, const std::string& what, std::string& error) {
+GLuint compile(GLenum stage, const char* prelude, const char* body, const std::string& what,
+               std::string& error) {
     const GLuint shader = glCreateShader(stage);
     const char* parts[] = {prelude, body};
     glShaderSource(shader, 2, parts, nullptr);
@@ -35,9 +37,11 @@ GLuint compile(GLenum stage, const char* prelude, const char* body, const std::s
 
 std::optional<GlProgram> GlProgram::build(const shaders::Source& source, std::string& error) {
     const std::string name(source.name);
-    const GLuint vertex = compile(GL_VERTEX_SHADER, shaders::kVertexPrelude, source.vertex, name + " vertex", error);
+    const GLuint vertex =
+        compile(GL_VERTEX_SHADER, shaders::kVertexPrelude, source.vertex, name + " vertex", error);
     if (!vertex) return std::nullopt;
-    const GLuint fragment = compile(GL_FRAGMENT_SHADER, shaders::kFragmentPrelude, source.fragment, name + " fragment", error);
+    const GLuint fragment =
+        compile(GL_FRAGMENT_SHADER, shaders::kFragmentPrelude, source.fragment, name + " fragment", error);
     if (!fragment) {
         glDeleteShader(vertex);
         return std::nullopt;
@@ -76,14 +80,26 @@ GlProgram::~GlProgram() {
 
 GLint GlProgram::location(std::string_view name) {
     auto it = locations_.find(std::string(name));
-    if (it == locations_.end()) it = locations_.emplace(std::string(name), glGetUniformLocation(program_, std::string(name).c_str())).first;
+    if (it == locations_.end())
+        it = locations_.emplace(std::string(name), glGetUniformLocation(program_, std::string(name).c_str()))
+                 .first;
     return it->second;
 }
 
-void GlProgram::set(std::string_view name, float v) { glUniform1f(location(name), v); }
-void GlProgram::set(std::string_view name, int v) { glUniform1i(location(name), v); }
-void GlProgram::set(std::string_view name, Vec2 v) { glUniform2f(location(name), v.x, v.y); }
-void GlProgram::set(std::string_view name, Vec3 v) { glUniform3f(location(name), v.x, v.y, v.z); }
-void GlProgram::set(std::string_view name, const Mat4& m) { glUniformMatrix4fv(location(name), 1, GL_FALSE, glm::value_ptr(m)); }
+void GlProgram::set(std::string_view name, float v) {
+    glUniform1f(location(name), v);
+}
+void GlProgram::set(std::string_view name, int v) {
+    glUniform1i(location(name), v);
+}
+void GlProgram::set(std::string_view name, Vec2 v) {
+    glUniform2f(location(name), v.x, v.y);
+}
+void GlProgram::set(std::string_view name, Vec3 v) {
+    glUniform3f(location(name), v.x, v.y, v.z);
+}
+void GlProgram::set(std::string_view name, const Mat4& m) {
+    glUniformMatrix4fv(location(name), 1, GL_FALSE, glm::value_ptr(m));
+}
 
 }  // namespace prowl

@@ -16,7 +16,7 @@
 namespace prowl {
 
 class GlProgram {
-public:
+  public:
     // Compiles and links `source` (after the preludes of Shaders.h); nothing with a message in
     // `error` when the driver refuses it. Needs a current context.
     static std::optional<GlProgram> build(const shaders::Source& source, std::string& error);
@@ -34,7 +34,7 @@ public:
     void set(std::string_view name, Vec3 v);
     void set(std::string_view name, const Mat4& m);
 
-private:
+  private:
     explicit GlProgram(GLuint program) : program_(program) {}
     GLint location(std::string_view name);
 

@@ -14,19 +14,32 @@ static_assert(sizeof(MeshVertex) == 48, "the parts program reads MeshVertex pack
 static_assert(sizeof(PartInstance) == 128 && sizeof(BlobShadow) == 48 && sizeof(UiVertex) == 52 &&
               sizeof(TerrainVertex) == 36);
 
-constexpr GLenum kContextLost = 0x0507;  // GL_CONTEXT_LOST of GLES 3.2 and KHR_robustness
-constexpr int kTextureLevels = 7;        // 64 x 64 down to 1 x 1
+constexpr GLenum kContextLost = 0x0507;   // GL_CONTEXT_LOST of GLES 3.2 and KHR_robustness
+constexpr int kTextureLevels = 7;         // 64 x 64 down to 1 x 1
 constexpr GLuint kPartInstanceFirst = 4;  // attribute locations of the parts program's instance data
 
-const void* at(std::size_t offset) { return reinterpret_cast<const void*>(offset); }
+const void* at(std::size_t offset) {
+    return reinterpret_cast<const void*>(offset);
+}
 
-Primitive shapeOf(int batch) { return static_cast<Primitive>(batch % kPrimitiveCount); }
+Primitive shapeOf(int batch) {
+    return static_cast<Primitive>(batch % kPrimitiveCount);
+}
 
 // A float attribute of `components` read from the bound buffer; divisor 1 reads it per instance.
-void attribute(GLuint location, GLint components, std::size_t stride, std::size_t offset, GLuint divisor = 0) {
+void attribute(GLuint location, GLint components, std::size_t stride, std::size_t offset,
+               GLuint divisor = 0) {
     glEnableVertexAttribArray(location);
     glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride), at(offset));
     glVertexAttribDivisor(location, divisor);
+}
+
+// How the bound texture of `target` is sampled: smaller by `minify`, larger linearly, edges by `wrap`.
+void sampling(GLenum target, GLint minify, GLint wrap) {
+    glTexParameteri(target, GL_TEXTURE_MIN_FILTER, minify);
+    glTexParameteri(target, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(target, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(target, GL_TEXTURE_WRAP_T, wrap);
 }
 
 template <class T>
@@ -37,11 +50,16 @@ void stream(GLenum target, GLuint buffer, const std::vector<T>& data) {
 
 std::string errorName(GLenum e) {
     switch (e) {
-        case GL_INVALID_ENUM: return "an invalid enum";
-        case GL_INVALID_VALUE: return "an invalid value";
-        case GL_INVALID_OPERATION: return "an invalid operation";
-        case GL_OUT_OF_MEMORY: return "out of memory";
-        case GL_INVALID_FRAMEBUFFER_OPERATION: return "an incomplete framebuffer";
+        case GL_INVALID_ENUM:
+            return "an invalid enum";
+        case GL_INVALID_VALUE:
+            return "an invalid value";
+        case GL_INVALID_OPERATION:
+            return "an invalid operation";
+        case GL_OUT_OF_MEMORY:
+            return "out of memory";
+        case GL_INVALID_FRAMEBUFFER_OPERATION:
+            return "an incomplete framebuffer";
         default: {
             char hex[16];
             std::snprintf(hex, sizeof hex, "0x%04x", e);
@@ -61,7 +79,8 @@ std::unique_ptr<GlRenderer> GlRenderer::create(Report report, std::string& error
     const DriverAllocations driverStarts;
     const std::string version = glText(GL_VERSION);
     if (version.rfind("OpenGL ES 3", 0) != 0) {
-        error = "the GL context is '" + (version.empty() ? std::string("none") : version) + "', not OpenGL ES 3.0 or later";
+        error = "the GL context is '" + (version.empty() ? std::string("none") : version) +
+                "', not OpenGL ES 3.0 or later";
         return nullptr;
     }
     auto build = [&](const shaders::Source& s) { return GlProgram::build(s, error); };
@@ -71,11 +90,13 @@ std::unique_ptr<GlRenderer> GlRenderer::create(Report report, std::string& error
     auto sky = shadow ? build(shaders::kSky) : std::nullopt;
     auto ui = sky ? build(shaders::kUi) : std::nullopt;
     if (!ui) return nullptr;
-    Programs programs{std::move(*parts), std::move(*terrain), std::move(*shadow), std::move(*sky), std::move(*ui)};
+    Programs programs{std::move(*parts), std::move(*terrain), std::move(*shadow), std::move(*sky),
+                      std::move(*ui)};
     return std::unique_ptr<GlRenderer>(new GlRenderer(std::move(report), std::move(programs)));
 }
 
-GlRenderer::GlRenderer(Report report, Programs programs) : report_(std::move(report)), programs_(std::move(programs)) {
+GlRenderer::GlRenderer(Report report, Programs programs)
+    : report_(std::move(report)), programs_(std::move(programs)) {
     device_ = glText(GL_RENDERER);
     createResources();
     checkErrors();
@@ -93,22 +114,31 @@ GlRenderer::~GlRenderer() {
 }
 
 void GlRenderer::createResources() {
+    createMeshes();
+    createVertexArrays();
+    createTextures();
+}
+
+void GlRenderer::createMeshes() {
     glGenBuffers(1, &instanceBuffer_);
     glGenVertexArrays(kPartBatches, meshVaos_.data());
     glGenBuffers(kPartBatches, meshBuffers_.data());
     for (int batch = 0; batch < kPartBatches; ++batch) {
-        const MeshData mesh = buildPrimitiveMesh(shapeOf(batch), static_cast<MeshDetail>(batch / kPrimitiveCount));
+        const MeshData mesh =
+            buildPrimitiveMesh(shapeOf(batch), static_cast<MeshDetail>(batch / kPrimitiveCount));
         meshVertices_[batch] = static_cast<GLsizei>(mesh.vertices.size());
         glBindVertexArray(meshVaos_[batch]);
         glBindBuffer(GL_ARRAY_BUFFER, meshBuffers_[batch]);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)), mesh.vertices.data(),
-                     GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
+                     mesh.vertices.data(), GL_STATIC_DRAW);
         attribute(0, 3, sizeof(MeshVertex), offsetof(MeshVertex, position));
         attribute(1, 3, sizeof(MeshVertex), offsetof(MeshVertex, faceNormal));
         attribute(2, 3, sizeof(MeshVertex), offsetof(MeshVertex, smoothNormal));
         attribute(3, 3, sizeof(MeshVertex), offsetof(MeshVertex, uv));  // uv and the cap sign after it
     }
+}
 
+void GlRenderer::createVertexArrays() {
     glGenVertexArrays(1, &terrainVao_);
     glGenBuffers(1, &terrainBuffer_);
     glBindVertexArray(terrainVao_);
@@ -142,25 +172,23 @@ void GlRenderer::createResources() {
     attribute(3, 4, sizeof(UiVertex), offsetof(UiVertex, shape));
     attribute(4, 1, sizeof(UiVertex), offsetof(UiVertex, kind));
     glBindVertexArray(0);
+}
 
+void GlRenderer::createTextures() {
     glGenTextures(1, &textures_);
     glBindTexture(GL_TEXTURE_2D_ARRAY, textures_);
-    glTexStorage3D(GL_TEXTURE_2D_ARRAY, kTextureLevels, GL_RGBA8, kTextureLayerSize, kTextureLayerSize, kTextureLayerCount);
-    const std::vector<std::uint8_t> white(static_cast<std::size_t>(kTextureLayerSize) * kTextureLayerSize * 4, 255);
-    glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, 0, kTextureLayerSize, kTextureLayerSize, 1, GL_RGBA, GL_UNSIGNED_BYTE,
-                    white.data());
+    glTexStorage3D(GL_TEXTURE_2D_ARRAY, kTextureLevels, GL_RGBA8, kTextureLayerSize, kTextureLayerSize,
+                   kTextureLayerCount);
+    const std::vector<std::uint8_t> white(static_cast<std::size_t>(kTextureLayerSize) * kTextureLayerSize * 4,
+                                          255);
+    glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, 0, kTextureLayerSize, kTextureLayerSize, 1, GL_RGBA,
+                    GL_UNSIGNED_BYTE, white.data());
     glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
-    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    sampling(GL_TEXTURE_2D_ARRAY, GL_LINEAR_MIPMAP_LINEAR, GL_REPEAT);
 
     glGenTextures(1, &glyphs_);
     glBindTexture(GL_TEXTURE_2D, glyphs_);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    sampling(GL_TEXTURE_2D, GL_LINEAR, GL_CLAMP_TO_EDGE);
 }
 
 void GlRenderer::uploadTextures(const RenderFrame& frame) {
@@ -169,15 +197,17 @@ void GlRenderer::uploadTextures(const RenderFrame& frame) {
     for (const TextureUpload& upload : frame.uploads) {
         const int size = upload.texture->recipe.size;
         const std::vector<std::uint8_t>& pixels = upload.texture->pixels();
-        const std::vector<std::uint8_t> resampled =
-            size == kTextureLayerSize ? std::vector<std::uint8_t>() : resampleSquare(pixels, size, kTextureLayerSize);
+        const std::vector<std::uint8_t> resampled = size == kTextureLayerSize
+                                                        ? std::vector<std::uint8_t>()
+                                                        : resampleSquare(pixels, size, kTextureLayerSize);
         const std::vector<std::uint8_t>& data = resampled.empty() ? pixels : resampled;
         if (data.size() < static_cast<std::size_t>(kTextureLayerSize) * kTextureLayerSize * 4) {
-            reportOnce("texture " + upload.texture->id + " has fewer pixels than its size; it is drawn white");
+            reportOnce("texture " + upload.texture->id +
+                       " has fewer pixels than its size; it is drawn white");
             continue;
         }
-        glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, upload.layer, kTextureLayerSize, kTextureLayerSize, 1, GL_RGBA,
-                        GL_UNSIGNED_BYTE, data.data());
+        glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, upload.layer, kTextureLayerSize, kTextureLayerSize, 1,
+                        GL_RGBA, GL_UNSIGNED_BYTE, data.data());
     }
     glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
 }
@@ -187,7 +217,8 @@ void GlRenderer::uploadGlyphs(const AtlasImage& atlas) {
     glyphRevision_ = atlas.revision;
     glBindTexture(GL_TEXTURE_2D, glyphs_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.width, atlas.height, 0, GL_RED, GL_UNSIGNED_BYTE, atlas.pixels.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.width, atlas.height, 0, GL_RED, GL_UNSIGNED_BYTE,
+                 atlas.pixels.data());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
 }
 
@@ -245,7 +276,8 @@ void GlRenderer::drawParts(const RenderFrame& frame) {
     for (const auto& batch : frame.parts) total += batch.size();
     if (total == 0) return;
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(total * sizeof(PartInstance)), nullptr, GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(total * sizeof(PartInstance)), nullptr,
+                 GL_STREAM_DRAW);
     std::size_t first = 0;
     std::array<std::size_t, kPartBatches> firsts{};
     for (int batch = 0; batch < kPartBatches; ++batch) {
@@ -281,7 +313,8 @@ void GlRenderer::drawTerrain(const RenderFrame& frame) {
         terrainShown_ = frame.terrain;
         terrainRevision_ = frame.terrain->revision;
         glBindBuffer(GL_ARRAY_BUFFER, terrainBuffer_);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(frame.terrain->vertices.size() * sizeof(TerrainVertex)),
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(frame.terrain->vertices.size() * sizeof(TerrainVertex)),
                      frame.terrain->vertices.data(), GL_STATIC_DRAW);
     }
     setWorldUniforms(programs_.terrain, frame);

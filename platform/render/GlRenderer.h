@@ -1,7 +1,8 @@
 #pragma once
 // Draws RenderFrames with OpenGL ES 3.0 (WebGL2 as well): the world's parts as one instanced
-// draw per primitive, the terrain, the sky, the shadows, then the whole UI in one draw. A frame
-// of a level stays at about ten draw calls however many animals, trees and props it shows.
+// draw per primitive and level of detail, the terrain's chunks in sight, the sky, the shadows,
+// then the whole UI in one draw. A frame of a level stays at some fifteen draw calls however many
+// animals, trees and props it shows.
 //
 // Faults of GL (a program the driver refuses, an error raised while drawing, a lost context)
 // are reported once each through the given report, so they reach the log and standard error.
@@ -21,7 +22,7 @@
 namespace prowl {
 
 class GlRenderer {
-public:
+  public:
     using Report = std::function<void(const std::string& line)>;
 
     // Builds the programs, meshes and textures in the current context; nullptr with the reason
@@ -41,12 +42,15 @@ public:
     // The driver's name for itself ("llvmpipe", a GPU), for the stats.
     const std::string& device() const { return device_; }
 
-private:
+  private:
     struct Programs {
         GlProgram parts, terrain, shadow, sky, ui;
     };
     GlRenderer(Report report, Programs programs);
     void createResources();
+    void createMeshes();
+    void createVertexArrays();
+    void createTextures();
     void uploadTextures(const RenderFrame& frame);
     void uploadGlyphs(const AtlasImage& atlas);
     void setWorldUniforms(GlProgram& program, const RenderFrame& frame);

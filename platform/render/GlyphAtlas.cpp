@@ -33,7 +33,11 @@ std::u32string decodeUtf8(std::string_view text) {
     std::u32string out;
     for (std::size_t i = 0; i < text.size();) {
         const auto lead = static_cast<unsigned char>(text[i]);
-        const int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        const int length = lead < 0x80           ? 1
+                           : (lead >> 5) == 0x6  ? 2
+                           : (lead >> 4) == 0xE  ? 3
+                           : (lead >> 3) == 0x1E ? 4
+                                                 : 0;
         char32_t c = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
         bool valid = length > 0 && i + length <= text.size();
         for (int k = 1; valid && k < length; ++k) {
@@ -54,7 +58,8 @@ GlyphAtlas::GlyphAtlas(const FontFiles& files, DevLog& log) {
         font->data = readFile(paths[face]);
         const unsigned char* data = font->data.data();
         if (font->data.empty() || !stbtt_InitFont(&font->info, data, stbtt_GetFontOffsetForIndex(data, 0))) {
-            log.write("font " + paths[face].string() + " cannot be read; install fonts-dejavu-core for the UI's text");
+            log.write("font " + paths[face].string() +
+                      " cannot be read; install fonts-dejavu-core for the UI's text");
             continue;
         }
         font->scale = stbtt_ScaleForMappingEmToPixels(&font->info, kBakePixels);
@@ -71,7 +76,9 @@ GlyphAtlas::GlyphAtlas(const FontFiles& files, DevLog& log) {
 
 GlyphAtlas::~GlyphAtlas() = default;
 
-bool GlyphAtlas::empty() const { return !fonts_[0] && !fonts_[1]; }
+bool GlyphAtlas::empty() const {
+    return !fonts_[0] && !fonts_[1];
+}
 
 GlyphAtlas::Font* GlyphAtlas::fontFor(FontFace face) {
     const int wanted = face == FontFace::Bold ? 1 : 0;
@@ -89,22 +96,25 @@ const Glyph* GlyphAtlas::bake(Font& font, char32_t c) {
     const int codepoint = static_cast<int>(c);
     auto fallback = [&]() -> const Glyph* {
         if (c == kMissingGlyph) return nullptr;
-        const Glyph* missing = glyph(&font == fonts_[1].get() ? FontFace::Bold : FontFace::Regular, kMissingGlyph);
+        const Glyph* missing =
+            glyph(&font == fonts_[1].get() ? FontFace::Bold : FontFace::Regular, kMissingGlyph);
         return missing ? &(font.glyphs[c] = *missing) : nullptr;
     };
     if (!stbtt_FindGlyphIndex(&font.info, codepoint)) return fallback();
 
     int width = 0, height = 0, xoff = 0, yoff = 0, advance = 0, bearing = 0;
     stbtt_GetCodepointHMetrics(&font.info, codepoint, &advance, &bearing);
-    unsigned char* sdf = stbtt_GetCodepointSDF(&font.info, font.scale, codepoint, kPadding, 128, kDistanceScale, &width,
-                                               &height, &xoff, &yoff);
+    unsigned char* sdf = stbtt_GetCodepointSDF(&font.info, font.scale, codepoint, kPadding, 128,
+                                               kDistanceScale, &width, &height, &xoff, &yoff);
     Vec2 at{0.0f};
     const bool placed = place(width, height, sdf, at);
     stbtt_FreeSDF(sdf, nullptr);
     if (!placed) return fallback();
     const Vec2 size{static_cast<float>(width), static_cast<float>(height)};
-    return &(font.glyphs[c] = {at / static_cast<float>(kAtlasSide), (at + size) / static_cast<float>(kAtlasSide),
-                               {static_cast<float>(xoff), static_cast<float>(yoff)}, size,
+    return &(font.glyphs[c] = {at / static_cast<float>(kAtlasSide),
+                               (at + size) / static_cast<float>(kAtlasSide),
+                               {static_cast<float>(xoff), static_cast<float>(yoff)},
+                               size,
                                static_cast<float>(advance) * font.scale});
 }
 
@@ -119,13 +129,15 @@ const Glyph* GlyphAtlas::icon(UiIcon which) {
             const Vec2 p{(static_cast<float>(x - kPadding) + 0.5f) * unitsPerPixel - 1.0f,
                          1.0f - (static_cast<float>(y - kPadding) + 0.5f) * unitsPerPixel};
             const float value = 128.0f - iconDistance(which, p) / unitsPerPixel * kDistanceScale;
-            pixels[static_cast<std::size_t>(y) * side + x] = static_cast<unsigned char>(std::clamp(value, 0.0f, 255.0f));
+            pixels[static_cast<std::size_t>(y) * side + x] =
+                static_cast<unsigned char>(std::clamp(value, 0.0f, 255.0f));
         }
     }
     Vec2 at{0.0f};
     if (!place(side, side, pixels.data(), at)) return nullptr;
     const Vec2 size{static_cast<float>(side)};
-    return &(icons_[which] = {at / static_cast<float>(kAtlasSide), (at + size) / static_cast<float>(kAtlasSide),
+    return &(icons_[which] = {at / static_cast<float>(kAtlasSide),
+                              (at + size) / static_cast<float>(kAtlasSide),
                               Vec2{-static_cast<float>(kPadding)}, size, static_cast<float>(kIconPixels)});
 }
 
@@ -138,8 +150,9 @@ bool GlyphAtlas::place(int width, int height, const unsigned char* pixels, Vec2&
     }
     if (shelfY_ + height > kAtlasSide || width > kAtlasSide) return false;
     for (int row = 0; pixels && row < height; ++row)
-        std::copy_n(pixels + static_cast<std::ptrdiff_t>(row) * width, width,
-                    image_.pixels.begin() + static_cast<std::ptrdiff_t>((shelfY_ + row) * kAtlasSide + shelfX_));
+        std::copy_n(
+            pixels + static_cast<std::ptrdiff_t>(row) * width, width,
+            image_.pixels.begin() + static_cast<std::ptrdiff_t>((shelfY_ + row) * kAtlasSide + shelfX_));
     at = {static_cast<float>(shelfX_), static_cast<float>(shelfY_)};
     shelfX_ += width + 1;
     shelfHeight_ = std::max(shelfHeight_, height + 1);
@@ -180,7 +193,8 @@ TextLayout GlyphAtlas::layout(std::string_view text, FontFace face, float fontSi
         }
         std::size_t wordEnd = i;
         float wordWidth = 0.0f;
-        while (wordEnd < chars.size() && chars[wordEnd] != U' ' && chars[wordEnd] != U'\n') wordWidth += advanceOf(chars[wordEnd++]);
+        while (wordEnd < chars.size() && chars[wordEnd] != U' ' && chars[wordEnd] != U'\n')
+            wordWidth += advanceOf(chars[wordEnd++]);
         if (maxWidth > 0.0f && lineWidth > 0.0f && lineWidth + wordWidth > maxWidth) {
             // The blank before the word stays on the line it ends, and takes no room there.
             const float trailing = chars[i - 1] == U' ' ? advanceOf(U' ') : 0.0f;

@@ -48,7 +48,7 @@ struct TextLayout {
 };
 
 class GlyphAtlas {
-public:
+  public:
     // Reads both faces. A font that cannot be read is said in the log (the other face stands in
     // for it); with neither, the atlas stays empty and no text is drawn.
     GlyphAtlas(const FontFiles& files, DevLog& log);
@@ -79,7 +79,7 @@ public:
     static constexpr int kAtlasSide = 1024;  // pixels: room for some two thousand glyphs
     static constexpr int kIconPixels = 48;   // across an icon's square, padding aside
 
-private:
+  private:
     struct Font;
     Font* fontFor(FontFace face);
     const Glyph* bake(Font& font, char32_t c);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/gtc/matrix_access.hpp>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -20,11 +19,13 @@ Mat4 placed(Vec3 position, Quat rotation) {
     return glm::translate(Mat4{1.0f}, position) * glm::mat4_cast(rotation);
 }
 
-Mat4 partFrame(const ModelPart& part) { return placed(part.offset, part.rotation); }
+Mat4 partFrame(const ModelPart& part) {
+    return placed(part.offset, part.rotation);
+}
 
 bool drawableSize(Vec3 size) {
-    return std::isfinite(size.x) && std::isfinite(size.y) && std::isfinite(size.z) && size.x > 0.0f && size.y > 0.0f &&
-           size.z > 0.0f;
+    return std::isfinite(size.x) && std::isfinite(size.y) && std::isfinite(size.z) && size.x > 0.0f &&
+           size.y > 0.0f && size.z > 0.0f;
 }
 
 const Material* materialOf(const ModelRenderer& renderer, int slot) {
@@ -34,13 +35,15 @@ const Material* materialOf(const ModelRenderer& renderer, int slot) {
 
 // Joint frames from local poses, parents first (a model lists them so); a joint whose parent
 // index is not before its own hangs on `root`.
-void solveJoints(const Model& model, const std::vector<JointPose>& pose, const Mat4& root, std::vector<Mat4>& out) {
+void solveJoints(const Model& model, const std::vector<JointPose>& pose, const Mat4& root,
+                 std::vector<Mat4>& out) {
     out.resize(model.joints.size());
     for (std::size_t i = 0; i < model.joints.size(); ++i) {
         const ModelJoint& joint = model.joints[i];
         const JointPose local = i < pose.size() ? pose[i] : joint.rest();
         const bool hasParent = joint.parent >= 0 && static_cast<std::size_t>(joint.parent) < i;
-        out[i] = (hasParent ? out[static_cast<std::size_t>(joint.parent)] : root) * placed(local.position, local.rotation);
+        out[i] = (hasParent ? out[static_cast<std::size_t>(joint.parent)] : root) *
+                 placed(local.position, local.rotation);
     }
 }
 
@@ -73,21 +76,23 @@ ModelBounds boundsOf(const Model& model) {
 
 const ModelBounds& ModelPlacer::cachedBounds(const AssetRef<Model>& model) {
     auto it = bounds_.find(model.get());
-    if (it == bounds_.end()) it = bounds_.emplace(model.get(), std::pair{model.shared(), boundsOf(*model)}).first;
+    if (it == bounds_.end())
+        it = bounds_.emplace(model.get(), std::pair{model.shared(), boundsOf(*model)}).first;
     return it->second.second;
 }
 
 Vec4 ModelPlacer::colorLayerOf(const ModelRenderer& renderer, const Material* material, int slot,
-                                TextureLayers& layers) {
+                               TextureLayers& layers) {
     if (!material) {
-        warnOnce("ModelRenderer on '" + renderer.object().path() + "' has no material in slot " + std::to_string(slot) +
-                 "; that part is drawn grey");
+        warnOnce("ModelRenderer on '" + renderer.object().path() + "' has no material in slot " +
+                 std::to_string(slot) + "; that part is drawn grey");
         return {kMissingMaterialColor, 0.0f};
     }
     return {material->color, static_cast<float>(layers.layerOf(material->mainTexture().shared()))};
 }
 
-bool ModelPlacer::place(const ModelRenderer& renderer, const Sight& sight, TextureLayers& layers, RenderFrame& frame) {
+bool ModelPlacer::place(const ModelRenderer& renderer, const Sight& sight, TextureLayers& layers,
+                        RenderFrame& frame) {
     const Model* model = renderer.model.get();
     if (!model || !renderer.activeAndEnabled()) return false;
     const ModelBounds& bounds = cachedBounds(renderer.model);
@@ -104,8 +109,10 @@ bool ModelPlacer::place(const ModelRenderer& renderer, const Sight& sight, Textu
         const glm::mat3 normals = glm::inverseTranspose(glm::mat3(m));
         const Material* material = materialOf(renderer, part.materialSlot);
         const float flat = !material || material->flatShaded ? 1.0f : 0.0f;
-        const float reach = 0.5f * std::max({part.size.x, part.size.y, part.size.z}) * std::max({scale.x, scale.y, scale.z});
-        const bool small = part.shape != Primitive::Box && sight.pixelsAcross(Vec3(m[3]), reach) < kCoarseBelowPixels;
+        const float reach =
+            0.5f * std::max({part.size.x, part.size.y, part.size.z}) * std::max({scale.x, scale.y, scale.z});
+        const bool small =
+            part.shape != Primitive::Box && sight.pixelsAcross(Vec3(m[3]), reach) < kCoarseBelowPixels;
         frame.parts[batchOf(part.shape, small ? MeshDetail::Coarse : MeshDetail::Full)].push_back(
             {glm::row(m, 0), glm::row(m, 1), glm::row(m, 2), Vec4(glm::row(normals, 0), 0.0f),
              Vec4(glm::row(normals, 1), 0.0f), Vec4(glm::row(normals, 2), 0.0f), Vec4(part.size, flat),

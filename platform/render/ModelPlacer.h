@@ -1,8 +1,9 @@
 #pragma once
 // Places the parts of every drawn model in the world for one frame: each ModelRenderer on an
 // active object, enabled, with a model, in sight of the camera, becomes one PartInstance per part
-// in the batch of its primitive, in the pose its animation left it. Keeps its scratch space and
-// the models' bounds between frames, so a frame allocates nothing once the batches have grown.
+// in the batch of its primitive, in the pose its animation left it; a part a few dozen pixels
+// across goes to the coarse batch of its primitive. Keeps its scratch space and the models'
+// bounds between frames, so a frame allocates nothing once the batches have grown.
 
 #include <memory>
 #include <string>
@@ -30,7 +31,7 @@ ModelBounds boundsOf(const Model& model);
 Mat4 worldMatrixOf(const SceneObject& object);
 
 class ModelPlacer {
-public:
+  public:
     explicit ModelPlacer(DevLog& log) : log_(log) {}
 
     // Adds the parts of `renderer` to `frame.parts`, and its shadow to shadowCasters(), unless it
@@ -47,10 +48,11 @@ public:
     };
     std::vector<Caster>& shadowCasters() { return casters_; }
 
-private:
+  private:
     const ModelBounds& cachedBounds(const AssetRef<Model>& model);
     // The part's material colour and texture layer; a missing slot is drawn grey, said once.
-    Vec4 colorLayerOf(const ModelRenderer& renderer, const Material* material, int slot, TextureLayers& layers);
+    Vec4 colorLayerOf(const ModelRenderer& renderer, const Material* material, int slot,
+                      TextureLayers& layers);
     void warnOnce(const std::string& line);
 
     DevLog& log_;

@@ -14,7 +14,9 @@ struct Rounds {
     int capRings;      // of each capsule half, from its equator to its pole
     bool splitSphere;  // an icosahedron split once (80 faces), or left whole (20)
 };
-Rounds roundsOf(MeshDetail detail) { return detail == MeshDetail::Full ? Rounds{8, 2, true} : Rounds{5, 1, false}; }
+Rounds roundsOf(MeshDetail detail) {
+    return detail == MeshDetail::Full ? Rounds{8, 2, true} : Rounds{5, 1, false};
+}
 constexpr float kTau = 2.0f * std::numbers::pi_v<float>;
 
 struct Corner {
@@ -25,7 +27,7 @@ struct Corner {
 };
 
 class MeshWriter {
-public:
+  public:
     // One triangle, counter-clockwise seen from outside.
     void triangle(const Corner& a, const Corner& b, const Corner& c) {
         const Vec3 normal = faceNormal(placed(a), placed(b), placed(c));
@@ -38,7 +40,7 @@ public:
     }
     MeshData take() { return std::move(mesh_); }
 
-private:
+  private:
     // A capsule's halves are half a unit apart for the face normals of its middle band.
     static Vec3 placed(const Corner& k) { return k.position + Vec3{0.0f, 0.25f * k.capSign, 0.0f}; }
     static Vec3 faceNormal(Vec3 a, Vec3 b, Vec3 c) {
@@ -55,7 +57,9 @@ Vec3 ringPoint(float side, int sides, float radius, float y) {
     return {radius * std::sin(a), y, radius * std::cos(a)};
 }
 
-float ringU(float side, int sides) { return side / static_cast<float>(sides); }
+float ringU(float side, int sides) {
+    return side / static_cast<float>(sides);
+}
 
 MeshData box() {
     MeshWriter w;
@@ -82,12 +86,12 @@ MeshData box() {
 // from afar the icosahedron itself.
 MeshData sphere(bool split) {
     const float t = (1.0f + std::sqrt(5.0f)) / 2.0f;
-    std::vector<Vec3> points = {{-1, t, 0}, {1, t, 0},  {-1, -t, 0}, {1, -t, 0}, {0, -1, t},  {0, 1, t},
+    std::vector<Vec3> points = {{-1, t, 0},  {1, t, 0},  {-1, -t, 0}, {1, -t, 0}, {0, -1, t},  {0, 1, t},
                                 {0, -1, -t}, {0, 1, -t}, {t, 0, -1},  {t, 0, 1},  {-t, 0, -1}, {-t, 0, 1}};
     const std::vector<std::array<int, 3>> faces = {
-        {0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11}, {1, 5, 9}, {5, 11, 4},
+        {0, 11, 5},  {0, 5, 1},  {0, 1, 7},  {0, 7, 10}, {0, 10, 11}, {1, 5, 9}, {5, 11, 4},
         {11, 10, 2}, {10, 7, 6}, {7, 1, 8},  {3, 9, 4},  {3, 4, 2},   {3, 2, 6}, {3, 6, 8},
-        {3, 8, 9},  {4, 9, 5},  {2, 4, 11},  {6, 2, 10}, {8, 6, 7},   {9, 8, 1}};
+        {3, 8, 9},   {4, 9, 5},  {2, 4, 11}, {6, 2, 10}, {8, 6, 7},   {9, 8, 1}};
     auto onSphere = [](Vec3 p) { return glm::normalize(p); };
     auto corner = [](Vec3 n) {
         const float u = 0.5f + std::atan2(n.x, n.z) / kTau;
@@ -113,7 +117,8 @@ MeshData sphere(bool split) {
             continue;
         }
         const Vec3 ab = onSphere(a + b), bc = onSphere(b + c), ca = onSphere(c + a);
-        for (const auto& tri : {std::array{a, ab, ca}, std::array{ab, b, bc}, std::array{ca, bc, c}, std::array{ab, bc, ca}})
+        for (const auto& tri :
+             {std::array{a, ab, ca}, std::array{ab, b, bc}, std::array{ca, bc, c}, std::array{ab, bc, ca}})
             add(tri);
     }
     return w.take();
@@ -128,8 +133,10 @@ void disc(MeshWriter& w, int sides, float y, bool up) {
             const Vec3 p = ringPoint(side, sides, 0.5f, y);
             return Corner{p, n, {0.5f + p.x, 0.5f + p.z}};
         };
-        if (up) w.triangle(centre, rim(s), rim(s + 1));
-        else w.triangle(centre, rim(s + 1), rim(s));
+        if (up)
+            w.triangle(centre, rim(s), rim(s + 1));
+        else
+            w.triangle(centre, rim(s + 1), rim(s));
     }
 }
 
@@ -169,7 +176,8 @@ MeshData capsule(int sides, int capRings) {
     MeshWriter w;
     // Rings from the equator (0) to the pole (capRings) of one half, on the unit-diameter sphere.
     auto point = [&](int side, int ring, float sign) {
-        const float lat = 0.5f * std::numbers::pi_v<float> * static_cast<float>(ring) / static_cast<float>(capRings);
+        const float lat =
+            0.5f * std::numbers::pi_v<float> * static_cast<float>(ring) / static_cast<float>(capRings);
         const Vec3 n = ringPoint(side, sides, std::cos(lat), sign * std::sin(lat));
         return Corner{0.5f * n, n, {ringU(side, sides), 0.5f + 0.5f * n.y}, sign};
     };
@@ -181,8 +189,10 @@ MeshData capsule(int sides, int capRings) {
                 w.triangle(point(s, r, 1.0f), point(s + 1, r, 1.0f), point(s, r + 1, 1.0f));
                 w.triangle(point(s + 1, r, -1.0f), point(s, r, -1.0f), point(s, r + 1, -1.0f));
             } else {
-                w.quad(point(s, r, 1.0f), point(s + 1, r, 1.0f), point(s + 1, r + 1, 1.0f), point(s, r + 1, 1.0f));
-                w.quad(point(s + 1, r, -1.0f), point(s, r, -1.0f), point(s, r + 1, -1.0f), point(s + 1, r + 1, -1.0f));
+                w.quad(point(s, r, 1.0f), point(s + 1, r, 1.0f), point(s + 1, r + 1, 1.0f),
+                       point(s, r + 1, 1.0f));
+                w.quad(point(s + 1, r, -1.0f), point(s, r, -1.0f), point(s, r + 1, -1.0f),
+                       point(s + 1, r + 1, -1.0f));
             }
         }
     }
@@ -194,11 +204,16 @@ MeshData capsule(int sides, int capRings) {
 MeshData buildPrimitiveMesh(Primitive shape, MeshDetail detail) {
     const Rounds rounds = roundsOf(detail);
     switch (shape) {
-        case Primitive::Box: return box();
-        case Primitive::Sphere: return sphere(rounds.splitSphere);
-        case Primitive::Capsule: return capsule(rounds.sides, rounds.capRings);
-        case Primitive::Cylinder: return cylinder(rounds.sides);
-        case Primitive::Cone: return cone(rounds.sides);
+        case Primitive::Box:
+            return box();
+        case Primitive::Sphere:
+            return sphere(rounds.splitSphere);
+        case Primitive::Capsule:
+            return capsule(rounds.sides, rounds.capRings);
+        case Primitive::Cylinder:
+            return cylinder(rounds.sides);
+        case Primitive::Cone:
+            return cone(rounds.sides);
     }
     return box();
 }

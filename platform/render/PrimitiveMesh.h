@@ -20,7 +20,7 @@ struct MeshVertex {
     Vec3 faceNormal{0.0f};    // the triangle's normal: flat shading
     Vec3 smoothNormal{0.0f};  // the surface's normal at the vertex: smooth shading
     Vec2 uv{0.0f};
-    float capSign = 0.0f;     // capsules only: which half the vertex moves with
+    float capSign = 0.0f;  // capsules only: which half the vertex moves with
 };
 
 // Three vertices per triangle: flat shading needs its own normal on every corner.

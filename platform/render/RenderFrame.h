@@ -5,11 +5,10 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
-#include <vector>
-
 #include <glm/mat4x4.hpp>
 #include <glm/vec4.hpp>
+#include <memory>
+#include <vector>
 
 #include "platform/engine/Math.h"
 #include "platform/render/PrimitiveMesh.h"
@@ -83,11 +82,11 @@ struct TerrainMesh {
 // `kind` from `local` and `shape`, so one draw call shows every widget, glyph and icon in order.
 struct UiVertex {
     Vec2 position{0.0f};
-    Vec2 local{0.0f};     // rounded box: units from its centre; glyph and icon: atlas uv
-    Vec4 color{1.0f};     // straight alpha
-    Vec4 shape{0.0f};     // rounded box: half width, half height, corner radius, ring width (0 filled);
-                          // glyph: rim width (of the distance's range) and rim opacity
-    float kind = 0.0f;    // UiShape
+    Vec2 local{0.0f};   // rounded box: units from its centre; glyph and icon: atlas uv
+    Vec4 color{1.0f};   // straight alpha
+    Vec4 shape{0.0f};   // rounded box: half width, half height, corner radius, ring width (0 filled);
+                        // glyph: rim width (of the distance's range) and rim opacity
+    float kind = 0.0f;  // UiShape
 };
 enum class UiShape { RoundedBox = 0, Glyph = 1, Icon = 2 };
 

@@ -23,11 +23,16 @@ GLuint renderbuffer(GLsizei samples, GLenum format, int width, int height) {
 
 std::string statusText(GLenum status) {
     switch (status) {
-        case GL_FRAMEBUFFER_INCOMPLETE_ATTACHMENT: return "an attachment is incomplete";
-        case GL_FRAMEBUFFER_INCOMPLETE_MISSING_ATTACHMENT: return "it has no attachment";
-        case GL_FRAMEBUFFER_INCOMPLETE_MULTISAMPLE: return "its samples do not match";
-        case GL_FRAMEBUFFER_UNSUPPORTED: return "the driver does not support its formats";
-        default: return "status " + std::to_string(status);
+        case GL_FRAMEBUFFER_INCOMPLETE_ATTACHMENT:
+            return "an attachment is incomplete";
+        case GL_FRAMEBUFFER_INCOMPLETE_MISSING_ATTACHMENT:
+            return "it has no attachment";
+        case GL_FRAMEBUFFER_INCOMPLETE_MULTISAMPLE:
+            return "its samples do not match";
+        case GL_FRAMEBUFFER_UNSUPPORTED:
+            return "the driver does not support its formats";
+        default:
+            return "status " + std::to_string(status);
     }
 }
 
@@ -72,7 +77,9 @@ OffscreenTarget::~OffscreenTarget() {
     glDeleteRenderbuffers(3, renderbuffers);
 }
 
-void OffscreenTarget::bind() const { glBindFramebuffer(GL_FRAMEBUFFER, drawn_); }
+void OffscreenTarget::bind() const {
+    glBindFramebuffer(GL_FRAMEBUFFER, drawn_);
+}
 
 std::vector<std::uint8_t> OffscreenTarget::read() const {
     if (resolved_) {
@@ -102,7 +109,8 @@ bool writePng(const std::filesystem::path& path, int width, int height, const st
     }
     errno = 0;
     if (stbi_write_png(path.string().c_str(), width, height, 4, rgba.data(), width * 4)) return true;
-    error = "cannot write " + path.string() + (errno ? std::string(": ") + std::strerror(errno) : std::string());
+    error =
+        "cannot write " + path.string() + (errno ? std::string(": ") + std::strerror(errno) : std::string());
     return false;
 }
 

@@ -13,7 +13,7 @@
 namespace prowl {
 
 class OffscreenTarget {
-public:
+  public:
     // A colour and depth target of width x height pixels in the current context; nullptr with the
     // reason in `error` when the driver cannot make it complete.
     static std::unique_ptr<OffscreenTarget> create(int width, int height, std::string& error);
@@ -28,7 +28,7 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
 
-private:
+  private:
     OffscreenTarget(int width, int height) : width_(width), height_(height) {}
     bool build(int samples, std::string& error);
 

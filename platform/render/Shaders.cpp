@@ -71,7 +71,7 @@ void main() {
     gl_Position = u_viewProjection * vec4(world, 1.0);
 }
 )",
-                            R"(
+                       R"(
 uniform sampler2DArray u_textures;
 in vec3 v_uvLayer;
 in vec3 v_light;
@@ -95,7 +95,7 @@ void main() {
     gl_Position = u_viewProjection * vec4(a_position, 1.0);
 }
 )",
-                              R"(
+                         R"(
 in vec3 v_color;
 out vec4 o_color;
 
@@ -126,7 +126,7 @@ void main() {
     gl_Position = u_viewProjection * vec4(world, 1.0);
 }
 )",
-                             R"(
+                        R"(
 in vec2 v_corner;
 in float v_strength;
 out vec4 o_color;
@@ -149,7 +149,7 @@ void main() {
     gl_Position = vec4(corner, 1.0, 1.0);
 }
 )",
-                          R"(
+                     R"(
 uniform vec3 u_towardSun;
 uniform vec3 u_sunColor;
 uniform vec3 u_skyColor;
@@ -194,7 +194,7 @@ void main() {
     gl_Position = vec4(a_position.x / u_uiSize.x * 2.0 - 1.0, 1.0 - a_position.y / u_uiSize.y * 2.0, 0.0, 1.0);
 }
 )",
-                         R"(
+                    R"(
 uniform sampler2D u_glyphs;
 in vec2 v_local;
 in vec4 v_color;

@@ -7,7 +7,7 @@
 namespace prowl {
 namespace {
 
-constexpr float kSkirtDepth = 30.0f;     // how far the edge hangs down, world units
+constexpr float kSkirtDepth = 30.0f;      // how far the edge hangs down, world units
 constexpr float kColorVariation = 0.03f;  // +- share of brightness between neighbouring triangles
 constexpr float kSkirtShade = 0.7f;
 
@@ -37,8 +37,8 @@ void triangle(TerrainMesh& mesh, Vec3 a, Vec3 b, Vec3 c, Vec3 color) {
 }  // namespace
 
 const TerrainMesh& TerrainShape::meshOf(const Terrain& terrain) {
-    const bool same = terrain.handle() == terrain_ && sameDef(terrain.def(), def_) && !mesh_.vertices.empty() &&
-                      terrain.vertex(0, 0) == mesh_.vertices.front().position;
+    const bool same = terrain.handle() == terrain_ && sameDef(terrain.def(), def_) &&
+                      !mesh_.vertices.empty() && terrain.vertex(0, 0) == mesh_.vertices.front().position;
     if (!same) rebuild(terrain);
     return mesh_;
 }
@@ -64,7 +64,8 @@ void TerrainShape::rebuild(const Terrain& terrain) {
             for (int j = cj; j < std::min(cj + chunk, resolution); j += step) {
                 for (int i = ci; i < std::min(ci + chunk, resolution); i += step) {
                     // Split along the diagonal from the low corner (i, j) to the high one, as heightAt is.
-                    const Vec3 a = at(i, j), b = at(i + step, j), c = at(i + step, j + step), d = at(i, j + step);
+                    const Vec3 a = at(i, j), b = at(i + step, j), c = at(i + step, j + step),
+                               d = at(i, j + step);
                     triangle(mesh_, a, c, b, colorAt(a, c, b, i, j, 0));
                     triangle(mesh_, a, d, c, colorAt(a, d, c, i, j, 1));
                 }

@@ -12,7 +12,7 @@
 namespace prowl {
 
 class TerrainShape {
-public:
+  public:
     // The mesh of `terrain`, rebuilt when it is another terrain or its parameters changed.
     const TerrainMesh& meshOf(const Terrain& terrain);
 
@@ -21,7 +21,7 @@ public:
     // Drawn cells along each side of a chunk.
     static constexpr int kChunkCells = 8;
 
-private:
+  private:
     void rebuild(const Terrain& terrain);
     void closeChunk(std::uint32_t first);
 

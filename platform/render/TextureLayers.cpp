@@ -15,7 +15,9 @@ int TextureLayers::layerOf(const std::shared_ptr<Texture>& texture) {
     return layer;
 }
 
-std::vector<TextureUpload> TextureLayers::takeUploads() { return std::exchange(pending_, {}); }
+std::vector<TextureUpload> TextureLayers::takeUploads() {
+    return std::exchange(pending_, {});
+}
 
 std::vector<std::uint8_t> resampleSquare(const std::vector<std::uint8_t>& rgba, int from, int to) {
     std::vector<std::uint8_t> out(static_cast<std::size_t>(to) * to * 4, 255);

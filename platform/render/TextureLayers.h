@@ -20,7 +20,7 @@ inline constexpr int kTextureLayerSize = 64;
 inline constexpr int kTextureLayerCount = 256;
 
 class TextureLayers {
-public:
+  public:
     // The layer of `texture` (0 for none). A texture seen for the first time gets the next layer
     // and is queued for upload; once every layer is taken, new textures get the white one.
     int layerOf(const std::shared_ptr<Texture>& texture);
@@ -30,7 +30,7 @@ public:
     // Layers in use, the white one included.
     int count() const { return static_cast<int>(layers_.size()) + 1; }
 
-private:
+  private:
     // Held so no texture that has a layer is freed and its address reused by another.
     std::unordered_map<const Texture*, int> layers_;
     std::vector<std::shared_ptr<const Texture>> held_;

@@ -14,14 +14,18 @@ float box(Vec2 p, Vec2 half) {
     return glm::length(glm::max(d, Vec2{0.0f})) + std::min(std::max(d.x, d.y), 0.0f);
 }
 
-float roundBox(Vec2 p, Vec2 half, float r) { return box(p, half - r) - r; }
+float roundBox(Vec2 p, Vec2 half, float r) {
+    return box(p, half - r) - r;
+}
 
 float segment(Vec2 p, Vec2 a, Vec2 b) {
     const Vec2 pa = p - a, ba = b - a;
     return glm::length(pa - ba * std::clamp(glm::dot(pa, ba) / glm::dot(ba, ba), 0.0f, 1.0f));
 }
 
-float cross2(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
+float cross2(Vec2 a, Vec2 b) {
+    return a.x * b.y - a.y * b.x;
+}
 
 float triangle(Vec2 p, Vec2 p0, Vec2 p1, Vec2 p2) {
     const Vec2 edges[3] = {p1 - p0, p2 - p1, p0 - p2};
@@ -59,11 +63,13 @@ float star(Vec2 p, float r, float inner) {
 }
 
 float arrowRight(Vec2 p) {
-    return std::min(triangle(p, {0.78f, 0.0f}, {0.08f, 0.62f}, {0.08f, -0.62f}), box(p - Vec2{-0.3f, 0.0f}, {0.45f, 0.16f}));
+    return std::min(triangle(p, {0.78f, 0.0f}, {0.08f, 0.62f}, {0.08f, -0.62f}),
+                    box(p - Vec2{-0.3f, 0.0f}, {0.45f, 0.16f}));
 }
 
 float chevronUp(Vec2 p) {
-    return std::min(segment(p, {-0.55f, -0.25f}, {0.0f, 0.25f}), segment(p, {0.0f, 0.25f}, {0.55f, -0.25f})) - 0.12f;
+    return std::min(segment(p, {-0.55f, -0.25f}, {0.0f, 0.25f}), segment(p, {0.0f, 0.25f}, {0.55f, -0.25f})) -
+           0.12f;
 }
 
 float speaker(Vec2 p) {
@@ -74,7 +80,8 @@ float speaker(Vec2 p) {
 
 float cross(Vec2 p, Vec2 centre, float reach, float thickness) {
     return std::min(segment(p, centre - reach, centre + reach),
-                    segment(p, centre + Vec2{-reach, reach}, centre + Vec2{reach, -reach})) - thickness;
+                    segment(p, centre + Vec2{-reach, reach}, centre + Vec2{reach, -reach})) -
+           thickness;
 }
 
 float restart(Vec2 p) {
@@ -82,9 +89,10 @@ float restart(Vec2 p) {
     constexpr float from = 0.35f, to = 1.22f, radius = 0.55f, thickness = 0.11f;
     const float angle = std::atan2(p.y, p.x);
     const Vec2 start{std::cos(from), std::sin(from)}, end{std::cos(to), std::sin(to)};
-    const float ring = angle > from && angle < to
-                           ? std::min(glm::length(p - radius * end), glm::length(p - radius * start)) - thickness
-                           : std::abs(glm::length(p) - radius) - thickness;
+    const float ring =
+        angle > from && angle < to
+            ? std::min(glm::length(p - radius * end), glm::length(p - radius * start)) - thickness
+            : std::abs(glm::length(p) - radius) - thickness;
     const Vec2 ahead{-start.y, start.x}, tip = radius * start;
     return std::min(ring, triangle(p, tip + start * 0.3f, tip + ahead * 0.34f, tip - start * 0.3f));
 }
@@ -98,16 +106,20 @@ float home(Vec2 p) {
 
 float lock(Vec2 p) {
     const float body = roundBox(p - Vec2{0.0f, -0.3f}, {0.6f, 0.45f}, 0.12f);
-    const float legs = std::min(segment(p, {-0.36f, 0.2f}, {-0.36f, -0.1f}), segment(p, {0.36f, 0.2f}, {0.36f, -0.1f})) - 0.1f;
+    const float legs =
+        std::min(segment(p, {-0.36f, 0.2f}, {-0.36f, -0.1f}), segment(p, {0.36f, 0.2f}, {0.36f, -0.1f})) -
+        0.1f;
     const float shackle = std::min(arc(p - Vec2{0.0f, 0.2f}, {1.0f, 0.0f}, 0.36f, 0.1f), legs);
-    const float keyhole = std::min(glm::length(p - Vec2{0.0f, -0.22f}) - 0.12f, box(p - Vec2{0.0f, -0.42f}, {0.05f, 0.16f}));
+    const float keyhole =
+        std::min(glm::length(p - Vec2{0.0f, -0.22f}) - 0.12f, box(p - Vec2{0.0f, -0.42f}, {0.05f, 0.16f}));
     return std::min(std::max(body, -keyhole), shackle);
 }
 
 float paw(Vec2 p) {
     const float pad = (glm::length((p - Vec2{0.0f, -0.32f}) / Vec2{0.42f, 0.34f}) - 1.0f) * 0.34f;
-    const float toes = std::min(std::min(glm::length(p - Vec2{-0.58f, 0.12f}) - 0.17f, glm::length(p - Vec2{-0.22f, 0.5f}) - 0.18f),
-                                std::min(glm::length(p - Vec2{0.22f, 0.5f}) - 0.18f, glm::length(p - Vec2{0.58f, 0.12f}) - 0.17f));
+    const float toes = std::min(
+        std::min(glm::length(p - Vec2{-0.58f, 0.12f}) - 0.17f, glm::length(p - Vec2{-0.22f, 0.5f}) - 0.18f),
+        std::min(glm::length(p - Vec2{0.22f, 0.5f}) - 0.18f, glm::length(p - Vec2{0.58f, 0.12f}) - 0.17f));
     return std::min(pad, toes);
 }
 
@@ -143,28 +155,45 @@ float iconDistance(UiIcon icon, Vec2 p) {
         case UiIcon::Pause:
             return std::min(roundBox(p - Vec2{-0.32f, 0.0f}, {0.17f, 0.62f}, 0.06f),
                             roundBox(p - Vec2{0.32f, 0.0f}, {0.17f, 0.62f}, 0.06f));
-        case UiIcon::Play: return triangle(p, {-0.45f, -0.65f}, {0.7f, 0.0f}, {-0.45f, 0.65f}) - 0.04f;
-        case UiIcon::Restart: return restart(p);
-        case UiIcon::Home: return home(p);
+        case UiIcon::Play:
+            return triangle(p, {-0.45f, -0.65f}, {0.7f, 0.0f}, {-0.45f, 0.65f}) - 0.04f;
+        case UiIcon::Restart:
+            return restart(p);
+        case UiIcon::Home:
+            return home(p);
         case UiIcon::Next:
-            return std::min(triangle(p, {-0.62f, -0.62f}, {0.32f, 0.0f}, {-0.62f, 0.62f}), box(p - Vec2{0.5f, 0.0f}, {0.12f, 0.62f}));
+            return std::min(triangle(p, {-0.62f, -0.62f}, {0.32f, 0.0f}, {-0.62f, 0.62f}),
+                            box(p - Vec2{0.5f, 0.0f}, {0.12f, 0.62f}));
         case UiIcon::SoundOn: {
             // Two waves: arcs about the speaker's axis, which runs along +x.
             const Vec2 q{p.y, p.x + 0.08f}, opening{0.766f, 0.643f};
-            return std::min(speaker(p), std::min(arc(q, opening, 0.38f, 0.065f), arc(q, opening, 0.66f, 0.065f)));
+            return std::min(speaker(p),
+                            std::min(arc(q, opening, 0.38f, 0.065f), arc(q, opening, 0.66f, 0.065f)));
         }
-        case UiIcon::SoundOff: return std::min(speaker(p), cross(p, {0.47f, 0.0f}, 0.25f, 0.08f));
-        case UiIcon::ArrowLeft: return arrowRight({-p.x, p.y});
-        case UiIcon::ArrowRight: return arrowRight(p);
-        case UiIcon::ArrowUp: return arrowRight({p.y, p.x});
-        case UiIcon::ArrowDown: return arrowRight({-p.y, p.x});
-        case UiIcon::Lock: return lock(p);
-        case UiIcon::Star: return star(p, 0.9f, 0.45f) - 0.03f;
-        case UiIcon::Jump: return std::min(chevronUp(p - Vec2{0.0f, 0.28f}), chevronUp(p - Vec2{0.0f, -0.28f}));
-        case UiIcon::Paw: return paw(p);
-        case UiIcon::Close: return cross(p, {0.0f, 0.0f}, 0.55f, 0.12f);
+        case UiIcon::SoundOff:
+            return std::min(speaker(p), cross(p, {0.47f, 0.0f}, 0.25f, 0.08f));
+        case UiIcon::ArrowLeft:
+            return arrowRight({-p.x, p.y});
+        case UiIcon::ArrowRight:
+            return arrowRight(p);
+        case UiIcon::ArrowUp:
+            return arrowRight({p.y, p.x});
+        case UiIcon::ArrowDown:
+            return arrowRight({-p.y, p.x});
+        case UiIcon::Lock:
+            return lock(p);
+        case UiIcon::Star:
+            return star(p, 0.9f, 0.45f) - 0.03f;
+        case UiIcon::Jump:
+            return std::min(chevronUp(p - Vec2{0.0f, 0.28f}), chevronUp(p - Vec2{0.0f, -0.28f}));
+        case UiIcon::Paw:
+            return paw(p);
+        case UiIcon::Close:
+            return cross(p, {0.0f, 0.0f}, 0.55f, 0.12f);
         case UiIcon::Check:
-            return std::min(segment(p, {-0.6f, 0.02f}, {-0.18f, -0.45f}), segment(p, {-0.18f, -0.45f}, {0.65f, 0.5f})) - 0.12f;
+            return std::min(segment(p, {-0.6f, 0.02f}, {-0.18f, -0.45f}),
+                            segment(p, {-0.18f, -0.45f}, {0.65f, 0.5f})) -
+                   0.12f;
     }
     return 1.0f;
 }

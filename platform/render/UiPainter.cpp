@@ -16,33 +16,41 @@ namespace {
 
 constexpr float kPressedScale = 0.94f;
 constexpr float kPressedShade = 0.8f;
-constexpr float kIconShare = 0.62f;        // of the widget's short side
-constexpr float kTextShare = 0.92f;        // of the box's width a label may fill before it wraps
-constexpr float kShrinkStep = 0.9f;        // text too tall for its box tries again this much smaller
-constexpr float kSmallestText = 0.6f;      // ... but no smaller than this share of its size
-constexpr float kKnobShare = 0.42f;        // of the joystick's radius
-constexpr float kGlyphOutline = 0.12f;     // of the distance range: a thin dark rim that keeps text readable
+constexpr float kIconShare = 0.62f;     // of the widget's short side
+constexpr float kTextShare = 0.92f;     // of the box's width a label may fill before it wraps
+constexpr float kShrinkStep = 0.9f;     // text too tall for its box tries again this much smaller
+constexpr float kSmallestText = 0.6f;   // ... but no smaller than this share of its size
+constexpr float kKnobShare = 0.42f;     // of the joystick's radius
+constexpr float kGlyphOutline = 0.12f;  // of the distance range: a thin dark rim that keeps text readable
 constexpr float kGlyphOutlineAlpha = 0.55f;
-constexpr float kPreyDot = 7.0f;           // UI units
+constexpr float kPreyDot = 7.0f;  // UI units
 constexpr float kPlayerArrow = 34.0f;
-constexpr float kWideWidget = 1.5f;        // width over height from which an icon moves to the left end
+constexpr float kWideWidget = 1.5f;  // width over height from which an icon moves to the left end
 const Vec3 kPreyColor{0.92f, 0.3f, 0.22f};
 const Vec3 kMapBackground{0.08f, 0.12f, 0.08f};
 const Vec3 kDarkIcon{0.15f, 0.15f, 0.15f};
 
-float luminance(Vec3 c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
+float luminance(Vec3 c) {
+    return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
+}
 
 UiRect scaledAbout(const UiRect& r, float scale) {
     const Vec2 c = r.centre(), half = r.size() * 0.5f * scale;
     return {c - half, c + half};
 }
 
-UiRect squareAt(Vec2 centre, float side) { return {centre - side * 0.5f, centre + side * 0.5f}; }
+UiRect squareAt(Vec2 centre, float side) {
+    return {centre - side * 0.5f, centre + side * 0.5f};
+}
 
 // The part of `r` inside `clip`; empty (max <= min) when they do not meet.
-UiRect intersect(const UiRect& r, const UiRect& clip) { return {glm::max(r.min, clip.min), glm::min(r.max, clip.max)}; }
+UiRect intersect(const UiRect& r, const UiRect& clip) {
+    return {glm::max(r.min, clip.min), glm::min(r.max, clip.max)};
+}
 
-bool hasArea(const UiRect& r) { return r.max.x > r.min.x && r.max.y > r.min.y; }
+bool hasArea(const UiRect& r) {
+    return r.max.x > r.min.x && r.max.y > r.min.y;
+}
 
 template <class T>
 const T* enabledOn(const SceneObject& object) {
@@ -57,7 +65,8 @@ bool iconAtStart(const Widget& w) {
 
 }  // namespace
 
-void UiPainter::paint(const Scene& scene, const UiScreen& screen, float unitsPerPixel, std::vector<UiVertex>& out) {
+void UiPainter::paint(const Scene& scene, const UiScreen& screen, float unitsPerPixel,
+                      std::vector<UiVertex>& out) {
     scene_ = &scene;
     screen_ = screen;
     unitsPerPixel_ = unitsPerPixel;
@@ -80,11 +89,15 @@ void UiPainter::visit(const SceneObject& object, float alpha, const UiRect* box)
         widget(*w, alpha, rect);
     }
     if (const Label* l = enabledOn<Label>(object)) {
-        if (box) label(*l, alpha, *box);
-        else warnOnce("Label on '" + object.path() + "' has no Widget on it or above it to place it; it is not drawn");
+        if (box)
+            label(*l, alpha, *box);
+        else
+            warnOnce("Label on '" + object.path() +
+                     "' has no Widget on it or above it to place it; it is not drawn");
     }
     if (const Minimap* map = enabledOn<Minimap>(object)) {
-        const Vec2 corner{screen_.size.x - kMinimapMargin - kMinimapSize * 0.5f, kMinimapMargin + kMinimapSize * 0.5f};
+        const Vec2 corner{screen_.size.x - kMinimapMargin - kMinimapSize * 0.5f,
+                          kMinimapMargin + kMinimapSize * 0.5f};
         minimap(*map, alpha, enabledOn<Widget>(object) ? rect : squareAt(corner, kMinimapSize));
     }
     for (const SceneObject* child : object.children()) visit(*child, alpha, box);
@@ -106,7 +119,8 @@ void UiPainter::widget(const Widget& w, float alpha, const UiRect& placed) {
     if (w.icon.empty()) return;
     const auto symbol = iconNamed(w.icon);
     if (!symbol) {
-        warnOnce("Widget on '" + object.path() + "' names no icon '" + w.icon + "'; see platform/render/UiIcons.h");
+        warnOnce("Widget on '" + object.path() + "' names no icon '" + w.icon +
+                 "'; see platform/render/UiIcons.h");
         return;
     }
     // On its box an icon takes the colour that stands out; without a box, the widget's own colour.
@@ -154,22 +168,28 @@ void UiPainter::minimap(const Minimap& map, float alpha, const UiRect& rect) {
     const SceneObject* player = map.player.get();
     const Terrain* terrain = scene_->findComponent<Terrain>();
     Vec3 middle = player ? player->position() : Vec3{0.0f};
-    if (!player && terrain) middle = (terrain->vertex(0, 0) + terrain->vertex(terrain->resolution(), terrain->resolution())) * 0.5f;
+    if (!player && terrain)
+        middle =
+            (terrain->vertex(0, 0) + terrain->vertex(terrain->resolution(), terrain->resolution())) * 0.5f;
     // North (+z) up, east (+x) right: screen y runs the other way from z.
     auto onMap = [&](Vec3 p) { return centre + Vec2{p.x - middle.x, middle.z - p.z} * scale; };
     const UiRect inner = scaledAbout(rect, 0.94f);
 
     if (terrain) {
-        const Vec2 a = onMap(terrain->vertex(0, 0)), b = onMap(terrain->vertex(terrain->resolution(), terrain->resolution()));
+        const Vec2 a = onMap(terrain->vertex(0, 0)),
+                   b = onMap(terrain->vertex(terrain->resolution(), terrain->resolution()));
         const UiRect ground = intersect({glm::min(a, b), glm::max(a, b)}, inner);
         const Vec3 tint = (terrain->def().lowColor + terrain->def().highColor) * 0.5f;
         if (hasArea(ground)) roundedBox(ground, 6.0f, {tint, 0.85f * alpha});
     }
     for (const SceneObject* prey : scene_->findAllWithTag("Enemy")) {
         const Vec2 at = onMap(prey->position());
-        if (inner.contains(at - kPreyDot) && inner.contains(at + kPreyDot)) disc(at, kPreyDot, {kPreyColor, alpha});
+        if (inner.contains(at - kPreyDot) && inner.contains(at + kPreyDot))
+            disc(at, kPreyDot, {kPreyColor, alpha});
     }
-    if (player) icon(UiIcon::ArrowUp, onMap(player->position()), kPlayerArrow, {1.0f, 1.0f, 1.0f, alpha}, player->heading());
+    if (player)
+        icon(UiIcon::ArrowUp, onMap(player->position()), kPlayerArrow, {1.0f, 1.0f, 1.0f, alpha},
+             player->heading());
     roundedBox(rect, 16.0f, {1.0f, 1.0f, 1.0f, 0.7f * alpha}, 3.0f);
 }
 
@@ -178,7 +198,8 @@ void UiPainter::roundedBox(const UiRect& rect, float radius, Vec4 color, float r
     const Vec2 half = rect.size() * 0.5f, centre = rect.centre();
     // The quad reaches a little past the box so the smoothed edge is not cut off.
     const Vec2 reach = half + 1.5f * unitsPerPixel_;
-    const Vec2 locals[4] = {{-reach.x, -reach.y}, {reach.x, -reach.y}, {reach.x, reach.y}, {-reach.x, reach.y}};
+    const Vec2 locals[4] = {
+        {-reach.x, -reach.y}, {reach.x, -reach.y}, {reach.x, reach.y}, {-reach.x, reach.y}};
     const Vec2 corners[4] = {centre + locals[0], centre + locals[1], centre + locals[2], centre + locals[3]};
     const float r = std::clamp(radius, 0.0f, std::min(half.x, half.y));
     quad(corners, locals, color, {half.x, half.y, r, ringWidth}, UiShape::RoundedBox);
@@ -195,7 +216,8 @@ void UiPainter::icon(UiIcon symbol, Vec2 centre, float size, Vec4 color, float t
     // The baked box reaches past the icon's square by its padding.
     const float half = 0.5f * size * baked->size.x / static_cast<float>(GlyphAtlas::kIconPixels);
     const Vec2 signs[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-    const Vec2 uvs[4] = {baked->uvMin, {baked->uvMax.x, baked->uvMin.y}, baked->uvMax, {baked->uvMin.x, baked->uvMax.y}};
+    const Vec2 uvs[4] = {
+        baked->uvMin, {baked->uvMax.x, baked->uvMin.y}, baked->uvMax, {baked->uvMin.x, baked->uvMax.y}};
     // A clockwise turn on the screen (y down) by the angle: a heading of 90 points right.
     const float a = glm::radians(turnDegrees), c = std::cos(a), s = std::sin(a);
     Vec2 corners[4];
@@ -210,18 +232,21 @@ void UiPainter::text(const std::string& text, FontFace face, float size, Vec4 co
     // Text taller than its box once wrapped gets smaller until it fits, down to a floor.
     const float width = box.size().x * kTextShare;
     TextLayout layout = atlas_.layout(text, face, size, width);
-    for (float scale = kShrinkStep; layout.size.y > box.size().y && scale >= kSmallestText; scale *= kShrinkStep)
+    for (float scale = kShrinkStep; layout.size.y > box.size().y && scale >= kSmallestText;
+         scale *= kShrinkStep)
         layout = atlas_.layout(text, face, size * scale, width);
     const Vec2 origin = box.centre() - layout.size * 0.5f;
     const Vec4 shape{kGlyphOutline, kGlyphOutlineAlpha, 0.0f, 0.0f};
     for (const PlacedGlyph& g : layout.glyphs) {
-        const Vec2 corners[4] = {origin + g.min, origin + Vec2{g.max.x, g.min.y}, origin + g.max, origin + Vec2{g.min.x, g.max.y}};
+        const Vec2 corners[4] = {origin + g.min, origin + Vec2{g.max.x, g.min.y}, origin + g.max,
+                                 origin + Vec2{g.min.x, g.max.y}};
         const Vec2 uvs[4] = {g.uvMin, {g.uvMax.x, g.uvMin.y}, g.uvMax, {g.uvMin.x, g.uvMax.y}};
         quad(corners, uvs, color, shape, UiShape::Glyph);
     }
 }
 
-void UiPainter::quad(const Vec2 (&corners)[4], const Vec2 (&locals)[4], Vec4 color, Vec4 shape, UiShape kind) {
+void UiPainter::quad(const Vec2 (&corners)[4], const Vec2 (&locals)[4], Vec4 color, Vec4 shape,
+                     UiShape kind) {
     const float k = static_cast<float>(kind);
     for (int i : {0, 1, 2, 0, 2, 3}) out_->push_back({corners[i], locals[i], color, shape, k});
 }

@@ -33,17 +33,17 @@ class Label;
 class Sprite;
 
 class UiPainter {
-public:
+  public:
     UiPainter(GlyphAtlas& atlas, DevLog& log) : atlas_(atlas), log_(log) {}
 
     // Appends the UI of `scene` on `screen` to `out`; `unitsPerPixel` sizes the edges' smoothing.
     void paint(const Scene& scene, const UiScreen& screen, float unitsPerPixel, std::vector<UiVertex>& out);
 
     static constexpr float kBoldFromSize = 30.0f;
-    static constexpr float kMinimapSize = 220.0f;   // UI units, when its object has no Widget
+    static constexpr float kMinimapSize = 220.0f;  // UI units, when its object has no Widget
     static constexpr float kMinimapMargin = 20.0f;
 
-private:
+  private:
     void visit(const SceneObject& object, float alpha, const UiRect* box);
     void widget(const Widget& widget, float alpha, const UiRect& rect);
     void joystick(const Joystick& joystick, const Widget& widget, float alpha, const UiRect& rect);

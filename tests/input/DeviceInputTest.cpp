@@ -31,9 +31,13 @@ struct Level : Component {
 };
 
 class DeviceInputTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        world.engine().classes().add<Level>().handler("PauseButton", &Level::PauseButton).handler("ResumeButton", &Level::ResumeButton);
+        world.engine()
+            .classes()
+            .add<Level>()
+            .handler("PauseButton", &Level::PauseButton)
+            .handler("ResumeButton", &Level::ResumeButton);
         level = &scene.createObject({.name = "UICamera"}).add<Level>();
         SceneObject& stickObject = scene.createObject({.name = "ETJoyStick"});
         stickWidget = &stickObject.add<Widget>();
@@ -51,7 +55,8 @@ protected:
         shortcut(resume, {"Escape"}, "ResumeButton");
         devices().setScreen({{1280.0f, 720.0f}});
     }
-    SceneObject& widgetWithButton(const char* name, Vec2 anchor, const char* handler, SceneObject* parent = nullptr) {
+    SceneObject& widgetWithButton(const char* name, Vec2 anchor, const char* handler,
+                                  SceneObject* parent = nullptr) {
         SceneObject& o = scene.createObject({.name = name, .parent = parent});
         Widget& w = o.add<Widget>();
         w.anchor = anchor;
@@ -91,8 +96,8 @@ TEST_F(DeviceInputTest, KeysPushTheStickAndLetGoOnce) {
     };
     const float d = std::sqrt(0.5f);
     const Case cases[] = {
-        {{"W"}, {0, 1}},       {{"Up"}, {0, 1}},    {{"S"}, {0, -1}},        {{"A"}, {-1, 0}},
-        {{"Right"}, {1, 0}},   {{"W", "D"}, {d, d}}, {{"W", "S"}, {0, 0}},   {{"Left", "D"}, {0, 0}},
+        {{"W"}, {0, 1}},     {{"Up"}, {0, 1}},     {{"S"}, {0, -1}},     {{"A"}, {-1, 0}},
+        {{"Right"}, {1, 0}}, {{"W", "D"}, {d, d}}, {{"W", "S"}, {0, 0}}, {{"Left", "D"}, {0, 0}},
     };
     for (const Case& c : cases) {
         for (const char* k : c.held) devices().keyDown(k);
@@ -184,7 +189,8 @@ TEST_F(DeviceInputTest, APressElsewhereIsATapOnTheUi) {
 TEST_F(DeviceInputTest, ShortcutsNamingNoKeyAreSaidWhenTheSceneLoads) {
     LogCapture log(world.engine().log());
     auto next = std::make_unique<Scene>(world.engine(), 5, "next");
-    next->createObject({.name = "Jump"}).add<KeyShortcut>().keys = {"Spacebar", "Space", "F13", "PadSouth", "F12"};
+    next->createObject({.name = "Jump"}).add<KeyShortcut>().keys = {"Spacebar", "Space", "F13", "PadSouth",
+                                                                    "F12"};
     world.engine().adoptScene(std::move(next));
     EXPECT_EQ(log.countContaining("names no key 'Spacebar'"), 1u);
     EXPECT_EQ(log.countContaining("names no key 'F13'"), 1u);

@@ -240,7 +240,7 @@ std::string testName(const ::testing::TestParamInfo<DamagedFile>& info) {
 
 TEST_P(DamagedContent, EveryDamagedValueGivesAClearErrorOrAGameThatRuns) {
     const DamagedFile& target = GetParam();
-    const fs::path real = WorldOptions::defaultContentRoot();
+    const fs::path real = fs::absolute(WorldOptions::defaultContentRoot());
     const json original = readJson(real / target.file);
     ASSERT_FALSE(original.is_discarded()) << target.file << " is not JSON";
     MirroredContent mirror(real, target.file);

@@ -11,7 +11,7 @@ using namespace prowl;
 namespace {
 
 class CameraViewTest : public ::testing::Test {
-protected:
+  protected:
     Camera& camera(const std::string& name, int depth, SceneObject* parent = nullptr) {
         Camera& c = scene.createObject({.name = name, .parent = parent}).add<Camera>();
         c.depth = depth;
@@ -38,7 +38,8 @@ TEST_F(CameraViewTest, TheEnabledCameraOnAnActiveObjectWithTheLowestDepthDraws) 
     off.setEnabled(false);
     SceneObject& hidden = scene.createObject({.name = "Hidden", .active = false});
     camera("UnderHidden", -3, &hidden);
-    EXPECT_EQ(drawingCamera(scene), &main) << "disabled cameras and cameras under a switched-off parent do not draw";
+    EXPECT_EQ(drawingCamera(scene), &main)
+        << "disabled cameras and cameras under a switched-off parent do not draw";
     orbit.depth = -1;
     EXPECT_EQ(drawingCamera(scene), &orbit);
     hidden.setActive(true);
@@ -60,7 +61,8 @@ TEST_F(CameraViewTest, TheCamerasRightIsTheScreensRight) {
     EXPECT_GT(ahead.z, -1.0f);
     EXPECT_LT(ahead.z, 1.0f);
     const Vec3 right = c.object().right();
-    EXPECT_GT(onScreen(view, Vec3{15.0f, 2.0f, 0.0f} + 2.0f * right).x, 0.1f) << "the camera's right shows on the right";
+    EXPECT_GT(onScreen(view, Vec3{15.0f, 2.0f, 0.0f} + 2.0f * right).x, 0.1f)
+        << "the camera's right shows on the right";
     EXPECT_GT(onScreen(view, {15.0f, 4.0f, 0.0f}).y, 0.1f) << "up shows up";
     const Vec4 behind = view.viewProjection * Vec4(-5.0f, 2.0f, 0.0f, 1.0f);
     EXPECT_LT(behind.w, 0.0f) << "what is behind the camera is behind it";
@@ -76,12 +78,12 @@ TEST_F(CameraViewTest, TheFrustumKeepsWhatCanBeSeen) {
         bool seen;
     };
     const Case cases[] = {
-        {{0, 0, 10}, 1.0f, true},     // straight ahead
-        {{0, 0, -10}, 1.0f, false},   // behind
-        {{0, 0, -10}, 10.5f, true},   // behind, but big enough to reach into view
-        {{40, 0, 10}, 1.0f, false},   // far off to the side
-        {{0, 0, 150}, 1.0f, false},   // past the far plane
-        {{0, 0, 150}, 60.0f, true},   // reaching back over it
+        {{0, 0, 10}, 1.0f, true},    // straight ahead
+        {{0, 0, -10}, 1.0f, false},  // behind
+        {{0, 0, -10}, 10.5f, true},  // behind, but big enough to reach into view
+        {{40, 0, 10}, 1.0f, false},  // far off to the side
+        {{0, 0, 150}, 1.0f, false},  // past the far plane
+        {{0, 0, 150}, 60.0f, true},  // reaching back over it
     };
     for (const Case& k : cases)
         EXPECT_EQ(sight.seesSphere(k.centre, k.radius), k.seen)

@@ -46,14 +46,17 @@ std::shared_ptr<Model> animal() {
 
 // Instances of a shape at both levels of detail.
 std::size_t instancesOf(const RenderFrame& frame, Primitive shape) {
-    return frame.parts[batchOf(shape, MeshDetail::Full)].size() + frame.parts[batchOf(shape, MeshDetail::Coarse)].size();
+    return frame.parts[batchOf(shape, MeshDetail::Full)].size() +
+           frame.parts[batchOf(shape, MeshDetail::Coarse)].size();
 }
 
 // The origin of an instance's frame: where the part's centre is in the world.
-Vec3 centreOf(const PartInstance& p) { return {p.row0.w, p.row1.w, p.row2.w}; }
+Vec3 centreOf(const PartInstance& p) {
+    return {p.row0.w, p.row1.w, p.row2.w};
+}
 
 class FrameBuilderTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         SceneObject& eye = scene.createObject({.name = "Camera", .position = {0, 3, -20}});
         eye.add<Camera>().farPlane = 300.0f;
@@ -80,7 +83,8 @@ protected:
 
 TEST_F(FrameBuilderTest, RepeatedModelsShareOneBatchPerPrimitive) {
     const auto model = tree();
-    for (int i = 0; i < 40; ++i) place(model, {static_cast<float>(i % 8) * 4.0f - 14.0f, 0.0f, 10.0f + (i / 8) * 4.0f});
+    for (int i = 0; i < 40; ++i)
+        place(model, {static_cast<float>(i % 8) * 4.0f - 14.0f, 0.0f, 10.0f + (i / 8) * 4.0f});
     const RenderFrame& frame = build();
     EXPECT_EQ(instancesOf(frame, Primitive::Cylinder), 40u);
     EXPECT_EQ(instancesOf(frame, Primitive::Sphere), 40u);
@@ -113,8 +117,8 @@ TEST_F(FrameBuilderTest, WhatIsSwitchedOffIsNotDrawn) {
 TEST_F(FrameBuilderTest, WhatTheCameraCannotSeeIsLeftOut) {
     const auto model = tree();
     place(model, {0, 0, 10});
-    place(model, {0, 0, -60});   // behind the camera
-    place(model, {0, 0, 400});   // past its far plane
+    place(model, {0, 0, -60});  // behind the camera
+    place(model, {0, 0, 400});  // past its far plane
     build();
     EXPECT_EQ(builder.counts().modelsDrawn, 1u);
     EXPECT_EQ(builder.counts().modelsCulled, 2u);
@@ -147,7 +151,8 @@ TEST_F(FrameBuilderTest, PartsFollowTheirObjectAndTheirJointsPose) {
     r.pose[1].position = {0.0f, 2.0f, 0.0f};
     EXPECT_LT(glm::distance(nose(), Vec3(10.0f, 4.0f, -2.0f)), 1e-4f);
     const PartInstance& body = build().parts[static_cast<std::size_t>(Primitive::Capsule)].at(0);
-    EXPECT_EQ(Vec3(body.sizeFlat), Vec3(0.6f, 1.6f, 0.6f)) << "the size travels apart from the frame, for round capsule ends";
+    EXPECT_EQ(Vec3(body.sizeFlat), Vec3(0.6f, 1.6f, 0.6f))
+        << "the size travels apart from the frame, for round capsule ends";
 }
 
 TEST_F(FrameBuilderTest, ChangingAMaterialsTextureMovesItsPartsToTheNewLayer) {
@@ -157,7 +162,8 @@ TEST_F(FrameBuilderTest, ChangingAMaterialsTextureMovesItsPartsToTheNewLayer) {
     const RenderFrame& frame = build();
     EXPECT_NE(frame.parts[static_cast<std::size_t>(Primitive::Cylinder)][0].colorLayer.w, before);
     ASSERT_EQ(frame.uploads.size(), 1u);
-    EXPECT_EQ(static_cast<float>(frame.uploads[0].layer), frame.parts[static_cast<std::size_t>(Primitive::Cylinder)][0].colorLayer.w);
+    EXPECT_EQ(static_cast<float>(frame.uploads[0].layer),
+              frame.parts[static_cast<std::size_t>(Primitive::Cylinder)][0].colorLayer.w);
     bark->setMainTexture(AssetRef<Texture>(barkTexture));
     EXPECT_EQ(build().parts[static_cast<std::size_t>(Primitive::Cylinder)][0].colorLayer.w, before)
         << "going back to a texture reuses its layer";
@@ -175,8 +181,9 @@ TEST_F(FrameBuilderTest, AMissingMaterialIsDrawnGreyAndSaidOnce) {
 }
 
 TEST_F(FrameBuilderTest, ShadowsLieOnTheTerrainAndFadeWithHeight) {
-    Terrain& ground = scene.createObject({.name = "Ground"}).add<Terrain>(
-        TerrainDef{.size = 100.0f, .resolution = 32, .hillsAmplitude = 5.0f, .seed = 3});
+    Terrain& ground =
+        scene.createObject({.name = "Ground"})
+            .add<Terrain>(TerrainDef{.size = 100.0f, .resolution = 32, .hillsAmplitude = 5.0f, .seed = 3});
     ModelRenderer& standing = place(tree(), {5, 0, 10});
     standing.object().setPosition({5, ground.heightAt(5, 10), 10});
     place(tree(), {-5, 0, 10}).castShadow = false;
@@ -189,7 +196,8 @@ TEST_F(FrameBuilderTest, ShadowsLieOnTheTerrainAndFadeWithHeight) {
     EXPECT_NEAR(low.centreRadius.y, ground.heightAt(5, 10), 1e-4f);
     EXPECT_GT(low.centreRadius.w, 1.4f) << "as wide as the crown";
     EXPECT_LT(glm::distance(Vec3(low.normalStrength), ground.normalAt(5, 10)), 1e-5f);
-    EXPECT_GT(low.normalStrength.w, frame.shadows[1].normalStrength.w) << "a shadow fades as its caster rises";
+    EXPECT_GT(low.normalStrength.w, frame.shadows[1].normalStrength.w)
+        << "a shadow fades as its caster rises";
 
     high.object().setPosition({0, ground.heightAt(0, 20) + 10.0f, 20});
     EXPECT_EQ(build().shadows.size(), 1u) << "high enough, the shadow is gone";
@@ -198,8 +206,9 @@ TEST_F(FrameBuilderTest, ShadowsLieOnTheTerrainAndFadeWithHeight) {
 }
 
 TEST_F(FrameBuilderTest, TheDrawnTerrainIsTheGroundAnimalsStandOn) {
-    Terrain& ground = scene.createObject({.name = "Ground", .position = {3, 1, -2}})
-                          .add<Terrain>(TerrainDef{.size = 60.0f, .resolution = 16, .hillsAmplitude = 6.0f, .seed = 9});
+    Terrain& ground =
+        scene.createObject({.name = "Ground", .position = {3, 1, -2}})
+            .add<Terrain>(TerrainDef{.size = 60.0f, .resolution = 16, .hillsAmplitude = 6.0f, .seed = 9});
     const TerrainMesh* mesh = build().terrain;
     ASSERT_NE(mesh, nullptr);
     std::size_t top = 0;

@@ -10,14 +10,18 @@ using namespace prowl;
 namespace {
 
 // Where a vertex ends up on a capsule whose halves stand half a unit apart, as on a long capsule.
-Vec3 placed(const MeshVertex& v) { return v.position + Vec3{0.0f, 0.5f * v.capSign, 0.0f}; }
+Vec3 placed(const MeshVertex& v) {
+    return v.position + Vec3{0.0f, 0.5f * v.capSign, 0.0f};
+}
 
 struct ShapeCase {
     Primitive shape;
     MeshDetail detail;
     const char* name;
 };
-void PrintTo(const ShapeCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const ShapeCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class PrimitiveMeshTest : public ::testing::TestWithParam<ShapeCase> {};
 
@@ -37,9 +41,11 @@ TEST_P(PrimitiveMeshTest, FacesTurnOutAndTheShapeFitsTheUnitBox) {
         EXPECT_GT(glm::dot(wound, centroid), 0.0f) << GetParam().name << " triangle " << t << " winds inward";
         for (int i = 0; i < 3; ++i) {
             EXPECT_NEAR(glm::length(k[i].faceNormal), 1.0f, 1e-4f);
-            EXPECT_GT(glm::dot(k[i].faceNormal, glm::normalize(wound)), 0.99f) << GetParam().name << " triangle " << t;
+            EXPECT_GT(glm::dot(k[i].faceNormal, glm::normalize(wound)), 0.99f)
+                << GetParam().name << " triangle " << t;
             EXPECT_NEAR(glm::length(k[i].smoothNormal), 1.0f, 1e-4f);
-            EXPECT_GT(glm::dot(k[i].smoothNormal, k[i].faceNormal), 0.0f) << GetParam().name << " triangle " << t;
+            EXPECT_GT(glm::dot(k[i].smoothNormal, k[i].faceNormal), 0.0f)
+                << GetParam().name << " triangle " << t;
             for (int axis = 0; axis < 3; ++axis) EXPECT_LE(std::abs(k[i].position[axis]), 0.5f + 1e-5f);
         }
     }
@@ -53,14 +59,16 @@ INSTANTIATE_TEST_SUITE_P(EveryPrimitive, PrimitiveMeshTest,
                                            ShapeCase{Primitive::Cone, MeshDetail::Full, "cone"},
                                            ShapeCase{Primitive::Sphere, MeshDetail::Coarse, "coarseSphere"},
                                            ShapeCase{Primitive::Capsule, MeshDetail::Coarse, "coarseCapsule"},
-                                           ShapeCase{Primitive::Cylinder, MeshDetail::Coarse, "coarseCylinder"},
+                                           ShapeCase{Primitive::Cylinder, MeshDetail::Coarse,
+                                                     "coarseCylinder"},
                                            ShapeCase{Primitive::Cone, MeshDetail::Coarse, "coarseCone"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PrimitiveMesh, CoarseShapesHaveFewerTriangles) {
     for (Primitive p : {Primitive::Sphere, Primitive::Capsule, Primitive::Cylinder, Primitive::Cone})
         EXPECT_LE(buildPrimitiveMesh(p, MeshDetail::Coarse).triangleCount() * 3,
-                  buildPrimitiveMesh(p, MeshDetail::Full).triangleCount() * 2) << "at most two thirds";
+                  buildPrimitiveMesh(p, MeshDetail::Full).triangleCount() * 2)
+            << "at most two thirds";
 }
 
 TEST(CapsuleShape, EndsStayRoundAndTheLengthIsKept) {

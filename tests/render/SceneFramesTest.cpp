@@ -42,12 +42,14 @@ TEST(SceneFrames, TheFixtureLevelShowsEverythingItHolds) {
 
     EXPECT_TRUE(frame.view.hasCamera);
     EXPECT_GE(builder.counts().modelsDrawn, 16u) << "the lion and the sheep at least";
-    EXPECT_GE(frame.shadows.size(), builder.counts().modelsDrawn - 2) << "what is drawn casts a shadow, save off the ground";
+    EXPECT_GE(frame.shadows.size(), builder.counts().modelsDrawn - 2)
+        << "what is drawn casts a shadow, save off the ground";
     ASSERT_NE(frame.terrain, nullptr);
     EXPECT_FALSE(frame.terrainInSight.empty());
     EXPECT_EQ(frame.uploads.size(), 6u) << "the fixture's six textures";
     std::size_t letters = 0;
-    world.engine().scene().each<Label>([&](const Label& l) { letters += l.text.size() - std::count(l.text.begin(), l.text.end(), ' '); });
+    world.engine().scene().each<Label>(
+        [&](const Label& l) { letters += l.text.size() - std::count(l.text.begin(), l.text.end(), ' '); });
     EXPECT_EQ(countKind(frame, UiShape::Glyph), letters) << "every letter of the labels";
     EXPECT_GE(countKind(frame, UiShape::Icon), 4u) << "paws, pause, jump and the minimap's arrow";
     EXPECT_EQ(log.lines().size(), 0u) << (log.lines().empty() ? "" : log.lines().front());
@@ -56,7 +58,8 @@ TEST(SceneFrames, TheFixtureLevelShowsEverythingItHolds) {
     auto legs = [&] {
         std::vector<Vec4> rows;
         for (MeshDetail d : {MeshDetail::Full, MeshDetail::Coarse})
-            for (const PartInstance& p : builder.build(world.engine().scene(), 1280, 720).parts[batchOf(Primitive::Capsule, d)])
+            for (const PartInstance& p :
+                 builder.build(world.engine().scene(), 1280, 720).parts[batchOf(Primitive::Capsule, d)])
                 rows.push_back(p.row1);
         return rows;
     };
@@ -66,7 +69,8 @@ TEST(SceneFrames, TheFixtureLevelShowsEverythingItHolds) {
     ASSERT_EQ(after.size(), before.size());
     std::size_t moved = 0;
     for (const Vec4& row : after)
-        moved += std::none_of(before.begin(), before.end(), [&](const Vec4& b) { return glm::distance(b, row) < 1e-3f; });
+        moved += std::none_of(before.begin(), before.end(),
+                              [&](const Vec4& b) { return glm::distance(b, row) < 1e-3f; });
     EXPECT_GT(moved, before.size() / 2);
 }
 

@@ -14,18 +14,18 @@ TEST(Utf8, CharactersComeOutAndBrokenBytesBecomeReplacements) {
     };
     const Case cases[] = {
         {"Lion", U"Lion"},
-        {"L\xC3\xB6we", U"L\u00F6we"},                 // two bytes
-        {"5 \xE2\x82\xAC", U"5 \u20AC"},               // three
-        {"\xF0\x9F\xA6\x81", U"\U0001F981"},           // four
-        {"a\xC3", U"a\uFFFD"},                          // cut short at the end
-        {"\x80x", U"\uFFFDx"},                          // a continuation byte on its own
-        {"\xE2\x28\xA1", U"\uFFFD(\uFFFD"},             // a lead byte without its continuations
+        {"L\xC3\xB6we", U"L\u00F6we"},        // two bytes
+        {"5 \xE2\x82\xAC", U"5 \u20AC"},      // three
+        {"\xF0\x9F\xA6\x81", U"\U0001F981"},  // four
+        {"a\xC3", U"a\uFFFD"},                // cut short at the end
+        {"\x80x", U"\uFFFDx"},                // a continuation byte on its own
+        {"\xE2\x28\xA1", U"\uFFFD(\uFFFD"},   // a lead byte without its continuations
     };
     for (const Case& c : cases) EXPECT_EQ(decodeUtf8(c.text), c.chars) << c.text;
 }
 
 class GlyphAtlasTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         if (atlas.empty()) GTEST_SKIP() << "no DejaVu font on this machine (fonts-dejavu-core)";
     }
@@ -34,7 +34,8 @@ protected:
 };
 
 TEST_F(GlyphAtlasTest, GlyphsAreBakedOnFirstUseInsideTheAtlas) {
-    ASSERT_EQ(atlas.image().pixels.size(), static_cast<std::size_t>(atlas.image().width) * atlas.image().height);
+    ASSERT_EQ(atlas.image().pixels.size(),
+              static_cast<std::size_t>(atlas.image().width) * atlas.image().height);
     const std::uint64_t fresh = atlas.image().revision;
     atlas.glyph(FontFace::Bold, U'Z');
     EXPECT_GT(atlas.image().revision, fresh) << "a new glyph changes the atlas";
@@ -53,7 +54,8 @@ TEST_F(GlyphAtlasTest, GlyphsAreBakedOnFirstUseInsideTheAtlas) {
         }
     const Glyph* missing = atlas.glyph(FontFace::Regular, U'\u4E2D');
     ASSERT_NE(missing, nullptr);
-    EXPECT_EQ(missing->uvMin, atlas.glyph(FontFace::Regular, U'?')->uvMin) << "a character the font lacks shows as '?'";
+    EXPECT_EQ(missing->uvMin, atlas.glyph(FontFace::Regular, U'?')->uvMin)
+        << "a character the font lacks shows as '?'";
 }
 
 TEST_F(GlyphAtlasTest, WordsWrapAtTheWidthAndLinesAreCentred) {

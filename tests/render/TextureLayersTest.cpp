@@ -37,7 +37,8 @@ TEST(TextureLayers, AFullArrayGivesTheWhiteLayer) {
 
 TEST(TextureLayers, ResamplingKeepsEachTexelsColour) {
     // 2 x 2: red, green / blue, white.
-    const std::vector<std::uint8_t> small = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+    const std::vector<std::uint8_t> small = {255, 0, 0,   255, 0,   255, 0,   255,
+                                             0,   0, 255, 255, 255, 255, 255, 255};
     const auto big = resampleSquare(small, 2, 4);
     ASSERT_EQ(big.size(), 4u * 4u * 4u);
     auto at = [&](int x, int y) { return big[static_cast<std::size_t>((y * 4 + x) * 4)]; };

@@ -28,7 +28,7 @@ struct Quad {
 };
 
 class UiPainterTest : public ::testing::Test {
-protected:
+  protected:
     Widget& widget(const std::string& name, Vec2 offset, Vec2 size, SceneObject* parent = nullptr) {
         Widget& w = scene.createObject({.name = name, .parent = parent}).add<Widget>();
         w.anchor = {0.0f, 0.0f};
@@ -47,14 +47,15 @@ protected:
                 low = glm::min(low, vertices[k].position);
                 high = glm::max(high, vertices[k].position);
             }
-            quads.push_back({static_cast<UiShape>(static_cast<int>(vertices[i].kind)), (low + high) * 0.5f, vertices[i].shape,
-                             vertices[i].color});
+            quads.push_back({static_cast<UiShape>(static_cast<int>(vertices[i].kind)), (low + high) * 0.5f,
+                             vertices[i].shape, vertices[i].color});
         }
         return quads;
     }
     static std::vector<Quad> only(const std::vector<Quad>& quads, UiShape kind) {
         std::vector<Quad> out;
-        std::copy_if(quads.begin(), quads.end(), std::back_inserter(out), [&](const Quad& q) { return q.kind == kind; });
+        std::copy_if(quads.begin(), quads.end(), std::back_inserter(out),
+                     [&](const Quad& q) { return q.kind == kind; });
         return out;
     }
 
@@ -192,7 +193,8 @@ TEST_F(UiPainterTest, TheMinimapShowsTheTerrainThePreyAndThePlayer) {
     ASSERT_EQ(dots.size(), 4u);
     const Quad& near = dots[2];
     EXPECT_NEAR(near.centre.x, centre.x, 1e-3f);
-    EXPECT_NEAR(near.centre.y, centre.y - 30.0f / 60.0f * UiPainter::kMinimapSize / 2, 1e-3f) << "north is up";
+    EXPECT_NEAR(near.centre.y, centre.y - 30.0f / 60.0f * UiPainter::kMinimapSize / 2, 1e-3f)
+        << "north is up";
     map.setActive(false);
     EXPECT_TRUE(paint().empty());
 }
