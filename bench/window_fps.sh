@@ -13,9 +13,10 @@ seconds="${1:-20}"
 prowl="${PROWL_EXE:-$root/build/release/app/prowl}"
 
 if [ ! -x "$prowl" ]; then
+    # As scripts/bench builds it: the release preset as it stands.
     source "$root/scripts/lib.sh"
-    ensure_packages "${build_packages[@]}" "${window_packages[@]}" xvfb xauth
-    configure_and_build release -DPROWL_WINDOW=ON
+    ensure_packages "${build_packages[@]}" "${test_packages[@]}" "${window_packages[@]}" xvfb xauth
+    configure_and_build release
 fi
 command -v Xvfb >/dev/null || { echo "window_fps: Xvfb is missing (apt-get install xvfb)" >&2; exit 2; }
 

@@ -24,7 +24,7 @@ std::string quoted(std::string_view key) {
 
 }  // namespace
 
-MemoryStore::MemoryStore(DevLog& log) : log_(log) {}
+MemoryStore::MemoryStore(DevLog& log) : log_(&log) {}
 
 int MemoryStore::get(std::string_view key) const {
     if (!accept(key)) return 0;
@@ -53,7 +53,7 @@ bool MemoryStore::accept(std::string_view key) const {
     if (validKey(key)) return true;
     // Once per key: a bad key in the game's table would otherwise fill the log every frame.
     if (rejected_.emplace(key).second)
-        log_.write("store: ignored the key " + quoted(key) +
+        log_->write("store: ignored the key " + quoted(key) +
                    " (keys are printable ASCII without spaces or '=')");
     return false;
 }

@@ -17,7 +17,7 @@ class MemoryStore : public IntStore {
     // `log` receives one line per distinct invalid key and must outlive the store.
     explicit MemoryStore(DevLog& log);
     // A store whose lines about invalid keys go to a log of its own (tests that need no log).
-    MemoryStore() : MemoryStore(ownLog_) {}
+    MemoryStore() : log_(&ownLog_) {}
     MemoryStore(const MemoryStore&) = delete;
     MemoryStore& operator=(const MemoryStore&) = delete;
 
@@ -40,8 +40,8 @@ class MemoryStore : public IntStore {
     // True when `key` is valid; otherwise logs it the first time it is seen.
     bool accept(std::string_view key) const;
 
-    DevLog ownLog_;  // declared first: the default constructor binds log_ to it
-    DevLog& log_;
+    DevLog ownLog_;  // used only when no log is given
+    DevLog* log_;
     std::map<std::string, int, std::less<>> values_;
     std::uint64_t revision_ = 0;
     mutable std::set<std::string, std::less<>> rejected_;
