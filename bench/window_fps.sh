@@ -9,7 +9,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-20}"
-[ $# -gt 0 ] && shift
+if [ $# -gt 0 ]; then shift; fi
 prowl="${PROWL_EXE:-$root/build/release/app/prowl}"
 
 if [ ! -x "$prowl" ]; then

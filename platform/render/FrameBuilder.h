@@ -1,8 +1,8 @@
 #pragma once
 // Builds the RenderFrame of a scene for a framebuffer, without GL: the camera's view, the sun and
 // fog, every model in sight as instances of the five primitives, the terrain's chunks in sight,
-// the shadows under what casts one, and the UI. A backend (GlRenderer) draws the result. The builder keeps its
-// batches, textures' layers, the terrain mesh and the glyph atlas from frame to frame.
+// the shadows under what casts one, and the UI. A backend (GlRenderer) draws the result. The builder keeps
+// its batches, textures' layers, the terrain mesh and the glyph atlas from frame to frame.
 
 #include <string>
 #include <unordered_set>
