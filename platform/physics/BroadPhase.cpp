@@ -1,6 +1,7 @@
 #include "platform/physics/BroadPhase.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace prowl {
@@ -9,7 +10,7 @@ namespace {
 // A box covering more cells than this is tested against every other box instead.
 constexpr std::int64_t kMaxCellsPerBox = 64;
 // Cells are this many times the mean size of the boxes: most boxes then cover one to eight cells.
-constexpr float kCellsPerMeanBox = 2.0f;
+constexpr float kCellsPerMeanBox = 3.0f;
 constexpr float kMinCellSize = 1e-3f;
 // Cell coordinates stay in this range, so no cast from float to int overflows.
 constexpr float kMaxCellCoordinate = 1 << 30;
@@ -20,7 +21,7 @@ bool finite(const Bounds& b) {
     return true;
 }
 
-// 21 bits per axis. Cells far apart may share a key; the walk below compares the cells themselves.
+// 21 bits per axis. Cells far apart may share a key; the bucket walk compares the cells themselves.
 std::uint64_t keyOf(glm::ivec3 c) {
     constexpr std::uint64_t kMask = (1u << 21) - 1;
     return ((static_cast<std::uint64_t>(c.x) & kMask) << 42) |
@@ -39,25 +40,31 @@ void BroadPhase::chooseCellSize(const std::vector<Bounds>& bounds) {
         ++counted;
     }
     const float mean = counted ? static_cast<float>(total / static_cast<double>(counted)) : 1.0f;
-    cellSize_ = std::max(kMinCellSize, kCellsPerMeanBox * mean);
+    cellsPerMetre_ = 1.0f / std::max(kMinCellSize, kCellsPerMeanBox * mean);
 }
 
 glm::ivec3 BroadPhase::cellOf(glm::vec3 point) const {
     glm::ivec3 c;
     for (int i = 0; i < 3; ++i)
         c[i] = static_cast<int>(
-            std::clamp(std::floor(point[i] / cellSize_), -kMaxCellCoordinate, kMaxCellCoordinate));
+            std::clamp(std::floor(point[i] * cellsPerMetre_), -kMaxCellCoordinate, kMaxCellCoordinate));
     return c;
 }
 
 void BroadPhase::findPairs(const std::vector<Bounds>& bounds, std::vector<BodyPair>& pairs) {
     pairs.clear();
+    chooseCellSize(bounds);
+    enterCells(bounds);
+    groupByBucket();
+    addBucketPairs(bounds, pairs);
+    addLargePairs(bounds, pairs);
+}
+
+void BroadPhase::enterCells(const std::vector<Bounds>& bounds) {
     entries_.clear();
     large_.clear();
     firstCell_.resize(bounds.size());
     isLarge_.assign(bounds.size(), false);
-    chooseCellSize(bounds);
-
     for (std::uint32_t i = 0; i < bounds.size(); ++i) {
         if (!finite(bounds[i])) continue;
         const glm::ivec3 lo = cellOf(bounds[i].min);
@@ -72,27 +79,47 @@ void BroadPhase::findPairs(const std::vector<Bounds>& bounds, std::vector<BodyPa
         }
         for (int x = lo.x; x <= hi.x; ++x)
             for (int y = lo.y; y <= hi.y; ++y)
-                for (int z = lo.z; z <= hi.z; ++z) entries_.push_back({keyOf({x, y, z}), i, {x, y, z}});
+                for (int z = lo.z; z <= hi.z; ++z) entries_.push_back({i, {x, y, z}});
     }
+}
 
-    std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
-        return a.key != b.key ? a.key < b.key : a.body < b.body;
-    });
-    for (std::size_t runStart = 0; runStart < entries_.size();) {
-        std::size_t runEnd = runStart + 1;
-        while (runEnd < entries_.size() && entries_[runEnd].key == entries_[runStart].key) ++runEnd;
-        for (std::size_t a = runStart; a < runEnd; ++a)
-            for (std::size_t b = a + 1; b < runEnd; ++b) {
-                const Entry& ea = entries_[a];
-                const Entry& eb = entries_[b];
+std::uint32_t BroadPhase::bucketOf(glm::ivec3 cell) const {
+    // Fibonacci hashing: the top bits of the product depend on every bit of the key.
+    constexpr std::uint64_t kGoldenRatio = 0x9E3779B97F4A7C15ull;
+    return static_cast<std::uint32_t>((keyOf(cell) * kGoldenRatio) >> (64 - bucketBits_));
+}
+
+void BroadPhase::groupByBucket() {
+    // More buckets than entries, fewer than twice as many: buckets stay short, the table small.
+    bucketBits_ = std::max(1, static_cast<int>(std::bit_width(entries_.size())));
+    bucketStart_.assign((std::size_t{1} << bucketBits_) + 1, 0);
+    entryBucket_.resize(entries_.size());
+    for (std::size_t e = 0; e < entries_.size(); ++e) {
+        entryBucket_[e] = bucketOf(entries_[e].cell);
+        ++bucketStart_[entryBucket_[e]];
+    }
+    std::uint32_t end = 0;
+    for (std::uint32_t& start : bucketStart_) start = end += start;
+    // Placed from the last entry back, so each bucket keeps its entries in body order and every
+    // slot ends up at its bucket's first entry.
+    grouped_.resize(entries_.size());
+    for (std::size_t e = entries_.size(); e-- > 0;) grouped_[--bucketStart_[entryBucket_[e]]] = entries_[e];
+}
+
+void BroadPhase::addBucketPairs(const std::vector<Bounds>& bounds, std::vector<BodyPair>& pairs) const {
+    for (std::size_t bucket = 0; bucket + 1 < bucketStart_.size(); ++bucket) {
+        const std::uint32_t end = bucketStart_[bucket + 1];
+        for (std::uint32_t a = bucketStart_[bucket]; a < end; ++a)
+            for (std::uint32_t b = a + 1; b < end; ++b) {
+                const Entry& ea = grouped_[a];
+                const Entry& eb = grouped_[b];
+                // A bucket may hold several cells, and one box twice in two of them.
                 if (ea.cell != eb.cell) continue;
                 // Report the pair only from the lowest cell both cover.
                 if (ea.cell != glm::max(firstCell_[ea.body], firstCell_[eb.body])) continue;
                 if (bounds[ea.body].overlaps(bounds[eb.body])) pairs.emplace_back(ea.body, eb.body);
             }
-        runStart = runEnd;
     }
-    addLargePairs(bounds, pairs);
 }
 
 void BroadPhase::addLargePairs(const std::vector<Bounds>& bounds, std::vector<BodyPair>& pairs) const {

@@ -3,7 +3,9 @@
 // so the cost grows about linearly with the number of boxes. Each box is entered in the grid cells
 // it covers; a pair is reported only from the first cell the two boxes share, so never twice.
 // Boxes much larger than the cells (a level-wide trigger) are kept aside and tested against all.
-// The buffers are kept between calls: after the first frames no call allocates.
+// Entries are grouped by a hash of their cell with a counting sort (two linear passes, no
+// comparison sort), so a step costs about the same per box however many there are. The buffers
+// are kept between calls: after the first frames no call allocates.
 
 #include <cstdint>
 #include <glm/vec3.hpp>
@@ -24,16 +26,23 @@ public:
 
 private:
     struct Entry {
-        std::uint64_t key;
         std::uint32_t body;
         glm::ivec3 cell;
     };
     void chooseCellSize(const std::vector<Bounds>& bounds);
     glm::ivec3 cellOf(glm::vec3 point) const;
+    void enterCells(const std::vector<Bounds>& bounds);
+    void groupByBucket();
+    void addBucketPairs(const std::vector<Bounds>& bounds, std::vector<BodyPair>& pairs) const;
     void addLargePairs(const std::vector<Bounds>& bounds, std::vector<BodyPair>& pairs) const;
+    std::uint32_t bucketOf(glm::ivec3 cell) const;
 
-    float cellSize_ = 1.0f;
-    std::vector<Entry> entries_;
+    float cellsPerMetre_ = 1.0f;  // one over the cell size: a multiply where a divide would cost more
+    std::vector<Entry> entries_;  // in body order
+    std::vector<std::uint32_t> entryBucket_;  // per entry, its bucket
+    std::vector<Entry> grouped_;              // the same entries, bucket after bucket, body order kept
+    std::vector<std::uint32_t> bucketStart_;  // per bucket, its first entry in grouped_; then the end
+    int bucketBits_ = 0;
     std::vector<glm::ivec3> firstCell_;  // per box, the lowest cell it covers
     std::vector<std::uint32_t> large_;
     std::vector<bool> isLarge_;
