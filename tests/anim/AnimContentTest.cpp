@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "app/World.h"
+#include "tests/support/ContentIds.h"
 #include "platform/anim/Clip.h"
 #include "platform/render/Model.h"
 #include "platform/store/MemoryStore.h"
@@ -14,14 +15,7 @@ using namespace prowl;
 
 namespace {
 
-std::vector<std::string> idsIn(const std::filesystem::path& root, const std::string& folder) {
-    std::vector<std::string> ids;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(root / folder))
-        if (entry.is_regular_file() && entry.path().extension() == ".json")
-            ids.push_back(
-                std::filesystem::relative(entry.path(), root / folder).replace_extension().generic_string());
-    return ids;
-}
+using prowl::test_support::assetIdsIn;
 
 class AnimContent : public ::testing::Test {
   protected:
@@ -34,7 +28,7 @@ class AnimContent : public ::testing::Test {
 
 TEST_F(AnimContent, EveryClipAndControllerLoads) {
     for (const char* kind : {"clip", "controller"}) {
-        const auto ids = idsIn(world.content().root(), std::string(kind) + "s");
+        const auto ids = assetIdsIn(world.content().root(), std::string(kind) + "s");
         EXPECT_FALSE(ids.empty()) << kind;
         for (const std::string& id : ids)
             EXPECT_NO_THROW(world.content().asset(kind, id)) << kind << ":" << id;
@@ -78,7 +72,7 @@ TEST_F(AnimContent, EveryTrackMovesAJointOfTheModelsThatPlayIt) {
         {"lion/", {"lion/male", "lion/lioness"}}};
     for (const char* species : {"sheep", "goat", "stag", "human"})
         players.push_back({std::string("prey/") + species + "/", {std::string("prey/") + species}});
-    for (const std::string& id : idsIn(world.content().root(), "clips")) {
+    for (const std::string& id : assetIdsIn(world.content().root(), "clips")) {
         const auto owner = std::find_if(players.begin(), players.end(),
                                         [&](const auto& p) { return id.starts_with(p.first); });
         ASSERT_NE(owner, players.end()) << "no model plays clip:" << id;
@@ -90,7 +84,7 @@ TEST_F(AnimContent, EveryTrackMovesAJointOfTheModelsThatPlayIt) {
 }
 
 TEST_F(AnimContent, LoopsEndWhereTheyBegin) {
-    for (const std::string& id : idsIn(world.content().root(), "clips")) {
+    for (const std::string& id : assetIdsIn(world.content().root(), "clips")) {
         const auto c = clip(id);
         if (c->wrap != WrapMode::Loop) continue;
         for (const Track& track : c->tracks)

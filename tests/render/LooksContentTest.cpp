@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "app/World.h"
+#include "tests/support/ContentIds.h"
 #include "platform/render/Material.h"
 #include "platform/render/Model.h"
 #include "platform/render/Texture.h"
@@ -18,16 +19,7 @@ using namespace prowl;
 
 namespace {
 
-// The ids of every asset file under content/<folder>, "lion/male" for models/lion/male.json.
-std::vector<std::string> idsIn(const std::filesystem::path& root, const std::string& folder) {
-    std::vector<std::string> ids;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(root / folder))
-        if (entry.is_regular_file() && entry.path().extension() == ".json")
-            ids.push_back(
-                std::filesystem::relative(entry.path(), root / folder).replace_extension().generic_string());
-    std::sort(ids.begin(), ids.end());
-    return ids;
-}
+using prowl::test_support::assetIdsIn;
 
 struct Extent {
     Vec3 low{1e9f}, high{-1e9f};
@@ -69,13 +61,13 @@ class LooksContent : public ::testing::Test {
 
 TEST_F(LooksContent, EveryTextureMaterialAndModelLoads) {
     for (const char* kind : {"texture", "material", "model"}) {
-        const auto ids = idsIn(root(), std::string(kind) + "s");
+        const auto ids = assetIdsIn(root(), std::string(kind) + "s");
         EXPECT_FALSE(ids.empty()) << kind;
         for (const std::string& id : ids) {
             EXPECT_NO_THROW(world.content().asset(kind, id)) << kind << ":" << id;
         }
     }
-    for (const std::string& id : idsIn(root(), "textures"))
+    for (const std::string& id : assetIdsIn(root(), "textures"))
         EXPECT_FALSE(world.content().asset<Texture>(id)->pixels().empty()) << id;
 }
 
@@ -108,7 +100,7 @@ TEST_F(LooksContent, TheSkinsTheGameSwapsDifferFromEachOther) {
 
 TEST_F(LooksContent, ModelsStandOnTheGroundAndReadAtAGlance) {
     std::printf("%-16s %6s %6s %6s %6s\n", "model", "wide", "tall", "long", "parts");
-    for (const std::string& id : idsIn(root(), "models")) {
+    for (const std::string& id : assetIdsIn(root(), "models")) {
         const Extent e = restExtent(*model(id));
         std::printf("%-16s %6.2f %6.2f %6.2f %6zu\n", id.c_str(), e.size().x, e.size().y, e.size().z,
                     model(id)->parts.size());
