@@ -45,5 +45,5 @@ configure_and_build() {
     elif [ $# -gt 0 ]; then
         cmake "$dir" "$@" >/dev/null || return 1
     fi
-    cmake --build "$dir" -j "$(nproc)" || { say "the $preset build failed"; return 1; }
+    cmake --build "$dir" -j "${PROWL_JOBS:-$(nproc)}" || { say "the $preset build failed"; return 1; }
 }
