@@ -33,6 +33,14 @@ private:
 
 std::filesystem::path WorldOptions::defaultContentRoot() {
     if (const char* env = std::getenv("PROWL_CONTENT"); env && *env) return env;
+    // An installed game keeps its content in share/prowl/ beside bin/, wherever the prefix is, so
+    // a .deb, an install prefix and a moved folder all find it; a build-tree run reads the sources.
+    std::error_code error;
+    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        const std::filesystem::path installed = executable.parent_path().parent_path() / "share/prowl/content";
+        if (std::filesystem::is_directory(installed, error)) return installed;
+    }
     return PROWL_SOURCE_CONTENT;
 }
 
