@@ -15,7 +15,8 @@ using namespace prowl;
 
 namespace {
 
-const std::filesystem::path kHere = std::filesystem::path(__FILE__).parent_path();
+// The folder of this file, from the build (__FILE__ is relative when ccache rewrites paths).
+const std::filesystem::path kHere = std::filesystem::path(PROWL_SOURCE_DIR) / "tests/render";
 
 std::size_t partsOf(const RenderFrame& frame) {
     std::size_t n = 0;
