@@ -5,7 +5,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "game/levelplay/SceneNames.h"
+#include "game/shared/SceneNames.h"
 #include "platform/ai/AIRig.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/Joystick.h"

@@ -3,7 +3,7 @@
 #include "app/Autopilot.h"
 #include "game/frontend/MainMenu.h"
 #include "game/levelplay/GamePlay.h"
-#include "game/levelplay/SceneNames.h"
+#include "game/shared/SceneNames.h"
 #include "game/prey/TargetScript.h"
 #include "platform/anim/Animation.h"
 #include "platform/ui/Panel.h"

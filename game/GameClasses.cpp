@@ -4,6 +4,7 @@
 #include "game/levelplay/LevelplayClasses.h"
 #include "game/lion/LionClasses.h"
 #include "game/prey/PreyClasses.h"
+#include "game/shared/ProcessValues.h"
 
 namespace prowl::game {
 
@@ -15,9 +16,9 @@ void registerGameClasses(ClassRegistry& classes) {
 }
 
 void resetGameStatics() {
-    resetLevelplayStatics();
-    resetPreyStatics();
-    resetFrontendStatics();
+    shared::selectLiontexture = 0;
+    shared::palyerhealth = kFullHunger;
+    shared::CaughtEnemy = false;
 }
 
 }  // namespace prowl::game

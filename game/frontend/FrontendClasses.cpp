@@ -87,8 +87,4 @@ void registerFrontendClasses(ClassRegistry& classes) {
     registerConsent(classes);
 }
 
-void resetFrontendStatics() {
-    MainMenu::selectLiontexture = 0;
-}
-
 }  // namespace prowl::game

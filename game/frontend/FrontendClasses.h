@@ -5,5 +5,4 @@
 
 namespace prowl::game {
 void registerFrontendClasses(ClassRegistry& classes);
-void resetFrontendStatics();
 }  // namespace prowl::game

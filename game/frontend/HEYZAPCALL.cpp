@@ -3,7 +3,7 @@
 #include <prowl/BuildSettings.h>
 
 #include "game/frontend/MenuPanels.h"
-#include "game/levelplay/ProgressKeys.h"
+#include "game/shared/ProgressKeys.h"
 #include "platform/engine/Engine.h"
 #include "platform/services/LinkOpener.h"
 #include "platform/store/IntStore.h"

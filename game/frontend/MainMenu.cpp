@@ -4,7 +4,7 @@
 
 #include "game/frontend/ContentGuards.h"
 #include "game/frontend/MenuPanels.h"
-#include "game/levelplay/ProgressKeys.h"
+#include "game/shared/ProgressKeys.h"
 #include "platform/services/LinkOpener.h"
 #include "platform/store/IntStore.h"
 #include "platform/ui/PositionTween.h"

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "game/shared/ProcessValues.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Handle.h"
 
@@ -25,7 +26,7 @@ class MainMenu : public Behaviour {
   public:
     static constexpr std::string_view kClassName = "MainMenu";
     // The mode: the lion chosen in the menu, 0..3. Survives every scene load; never stored.
-    static inline int selectLiontexture = 0;
+    static inline int& selectLiontexture = shared::selectLiontexture;
 
     RefList<SceneObject> levels;    // 48 level-button locks; entry k belongs to progress slot k + 1
     RefList<SceneObject> levels13;  // 4 objects on the thirteenth buttons, entry m for mode m

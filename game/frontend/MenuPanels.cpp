@@ -1,7 +1,7 @@
 #include "game/frontend/MenuPanels.h"
 
 #include "game/frontend/ContentGuards.h"
-#include "game/levelplay/ProgressKeys.h"
+#include "game/shared/ProgressKeys.h"
 #include "platform/store/IntStore.h"
 #include "platform/ui/Panel.h"
 

@@ -2,7 +2,7 @@
 
 #include <prowl/BuildSettings.h>
 
-#include "game/levelplay/ProgressKeys.h"
+#include "game/shared/ProgressKeys.h"
 #include "platform/engine/Engine.h"
 #include "platform/services/AdService.h"
 #include "platform/services/LinkOpener.h"

@@ -5,12 +5,10 @@
 #include <array>
 #include <string>
 
-#include "game/frontend/MainMenu.h"
-#include "game/levelplay/ProgressKeys.h"
-#include "game/levelplay/SceneNames.h"
+#include "game/shared/ProgressKeys.h"
+#include "game/shared/SceneNames.h"
 #include "game/lion/CAMRotateArroundLion.h"
 #include "game/lion/CamFollowLion.h"
-#include "game/prey/TargetScript.h"
 #include "platform/anim/Animation.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
@@ -53,7 +51,6 @@ constexpr bool isMode(int mode) {
     return mode >= 0 && mode < kModeCount;
 }
 
-constexpr float kFullHunger = 10.0f;
 constexpr float kDrainPerSecond = 0.05f;
 // A bite adds this much on every frame the prey-caught flag is up, whatever the frame's length,
 // and takes back kBiteCostPerSecond of game time.
@@ -90,7 +87,7 @@ void GamePlay::onStart() {
     engine().setTimeScale(1.0f);
     Dianimationplayonce = 1;
     MAPSystemOBJ->setActive(true);
-    applySkin(MainMenu::selectLiontexture);
+    applySkin(shared::selectLiontexture);
     ShowHintPanel = true;
     setPanelAlpha(scene(), kInPlayPanel, 1.0f);
     setPanelAlpha(scene(), kFailedPanel, 0.0f);
@@ -113,7 +110,7 @@ void GamePlay::onFrame() {
     float hunger = palyerhealth;
     hunger += dt * -kDrainPerSecond;
     // The bar still shows last frame's hunger here, so a bite can end a little above full.
-    if (TargetScript::CaughtEnemy && playerBloodbar->fillAmount() < 1.0f) {
+    if (shared::CaughtEnemy && playerBloodbar->fillAmount() < 1.0f) {
         hunger += kBiteGainPerFrame;
         hunger += dt * -kBiteCostPerSecond;
     }
@@ -129,7 +126,7 @@ void GamePlay::onFrame() {
     }
 
     const int level = scene().buildIndex();
-    const int mode = MainMenu::selectLiontexture;
+    const int mode = shared::selectLiontexture;
     if (isLevel(level) && isMode(mode) && TotalEnmyes < 1 && hunger > 0.0f) {
         if (level == kLevelCount)
             startOnce("waitForLevelSuccessfull12", kEndSeconds, [this] { showSuccessScreen(0.0f); });

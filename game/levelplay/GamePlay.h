@@ -15,8 +15,9 @@
 #include <string_view>
 
 #include "platform/anim/Clip.h"
+#include "game/shared/PreyCounter.h"
+#include "game/shared/ProcessValues.h"
 #include "platform/engine/Asset.h"
-#include "platform/engine/Behaviour.h"
 #include "platform/engine/Handle.h"
 #include "platform/render/Material.h"
 #include "platform/render/Texture.h"
@@ -33,7 +34,7 @@ namespace prowl::game {
 class CamFollowLion;
 class CAMRotateArroundLion;
 
-class GamePlay : public Behaviour {
+class GamePlay : public PreyCounter {
   public:
     static constexpr std::string_view kClassName = "GamePlay";
 
@@ -47,7 +48,7 @@ class GamePlay : public Behaviour {
     Ref<SceneObject> Lion;                    // the player's lion, with the Animation that plays Die
 
     // Hunger: 10 is a full bar, below 0 is starvation. One value for the whole process.
-    static inline float palyerhealth = 10.0f;
+    static inline float& palyerhealth = shared::palyerhealth;
 
     Ref<Sprite> playerBloodbar;     // the hunger bar, filled to hunger / 10
     bool LevelFailed = false;       // set while the level is being lost; keeps the camera switch running
@@ -62,7 +63,7 @@ class GamePlay : public Behaviour {
     void onFrame() override;
 
     // One prey caught: the counter goes down by one (no lower bound) and shows the new value.
-    void EnemyDeadDecrement();
+    void EnemyDeadDecrement() override;
     // The end-of-level camera switch: the orbit camera takes over, the joystick goes, Die plays once.
     void CamerarotateFunction();
     // Stops game time and shows the pause screen; ResumeButton undoes it.

@@ -34,8 +34,4 @@ void registerLevelplayClasses(ClassRegistry& classes) {
         .handler("RateButton", &GamePlay::RateButton);
 }
 
-void resetLevelplayStatics() {
-    GamePlay::palyerhealth = 10.0f;
-}
-
 }  // namespace prowl::game

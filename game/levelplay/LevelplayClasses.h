@@ -5,5 +5,4 @@
 
 namespace prowl::game {
 void registerLevelplayClasses(ClassRegistry& classes);
-void resetLevelplayStatics();
 }  // namespace prowl::game

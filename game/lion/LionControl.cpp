@@ -1,6 +1,6 @@
 #include "game/lion/LionControl.h"
 
-#include "game/prey/TargetScript.h"
+#include "game/shared/ProcessValues.h"
 #include "platform/anim/Animation.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/input/Joystick.h"
@@ -44,7 +44,7 @@ void LionControl::LionJumpButton() {
 }
 
 void LionControl::onFrame() {
-    if (!TargetScript::CaughtEnemy) return;
+    if (!shared::CaughtEnemy) return;
     Joystick& stick = joystick();
     stick.vertical.enabled = false;
     stick.horizontal.enabled = false;
@@ -57,7 +57,7 @@ void LionControl::onFrame() {
 
 void LionControl::endBite() {
     JoyStickPressedEnd();
-    TargetScript::CaughtEnemy = false;
+    shared::CaughtEnemy = false;
 }
 
 void LionControl::giveJoystickBack() {

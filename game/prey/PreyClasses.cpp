@@ -35,8 +35,4 @@ void registerPreyClasses(ClassRegistry& classes) {
         .field("AIOwn", &TargetScript::AIOwn);
 }
 
-void resetPreyStatics() {
-    TargetScript::CaughtEnemy = false;
-}
-
 }  // namespace prowl::game

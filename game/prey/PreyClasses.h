@@ -5,5 +5,4 @@
 
 namespace prowl::game {
 void registerPreyClasses(ClassRegistry& classes);
-void resetPreyStatics();
 }  // namespace prowl::game

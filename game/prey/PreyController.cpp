@@ -2,7 +2,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "game/levelplay/SceneNames.h"
+#include "game/shared/SceneNames.h"
 #include "platform/engine/Engine.h"
 
 namespace prowl::game {

@@ -1,6 +1,6 @@
 #include "game/prey/Refrences.h"
 
-#include "game/levelplay/SceneNames.h"
+#include "game/shared/SceneNames.h"
 #include "platform/engine/Engine.h"
 
 namespace prowl::game {

@@ -1,7 +1,7 @@
 #include "game/prey/TargetScript.h"
 
-#include "game/levelplay/GamePlay.h"
-#include "game/levelplay/SceneNames.h"
+#include "game/shared/PreyCounter.h"
+#include "game/shared/SceneNames.h"
 #include "platform/engine/Engine.h"
 
 namespace prowl::game {
@@ -34,7 +34,7 @@ void TargetScript::countOffAtLevel() {
     if (!uiCamera)
         throw MissingReference("no active object named '" + std::string(UiCameraObjectName) +
                                "' holds the GamePlay");
-    uiCamera->require<GamePlay>().EnemyDeadDecrement();
+    uiCamera->require<PreyCounter>().EnemyDeadDecrement();
 }
 
 }  // namespace prowl::game

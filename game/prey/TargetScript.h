@@ -12,6 +12,7 @@
 
 #include <string_view>
 
+#include "game/shared/ProcessValues.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Template.h"
 
@@ -21,7 +22,7 @@ class TargetScript : public Behaviour {
 public:
     static constexpr std::string_view kClassName = "TargetScript";
     // The prey-caught flag: raised at every capture, lowered only by the lion's end of bite.
-    static inline bool CaughtEnemy = false;
+    static inline bool& CaughtEnemy = shared::CaughtEnemy;
 
     // Seconds of game time from the catch to the limp body, and to the prey's removal.
     static constexpr float kRagdollDelay = 0.5f;

@@ -1,4 +1,4 @@
-#include "game/levelplay/ProgressKeys.h"
+#include "game/shared/ProgressKeys.h"
 
 #include "platform/store/IntStore.h"
 

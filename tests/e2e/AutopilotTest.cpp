@@ -6,7 +6,7 @@
 #include <string>
 #include <tuple>
 
-#include "game/levelplay/ProgressKeys.h"
+#include "game/shared/ProgressKeys.h"
 #include "tests/e2e/GameRun.h"
 
 namespace prowl {

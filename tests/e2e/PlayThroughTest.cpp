@@ -11,7 +11,7 @@
 
 #include "game/frontend/MainMenu.h"
 #include "game/levelplay/GamePlay.h"
-#include "game/levelplay/ProgressKeys.h"
+#include "game/shared/ProgressKeys.h"
 #include "platform/store/StoreFormat.h"
 #include "tests/e2e/GameRun.h"
 

@@ -18,7 +18,7 @@
 #include "game/frontend/MenuPanels.h"
 #include "game/frontend/SmoothFollowLionCam.h"
 #include "game/frontend/gdprdialog.h"
-#include "game/levelplay/ProgressKeys.h"
+#include "game/shared/ProgressKeys.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/ui/Button.h"

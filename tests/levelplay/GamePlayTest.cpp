@@ -3,7 +3,7 @@
 #include <prowl/BuildSettings.h>
 
 #include "game/frontend/MainMenu.h"
-#include "game/levelplay/ProgressKeys.h"
+#include "game/shared/ProgressKeys.h"
 #include "tests/levelplay/LevelScene.h"
 
 using namespace prowl;

@@ -16,7 +16,7 @@
 #include "app/World.h"
 #include "game/GameClasses.h"
 #include "game/levelplay/GamePlay.h"
-#include "game/levelplay/SceneNames.h"
+#include "game/shared/SceneNames.h"
 #include "game/lion/CAMRotateArroundLion.h"
 #include "game/lion/CamFollowLion.h"
 #include "game/lion/LionControl.h"

@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "game/levelplay/ProgressKeys.h"
+#include "game/shared/ProgressKeys.h"
 #include "platform/store/MemoryStore.h"
 
 using namespace prowl;

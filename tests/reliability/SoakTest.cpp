@@ -15,7 +15,7 @@
 #include "app/Autopilot.h"
 #include "app/World.h"
 #include "game/GameClasses.h"
-#include "game/levelplay/ProgressKeys.h"
+#include "game/shared/ProgressKeys.h"
 #include "platform/store/MemoryStore.h"
 
 using namespace prowl;

@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <random>
 
-#include "game/levelplay/ProgressKeys.h"
+#include "game/shared/ProgressKeys.h"
 #include "platform/store/FileStore.h"
 #include "tests/store/TempFolder.h"
 
