@@ -102,6 +102,10 @@ void App::applyScriptedInputs() {
     while (nextInput_ < options_.inputs.size() && options_.inputs[nextInput_].frame <= framesRun_) {
         const ScriptedInput& in = options_.inputs[nextInput_++];
         Scene& scene = engine.scene();
+        if (in.focus) {
+            *in.focus ? world_->devices().focusGained() : world_->devices().focusLost();
+            continue;
+        }
         if (in.stick) {
             if (auto* joystick = scene.findComponent<Joystick>()) joystick->setStick(*in.stick);
             else engine.log().write("scripted --stick at frame " + std::to_string(in.frame) + ": no active joystick");

@@ -57,6 +57,7 @@ Options
   --autopilot                    let the autopilot play the level
   --press Class.Handler@S        call a handler at S seconds, as a tap would
   --stick X,Y@S                  hold the joystick at X,Y (-1..1) from S seconds on
+  --focus-loss@S, --focus-gain@S the window loses or gets back the focus at S seconds
   --screenshot PNG               draw off-screen and write the last frame as a PNG
   --size WxH                     window or screenshot size (default 1280x720)
   --fullscreen                   start in full screen (F11 toggles)
@@ -153,6 +154,12 @@ std::variant<Options, std::string> parseOptions(const std::vector<std::string>& 
                     return "--stick takes X,Y@SECONDS with X and Y from -1 to 1, for example 0,1@2, not '" + *v + "'";
                 in.stick = Vec2{x, y};
             }
+            o.inputs.push_back(std::move(in));
+        } else if (a.starts_with("--focus-loss@") || a.starts_with("--focus-gain@")) {
+            ScriptedInput in;
+            if (!parseSeconds(a.substr(a.find('@') + 1), in.frame))
+                return a.substr(0, a.find('@')) + " takes @SECONDS, for example --focus-loss@2.5, not '" + a + "'";
+            in.focus = a.starts_with("--focus-gain@");
             o.inputs.push_back(std::move(in));
         } else {
             return "unknown option '" + a + "'; see prowl --help";

@@ -74,7 +74,10 @@ bool WebHost::frame() {
     const double elapsed = now - lastRefresh_;
     lastRefresh_ = now;
     fitCanvas();
-    for (int due = pacer_.framesDue(elapsed); due > 0; --due) app_->frame();
+    for (int due = pacer_.framesDue(elapsed); due > 0; --due) {
+        if (covered_) app_->world().devices().focusLost();
+        app_->frame();
+    }
     app_->world().audio().device().update(static_cast<float>(elapsed));
     draw();
     return true;
@@ -145,6 +148,11 @@ void WebHost::key(std::string_view name, bool down) {
         devices.keyUp(name);
 }
 
+void WebHost::focus(bool has) {
+    DeviceInput& devices = app_->world().devices();
+    has ? devices.focusGained() : devices.focusLost();
+}
+
 std::string WebHost::state() {
     nlohmann::json s = app_->summary();
     const UiScreen screen = UiScreen::ofPixels(static_cast<float>(cssWidth_), static_cast<float>(cssHeight_));
@@ -182,6 +190,16 @@ EMSCRIPTEN_KEEPALIVE void prowl_pointer(int phase, int pointer, float x, float y
 
 EMSCRIPTEN_KEEPALIVE void prowl_key(const char* name, int down) {
     if (page && name) page->host.key(name, down != 0);
+}
+
+// The page lost the player (has 0) or got them back (has 1).
+EMSCRIPTEN_KEEPALIVE void prowl_focus(int has) {
+    if (page) page->host.focus(has != 0);
+}
+
+// The "turn your phone sideways" overlay covers the game (1) or no longer does (0).
+EMSCRIPTEN_KEEPALIVE void prowl_covered(int covered) {
+    if (page) page->host.setCovered(covered != 0);
 }
 
 // The headless summary of the running game as JSON text; the page reads it with UTF8ToString.

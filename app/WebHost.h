@@ -32,6 +32,11 @@ class WebHost final : public Host {
     void pointer(PointerPhase phase, int pointer, float x, float y);
     // A key by the name KeyShortcut.h lists ("Space", "Left", "W").
     void key(std::string_view name, bool down);
+    // The page lost the player (hidden, left, blurred: false) or got them back (true).
+    void focus(bool has);
+    // While the page asks for the phone to be turned sideways, its overlay hides the game: every
+    // frame counts as the focus lost, so a level that starts under it is paused too.
+    void setCovered(bool covered) { covered_ = covered; }
     // The run's state as JSON text (App::summary), for the page's state hook.
     std::string state();
 
@@ -52,6 +57,7 @@ class WebHost final : public Host {
     bool drewFirstFrame_ = false;
     bool contextLost_ = false;  // the page's canvas said so (webglcontextlost)
     bool toldContextLost_ = false;
+    bool covered_ = false;
 };
 
 }  // namespace prowl

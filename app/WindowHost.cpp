@@ -159,6 +159,10 @@ bool WindowHost::openWindow(std::string& error) {
     glfwSetCursorPosCallback(window_, [](GLFWwindow* w, double x, double y) { hostOf(w).onCursor(x, y); });
     glfwSetMouseButtonCallback(
         window_, [](GLFWwindow* w, int button, int action, int) { hostOf(w).onMouseButton(button, action); });
+    glfwSetWindowFocusCallback(window_, [](GLFWwindow* w, int focused) { hostOf(w).onFocus(focused == GLFW_TRUE); });
+    glfwSetWindowIconifyCallback(window_, [](GLFWwindow* w, int iconified) {
+        if (iconified == GLFW_TRUE) hostOf(w).onFocus(false);
+    });
     return true;
 }
 
@@ -305,6 +309,11 @@ void WindowHost::onMouseButton(int button, int action) {
     cursor_ = {static_cast<float>(x), static_cast<float>(y)};
     DeviceInput& devices = app_->world().devices();
     action == GLFW_PRESS ? devices.pointerDown(cursorInUiUnits()) : devices.pointerUp(cursorInUiUnits());
+}
+
+void WindowHost::onFocus(bool focused) {
+    DeviceInput& devices = app_->world().devices();
+    focused ? devices.focusGained() : devices.focusLost();
 }
 
 Vec2 WindowHost::cursorInUiUnits() const {

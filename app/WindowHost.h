@@ -1,7 +1,8 @@
 #pragma once
 // The window host: the game in a resizable GLFW window titled "Prowl" with an OpenGL ES 3.0
 // context (through EGL, else the system's native API), vsync, high-DPI drawing at the
-// framebuffer's size, F11 for full screen, the keyboard, mouse and gamepad through the world's
+// framebuffer's size, F11 for full screen, a level paused when the window loses the focus or is
+// minimised, the keyboard, mouse and gamepad through the world's
 // DeviceInput, the desktop's link opener and the sound device. The engine's fixed frames are
 // paced against the wall clock (FramePacer) and the scene is drawn once per screen refresh.
 //
@@ -42,6 +43,8 @@ class WindowHost final : public Host {
     void onKey(int key, int action);
     void onCursor(double x, double y);
     void onMouseButton(int button, int action);
+    // The window lost the focus or was minimised (false), or got the focus back (true).
+    void onFocus(bool focused);
 
   private:
     bool openWindow(std::string& error);

@@ -97,6 +97,7 @@
       prowlFirstFrame: () => {
         window.prowlFirstFrameTime = performance.now();
         document.getElementById('loading').hidden = true;
+        sendCovered();
       },
       prowlProblem: showProblem,
     };
@@ -178,8 +179,27 @@
     for (const name of keysDown) sendKey(name, false);
     keysDown.clear();
   };
-  window.addEventListener('blur', letGoOfKeys);
-  document.addEventListener('visibilitychange', () => document.hidden && letGoOfKeys());
+  // A page the player left pauses the level (the game decides when it is in play); nothing
+  // resumes by itself when they come back.
+  const sendFocus = (has) => {
+    const m = game();
+    if (m) m.ccall('prowl_focus', null, ['number'], [has ? 1 : 0]);
+  };
+  const loseFocus = () => {
+    letGoOfKeys();
+    sendFocus(false);
+  };
+  window.addEventListener('blur', loseFocus);
+  window.addEventListener('pagehide', loseFocus);
+  window.addEventListener('focus', () => sendFocus(true));
+  document.addEventListener('visibilitychange', () => (document.hidden ? loseFocus() : sendFocus(true)));
+  // The "turn your phone sideways" overlay (index.html) hides the game while it shows.
+  const upright = window.matchMedia('(orientation: portrait) and (pointer: coarse)');
+  const sendCovered = () => {
+    const m = game();
+    if (m) m.ccall('prowl_covered', null, ['number'], [upright.matches ? 1 : 0]);
+  };
+  upright.addEventListener('change', sendCovered);
 
   // ---- 5. Sound ----
 

@@ -47,6 +47,13 @@ void DeviceInput::pointerUp(Vec2 at, int pointer) {
     events_.push_back({Kind::PointerUp, {}, at, pointer});
 }
 
+void DeviceInput::focusLost() {
+    events_.push_back({Kind::FocusLost});
+}
+void DeviceInput::focusGained() {
+    events_.push_back({Kind::FocusGained});
+}
+
 void DeviceInput::setGamepad(GamepadState state) {
     for (const std::string& button : state.held)
         if (!pad_.held.contains(button)) keyDown(button);
@@ -93,6 +100,15 @@ void DeviceInput::apply(Scene& scene, const Event& e) {
             break;
         case Kind::PointerUp:
             releasePointer(scene, e.at, e.pointer);
+            break;
+        case Kind::FocusLost:
+            // The lifts of keys and fingers will not be heard; nothing the player held goes on.
+            keysHeld_.clear();
+            letGoOfJoystick();
+            pressKey(scene, std::string(kFocusLost));
+            break;
+        case Kind::FocusGained:
+            pressKey(scene, std::string(kFocusGained));
             break;
     }
 }

@@ -11,6 +11,10 @@
 //             held. Pointers are told apart by id (fingers of a touch screen): one thumb steers
 //             while the other taps the jump button; a mouse is pointer 0
 //   gamepad   the left stick and the d-pad push the stick; its buttons are keys named "Pad..."
+//   focus     the window or page losing the player (focus gone, minimised, tab hidden, phone
+//             turned upright) lets go of the stick and presses the input "FocusLost" on the
+//             scene's KeyShortcuts (the level's pause button binds it); getting the player back
+//             presses "FocusGained", which nothing binds: a paused game waits for the player
 //
 // The stick is the sum of what the devices push, kept in the unit circle. It is written only while
 // a device pushes it or on the step it stops, so the autopilot's and scripted sticks stay as set.
@@ -42,6 +46,9 @@ class DeviceInput final : public System {
     void pointerDown(Vec2 at, int pointer = 0);
     void pointerMove(Vec2 at, int pointer = 0);
     void pointerUp(Vec2 at, int pointer = 0);
+    // The player's focus went away from the game, or came back to it.
+    void focusLost();
+    void focusGained();
     // The latest poll of the gamepad (an empty state when none is connected); buttons that went
     // down or up since the last poll become key events.
     void setGamepad(GamepadState state);
@@ -58,7 +65,7 @@ class DeviceInput final : public System {
     static constexpr float kDefaultStickRadius = 100.0f;
 
   private:
-    enum class Kind { KeyDown, KeyUp, PointerDown, PointerMove, PointerUp };
+    enum class Kind { KeyDown, KeyUp, PointerDown, PointerMove, PointerUp, FocusLost, FocusGained };
     struct Event {
         Kind kind;
         std::string key;

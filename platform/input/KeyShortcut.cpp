@@ -26,7 +26,9 @@ void KeyShortcut::press(Engine& engine) const {
 }
 
 bool isKnownKeyName(std::string_view name) {
-    static constexpr std::array<std::string_view, 17> kNamed = {"Space",
+    static constexpr std::array<std::string_view, 19> kNamed = {kFocusLost,
+                                                                kFocusGained,
+                                                                "Space",
                                                                 "Escape",
                                                                 "Enter",
                                                                 "Tab",

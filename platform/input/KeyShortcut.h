@@ -6,7 +6,8 @@
 //
 // Key names: "Space", "Escape", "Enter", "Tab", "Backspace", "Left", "Right", "Up", "Down",
 // "A".."Z", "0".."9", "F1".."F12"; gamepad buttons "PadSouth", "PadEast", "PadWest", "PadNorth",
-// "PadStart", "PadBack", "PadLeftShoulder", "PadRightShoulder".
+// "PadStart", "PadBack", "PadLeftShoulder", "PadRightShoulder"; and "FocusLost" / "FocusGained",
+// the game losing the player's focus and getting it back (DeviceInput.h).
 // Content: {"class": "KeyShortcut", "keys": ["Space", "PadSouth"],
 //           "onPress": ["#Lion:LionControl.LionJumpButton"], "whileVisible": "#Canvas/JumpButton"}
 
@@ -33,6 +34,9 @@ class KeyShortcut : public Component {
     // Calls every handler of onPress in order.
     void press(Engine& engine) const;
 };
+
+inline constexpr std::string_view kFocusLost = "FocusLost";
+inline constexpr std::string_view kFocusGained = "FocusGained";
 
 // Whether `name` is a key or gamepad button name KeyShortcut knows.
 bool isKnownKeyName(std::string_view name);

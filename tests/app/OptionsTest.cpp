@@ -13,7 +13,8 @@ std::variant<Options, std::string> parse(std::vector<std::string> args) { return
 TEST(Options, ReadsEveryOption) {
     auto parsed = parse({"--headless", "--scene", "5", "--seconds", "2.5", "--seed", "42", "--store", "/tmp/s.txt",
                          "--log", "-", "--summary", "--mode", "3", "--press", "GamePlay.PauseButton@2.5",
-                         "--stick", "0,1@1", "--stick", "-0.5,0.25@9", "--size", "844x390"});
+                         "--stick", "0,1@1", "--stick", "-0.5,0.25@9", "--size", "844x390", "--focus-loss@3",
+                         "--focus-gain@4.5"});
     ASSERT_TRUE(std::holds_alternative<Options>(parsed)) << std::get<std::string>(parsed);
     const Options& o = std::get<Options>(parsed);
     EXPECT_EQ(o.host, Options::HostKind::Headless);
@@ -24,13 +25,17 @@ TEST(Options, ReadsEveryOption) {
     EXPECT_EQ(o.logPath, "-");
     EXPECT_TRUE(o.summary);
     EXPECT_EQ(o.mode, 3);
-    ASSERT_EQ(o.inputs.size(), 3u);
+    ASSERT_EQ(o.inputs.size(), 5u);
     EXPECT_EQ(o.inputs[0].className, "GamePlay");
     EXPECT_EQ(o.inputs[0].handler, "PauseButton");
     EXPECT_EQ(o.inputs[0].frame, 150u);
     EXPECT_EQ(o.inputs[1].stick, Vec2(0, 1));
     EXPECT_EQ(o.inputs[1].frame, 60u);
     EXPECT_EQ(o.inputs[2].stick, Vec2(-0.5f, 0.25f));
+    EXPECT_EQ(o.inputs[3].focus, false);
+    EXPECT_EQ(o.inputs[3].frame, 180u);
+    EXPECT_EQ(o.inputs[4].focus, true);
+    EXPECT_EQ(o.inputs[4].frame, 270u);
     EXPECT_EQ(o.width, 844);
     EXPECT_EQ(o.height, 390);
 }
@@ -51,6 +56,7 @@ TEST(Options, MistakesSayWhatToDo) {
         {{"--press", "GamePlay.PauseButton"}, "--press takes Class.Handler@SECONDS"},
         {{"--stick", "2,0@1"}, "--stick takes X,Y@SECONDS"},
         {{"--stick", "nan,0@1"}, "--stick takes X,Y@SECONDS"},
+        {{"--focus-loss@soon"}, "--focus-loss takes @SECONDS"},
         {{"--size", "10x10"}, "--size takes WIDTHxHEIGHT"},
         {{"--store", "a", "--memory-store"}, "cannot both be given"},
         {{"--frobnicate"}, "unknown option '--frobnicate'; see prowl --help"},

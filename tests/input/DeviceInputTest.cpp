@@ -48,7 +48,7 @@ class DeviceInputTest : public ::testing::Test {
         SceneObject& game = scene.createObject({.name = "GamePlayPanel"});
         game.add<Panel>();
         pauseButton = &widgetWithButton("PauseButton", {0.95f, 0.1f}, "PauseButton", &game);
-        shortcut(*pauseButton, {"Escape", "P", "PadStart"}, "PauseButton");
+        shortcut(*pauseButton, {"Escape", "P", "PadStart", "FocusLost"}, "PauseButton");
         SceneObject& paused = scene.createObject({.name = "PausedPanel"});
         paused.add<Panel>().alpha = 0.0f;
         SceneObject& resume = widgetWithButton("ResumeButton", {0.5f, 0.5f}, "ResumeButton", &paused);
@@ -111,6 +111,21 @@ TEST_F(DeviceInputTest, KeysPushTheStickAndLetGoOnce) {
     joystick->setStick({0.3f, 0.4f});
     frame();
     EXPECT_EQ(joystick->stick(), Vec2(0.3f, 0.4f));
+}
+
+TEST_F(DeviceInputTest, LosingTheFocusLetsGoOfWhatWasHeldAndPressesFocusLostOnce) {
+    devices().keyDown("W");
+    frame();
+    ASSERT_EQ(joystick->stick(), Vec2(0, 1));
+    devices().focusLost();
+    frame();
+    EXPECT_EQ(joystick->stick(), Vec2(0.0f)) << "the key's lift will never come; the lion stops now";
+    EXPECT_EQ(level->pauses, 1);
+    devices().focusLost();
+    devices().focusGained();
+    frame();
+    EXPECT_EQ(level->pauses, 1) << "paused already: the pause button is hidden";
+    EXPECT_EQ(level->resumes, 0) << "nothing resumes by itself";
 }
 
 TEST_F(DeviceInputTest, EscapePausesAndResumesButNeverBothAtOnce) {

@@ -1,11 +1,11 @@
 // The page around the game: a clear message where WebGL2 is missing, the landscape hint on a
-// phone held upright, sound turned on by the first tap, a lost WebGL context told, and a desktop
-// browser playing with the mouse and keyboard.
+// phone held upright, sound turned on by the first tap, a lost WebGL context told, a desktop
+// browser playing with the mouse and keyboard, and a level paused when the page loses the player.
 
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
-import { gameState, launchBrowser, openGame, serveGame, waitForState } from './harness.mjs';
+import { gameState, launchBrowser, openGame, serveGame, tapButton, waitForState } from './harness.mjs';
 
 let site, browser;
 
@@ -101,5 +101,43 @@ test('on a desktop the keys steer the lion and the mouse clicks pause', async ()
   const pause = state.buttons.find((b) => b.handlers.includes('GamePlay.PauseButton'));
   await page.mouse.click(pause.x, pause.y);
   await waitForState(page, 'the paused screen', (s) => s.visiblePanels.includes('PausedPanel') && s.timeScale === 0);
+  await context.close();
+});
+
+test('a level pauses when the page is hidden and when the phone is turned upright, and waits for the player', async () => {
+  const context = await browser.newContext({ viewport: { width: 844, height: 390 }, hasTouch: true, isMobile: true });
+  const paused = (s) => s.visiblePanels.includes('PausedPanel') && s.timeScale === 0;
+  const page = await openGame(context, `${site.url}?scene=1`);
+  await waitForState(page, 'level 1 in play', (s) => s.scene === 1 && s.frames > 0 && s.timeScale === 1);
+
+  // Another tab comes to the front: the browser hides this one.
+  const other = await context.newPage();
+  await other.bringToFront();
+  if (await page.evaluate(() => document.visibilityState) !== 'hidden') {
+    // A headless browser that keeps every tab visible: the page hears the same event a switch sends.
+    await page.evaluate(() => {
+      Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+      Object.defineProperty(document, 'hidden', { value: true, configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    });
+  }
+  const hidden = await waitForState(page, 'the paused screen', paused);
+  await page.bringToFront();
+  await page.evaluate(() => {
+    delete document.visibilityState;
+    delete document.hidden;
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+  await page.waitForTimeout(500);
+  const back = await gameState(page);
+  assert.ok(paused(back), 'coming back does not resume the level');
+  assert.equal(back.gameTime, hidden.gameTime, 'no game time passed behind the pause');
+
+  // Resumed by hand, then turned upright: the overlay covers the game and the level pauses again.
+  await tapButton(page, 'GamePlay.ResumeButton');
+  await waitForState(page, 'the level running again', (s) => s.timeScale === 1);
+  await page.setViewportSize({ width: 390, height: 844 });
+  await page.locator('#turn').waitFor({ state: 'visible' });
+  await waitForState(page, 'the paused screen under the overlay', paused);
   await context.close();
 });
