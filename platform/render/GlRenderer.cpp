@@ -283,6 +283,8 @@ void GlRenderer::drawParts(const RenderFrame& frame) {
     for (int batch = 0; batch < kPartBatches; ++batch) {
         const auto& instances = frame.parts[batch];
         firsts[batch] = first;
+        // WebGL2 reads a length of 0 as "to the end of the source", an overflow: skip empty batches.
+        if (instances.empty()) continue;
         glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(first * sizeof(PartInstance)),
                         static_cast<GLsizeiptr>(instances.size() * sizeof(PartInstance)), instances.data());
         first += instances.size();

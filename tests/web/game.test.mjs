@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 
 import {
-  buttonFor, canvasColours, gameState, kPhone, launchBrowser, newPhone, openGame, serveGame, tapButton, touchDrag,
+  buttonFor, canvasColours, checkWebGl, gameState, kPhone, launchBrowser, newPhone, openGame, serveGame, tapButton, touchDrag,
   waitForState,
 } from './harness.mjs';
 
@@ -99,5 +99,9 @@ describe('the game in a phone browser', () => {
     } finally {
       await phone.setOffline(false);
     }
+  });
+
+  test('no screen on the way made WebGL complain', () => {
+    checkWebGl(page);
   });
 });

@@ -30,14 +30,36 @@ export const serveGame = () => serve(need('PROWL_WEB_DIST'));
 // A fresh phone: its own storage (a first visit), touch, no mouse.
 export const newPhone = (browser) => browser.newContext({ viewport: kPhone, hasTouch: true, isMobile: true });
 
+// What Chromium writes to the console about a WebGL call the game got wrong ("WebGL: INVALID_VALUE:
+// bufferSubData: buffer overflow", "[.WebGL-0x...] GL_INVALID_OPERATION: ..."), as a warning or an error.
+const kWebGlComplaint = /WebGL|GL_[A-Z_]+/;
+// Not about the game's calls: without a GPU, Chromium's compositor reads every frame of the
+// canvas back itself, and the driver notes the stall that costs.
+const kBrowsersOwnReadback = /GL Driver Message \(OpenGL, Performance, [A-Z_]+, High\): GPU stall due to ReadPixels/;
+
 // Opens the game at `query` ("?scene=1") and keeps what the page says, for failure messages.
-export const openGame = async (context, url) => {
+// `glProblems` collects every WebGL warning or error; waitForState fails on the first one (and
+// checkWebGl at the end of a test), except what `allowGl` matches, for a test that provokes it.
+export const openGame = async (context, url, { allowGl = null } = {}) => {
   const page = await context.newPage();
   page.problems = [];
+  page.glProblems = [];
   page.on('pageerror', (error) => page.problems.push(error.message));
-  page.on('console', (m) => m.type() === 'error' && page.problems.push(m.text()));
+  page.on('console', (m) => {
+    const text = m.text();
+    if (m.type() === 'error') page.problems.push(text);
+    const complaint = kWebGlComplaint.test(text) && !kBrowsersOwnReadback.test(text) && !allowGl?.test(text);
+    if ((m.type() === 'error' || m.type() === 'warning') && complaint)
+      page.glProblems.push(text);
+  });
   await page.goto(url);
   return page;
+};
+
+// Fails when the page has had a WebGL warning or error since it was opened.
+export const checkWebGl = (page) => {
+  if (page.glProblems.length > 0)
+    throw new Error(`WebGL complained ${page.glProblems.length} times, first: ${page.glProblems[0]}`);
 };
 
 export const gameState = (page) => page.evaluate(() => window.prowlState && window.prowlState());
@@ -47,6 +69,7 @@ export const waitForState = async (page, what, test, timeout = 30000) => {
   const until = Date.now() + timeout;
   let last = null;
   for (;;) {
+    checkWebGl(page);
     last = await gameState(page).catch(() => null);
     if (last && test(last)) return last;
     if (Date.now() > until) {

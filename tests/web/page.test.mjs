@@ -5,7 +5,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
-import { gameState, launchBrowser, openGame, serveGame, tapButton, waitForState } from './harness.mjs';
+import { checkWebGl, gameState, launchBrowser, openGame, serveGame, tapButton, waitForState } from './harness.mjs';
 
 let site, browser;
 
@@ -34,6 +34,7 @@ test('without WebGL2 the page says what is missing and downloads nothing more', 
   await message.waitFor({ state: 'visible' });
   assert.match(await message.innerText(), /WebGL 2/);
   assert.ok(!requested.some((path) => path.endsWith('.wasm') || path.endsWith('.data')), requested.join(' '));
+  checkWebGl(page);
   await context.close();
 });
 
@@ -45,6 +46,7 @@ test('a phone held upright is asked to turn sideways', async () => {
   assert.match(await hint.innerText(), /sideways/);
   await page.setViewportSize({ width: 844, height: 390 });
   await hint.waitFor({ state: 'hidden' });
+  checkWebGl(page);
   await context.close();
 });
 
@@ -67,12 +69,14 @@ test('the first tap turns on the sound the browser held back', async () => {
   assert.ok((await sound()).length > 0, 'the game made an audio context');
   await page.touchscreen.tap(422, 100);
   await page.waitForFunction(() => window.prowlSound().every((state) => state === 'running'));
+  checkWebGl(page);
   await context.close();
 });
 
 test('a lost WebGL context is told on the page, and the game is not stopped', async () => {
   const context = await browser.newContext({ viewport: { width: 844, height: 390 } });
-  const page = await openGame(context, `${site.url}?scene=1`);
+  // The lost context is what the test provokes; any other complaint still fails it.
+  const page = await openGame(context, `${site.url}?scene=1`, { allowGl: /CONTEXT_LOST/ });
   await waitForState(page, 'level 1', (s) => s.scene === 1 && s.frames > 0);
   await page.evaluate(() => {
     document.getElementById('canvas').getContext('webgl2').getExtension('WEBGL_lose_context').loseContext();
@@ -82,6 +86,7 @@ test('a lost WebGL context is told on the page, and the game is not stopped', as
   assert.match(await message.innerText(), /reload the page/);
   const { frames } = await gameState(page);
   await waitForState(page, 'frames going on', (s) => s.frames > frames);
+  checkWebGl(page);
   await context.close();
 });
 
@@ -101,6 +106,7 @@ test('on a desktop the keys steer the lion and the mouse clicks pause', async ()
   const pause = state.buttons.find((b) => b.handlers.includes('GamePlay.PauseButton'));
   await page.mouse.click(pause.x, pause.y);
   await waitForState(page, 'the paused screen', (s) => s.visiblePanels.includes('PausedPanel') && s.timeScale === 0);
+  checkWebGl(page);
   await context.close();
 });
 
@@ -139,5 +145,6 @@ test('a level pauses when the page is hidden and when the phone is turned uprigh
   await page.setViewportSize({ width: 390, height: 844 });
   await page.locator('#turn').waitFor({ state: 'visible' });
   await waitForState(page, 'the paused screen under the overlay', paused);
+  checkWebGl(page);
   await context.close();
 });
