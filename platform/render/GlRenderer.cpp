@@ -17,6 +17,7 @@ static_assert(sizeof(PartInstance) == 128 && sizeof(BlobShadow) == 48 && sizeof(
 constexpr GLenum kContextLost = 0x0507;   // GL_CONTEXT_LOST of GLES 3.2 and KHR_robustness
 constexpr int kTextureLevels = 7;         // 64 x 64 down to 1 x 1
 constexpr GLuint kPartInstanceFirst = 4;  // attribute locations of the parts program's instance data
+constexpr std::uint64_t kFramesBetweenErrorChecks = 60;
 
 const void* at(std::size_t offset) {
     return reinterpret_cast<const void*>(offset);
@@ -179,11 +180,8 @@ void GlRenderer::createTextures() {
     glBindTexture(GL_TEXTURE_2D_ARRAY, textures_);
     glTexStorage3D(GL_TEXTURE_2D_ARRAY, kTextureLevels, GL_RGBA8, kTextureLayerSize, kTextureLayerSize,
                    kTextureLayerCount);
-    const std::vector<std::uint8_t> white(static_cast<std::size_t>(kTextureLayerSize) * kTextureLayerSize * 4,
-                                          255);
-    glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, 0, kTextureLayerSize, kTextureLayerSize, 1, GL_RGBA,
-                    GL_UNSIGNED_BYTE, white.data());
-    glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
+    uploadLayer(0, std::vector<std::uint8_t>(static_cast<std::size_t>(kTextureLayerSize) * kTextureLayerSize * 4,
+                                             255));
     sampling(GL_TEXTURE_2D_ARRAY, GL_LINEAR_MIPMAP_LINEAR, GL_REPEAT);
 
     glGenTextures(1, &glyphs_);
@@ -206,10 +204,20 @@ void GlRenderer::uploadTextures(const RenderFrame& frame) {
                        " has fewer pixels than its size; it is drawn white");
             continue;
         }
-        glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, upload.layer, kTextureLayerSize, kTextureLayerSize, 1,
-                        GL_RGBA, GL_UNSIGNED_BYTE, data.data());
+        uploadLayer(upload.layer, data);
     }
-    glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
+}
+
+void GlRenderer::uploadLayer(int layer, std::vector<std::uint8_t> pixels) {
+    int size = kTextureLayerSize;
+    for (int level = 0; level < kTextureLevels; ++level) {
+        if (level > 0) {
+            pixels = halveSquare(pixels, size);
+            size /= 2;
+        }
+        glTexSubImage3D(GL_TEXTURE_2D_ARRAY, level, 0, 0, layer, size, size, 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                        pixels.data());
+    }
 }
 
 void GlRenderer::uploadGlyphs(const AtlasImage& atlas) {
@@ -255,7 +263,9 @@ void GlRenderer::draw(const RenderFrame& frame) {
     }
     drawUi(frame);
     glBindVertexArray(0);
-    checkErrors();
+    // In a browser glGetError waits for the GPU process: asked once a second, a fault is still
+    // told within a second, without a round trip in every frame.
+    if (framesDrawn_++ % kFramesBetweenErrorChecks == 0) checkErrors();
 }
 
 void GlRenderer::setWorldUniforms(GlProgram& program, const RenderFrame& frame) {

@@ -15,6 +15,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/render/GlProgram.h"
 #include "platform/render/RenderFrame.h"
@@ -52,6 +53,8 @@ class GlRenderer {
     void createVertexArrays();
     void createTextures();
     void uploadTextures(const RenderFrame& frame);
+    // Fills `layer` of the texture array with 64 x 64 RGBA8 `pixels` and every mipmap level below.
+    void uploadLayer(int layer, std::vector<std::uint8_t> pixels);
     void uploadGlyphs(const AtlasImage& atlas);
     void setWorldUniforms(GlProgram& program, const RenderFrame& frame);
     void drawParts(const RenderFrame& frame);
@@ -76,6 +79,7 @@ class GlRenderer {
     GLuint uiVao_ = 0, uiBuffer_ = 0;
     GLuint textures_ = 0, glyphs_ = 0;
     std::uint64_t glyphRevision_ = 0;
+    std::uint64_t framesDrawn_ = 0;
     int drawCalls_ = 0;
     std::uint64_t vertices_ = 0;
     bool lost_ = false;

@@ -40,4 +40,10 @@ class TextureLayers {
 // RGBA8 square pixels resampled to `to` per side (nearest texel: generated patterns stay crisp).
 std::vector<std::uint8_t> resampleSquare(const std::vector<std::uint8_t>& rgba, int from, int to);
 
+// RGBA8 square pixels of `size` per side (a power of two, at least 2) halved: each texel the
+// rounded mean of the 2 x 2 it covers, as a mipmap's next level. Built on the CPU layer by layer,
+// because generating the mipmaps of the whole array in the driver redoes all 256 layers and, in a
+// software driver, stalls every thread once per level of every layer.
+std::vector<std::uint8_t> halveSquare(const std::vector<std::uint8_t>& rgba, int size);
+
 }  // namespace prowl

@@ -50,3 +50,17 @@ TEST(TextureLayers, ResamplingKeepsEachTexelsColour) {
     EXPECT_EQ(shrunk, small);
     EXPECT_EQ(resampleSquare({1, 2, 3}, 2, 2), std::vector<std::uint8_t>(16, 255)) << "too few pixels: white";
 }
+
+TEST(TextureLayers, HalvingAveragesEachTwoByTwo) {
+    // 2 x 2: red, green / blue, white, each with its own alpha.
+    const std::vector<std::uint8_t> square = {255, 0, 0,   255, 0,   255, 0,   0,
+                                              0,   0, 255, 255, 255, 255, 255, 1};
+    EXPECT_EQ(halveSquare(square, 2), (std::vector<std::uint8_t>{128, 128, 128, 128}));
+
+    // A 64 x 64 checkerboard of black and white becomes mid grey at every level down to 1 x 1.
+    std::vector<std::uint8_t> level(64 * 64 * 4);
+    for (std::size_t i = 0; i < level.size(); ++i) level[i] = ((i / 4 % 64 + i / 4 / 64) % 2) ? 255 : 0;
+    for (int size = 64; size > 1; size /= 2) level = halveSquare(level, size);
+    ASSERT_EQ(level.size(), 4u);
+    EXPECT_EQ(level, (std::vector<std::uint8_t>{128, 128, 128, 128}));
+}
