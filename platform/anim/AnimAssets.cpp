@@ -1,7 +1,7 @@
 #include "platform/anim/AnimAssets.h"
 
 #include "platform/anim/Clip.h"
-#include "platform/render/AssetFile.h"
+#include "platform/content/AssetFile.h"
 
 namespace prowl {
 namespace {

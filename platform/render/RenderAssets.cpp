@@ -2,7 +2,7 @@
 
 #include <bit>
 
-#include "platform/render/AssetFile.h"
+#include "platform/content/AssetFile.h"
 #include "platform/render/Material.h"
 #include "platform/render/Model.h"
 #include "platform/render/Texture.h"

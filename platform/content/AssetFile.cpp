@@ -1,4 +1,4 @@
-#include "platform/render/AssetFile.h"
+#include "platform/content/AssetFile.h"
 
 #include <algorithm>
 #include <cmath>
