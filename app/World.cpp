@@ -12,7 +12,6 @@
 #include "platform/render/RenderAssets.h"
 #include "platform/render/RenderClasses.h"
 #include "platform/scenery/SceneryClasses.h"
-#include "platform/services/Minimap.h"
 #include "platform/ui/UiClasses.h"
 
 #ifndef PROWL_SOURCE_CONTENT
@@ -62,7 +61,6 @@ World::World(IntStore& store, WorldOptions options)
     registerInputClasses(classes);
     registerDeviceInputClasses(classes);
     registerAudioClasses(classes);
-    registerServiceClasses(classes);
     registerSceneryClasses(classes);
     game::registerGameClasses(classes);
 

@@ -5,7 +5,7 @@
 
 #include "platform/input/Joystick.h"
 #include "platform/physics/Terrain.h"
-#include "platform/services/Minimap.h"
+#include "platform/ui/Minimap.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Panel.h"

@@ -1,6 +1,5 @@
 #include "platform/scenery/SceneryClasses.h"
 
-#include "platform/scenery/FallbackScreen.h"
 #include "platform/scenery/Scatter.h"
 
 namespace prowl {
@@ -16,7 +15,6 @@ void registerSceneryClasses(ClassRegistry& classes) {
         .field("spacing", &Scatter::spacing)
         .field("scaleRange", &Scatter::scaleRange)
         .field("clearAreas", &Scatter::clearAreas);
-    classes.add<FallbackScreen>().field("watched", &FallbackScreen::watched);
 }
 
 }  // namespace prowl

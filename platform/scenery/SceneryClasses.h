@@ -1,6 +1,5 @@
 #pragma once
-// Registers the scenery components that level content places: Scatter (props over the ground)
-// and FallbackScreen (a screen shown while no other is).
+// Registers the scenery components that level content places: Scatter (props over the ground).
 
 #include "platform/engine/Reflection.h"
 

@@ -1,7 +1,9 @@
 #include "platform/ui/UiClasses.h"
 
 #include "platform/ui/Button.h"
+#include "platform/ui/FallbackScreen.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Minimap.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/PositionTween.h"
 #include "platform/ui/Sprite.h"
@@ -31,6 +33,8 @@ void registerUiClasses(ClassRegistry& classes) {
         .field("to", &PositionTween::to)
         .field("duration", &PositionTween::duration)
         .field("realTime", &PositionTween::realTime);
+    classes.add<FallbackScreen>().field("watched", &FallbackScreen::watched);
+    classes.add<Minimap>().field("player", &Minimap::player).field("range", &Minimap::range);
 }
 
 }  // namespace prowl

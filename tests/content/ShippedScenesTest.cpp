@@ -37,7 +37,7 @@
 #include "platform/physics/Grounded.h"
 #include "platform/physics/Terrain.h"
 #include "platform/render/ModelRenderer.h"
-#include "platform/services/Minimap.h"
+#include "platform/ui/Minimap.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Panel.h"

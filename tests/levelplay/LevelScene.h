@@ -24,7 +24,7 @@
 #include "platform/anim/Animation.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/input/Joystick.h"
-#include "platform/services/Minimap.h"
+#include "platform/ui/Minimap.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/ui/Panel.h"
 

@@ -7,7 +7,7 @@
 
 #include "app/World.h"
 #include "platform/physics/Terrain.h"
-#include "platform/scenery/FallbackScreen.h"
+#include "platform/ui/FallbackScreen.h"
 #include "platform/scenery/Scatter.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/ui/Panel.h"

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "platform/engine/Component.h"
-#include "platform/engine/Reflection.h"
+#include "platform/engine/Handle.h"
 
 namespace prowl {
 
@@ -15,7 +15,5 @@ public:
     Ref<SceneObject> player;  // drawn as an arrow; objects tagged "Enemy" are dots
     float range = 60.0f;      // world units from the centre to the map's edge
 };
-
-void registerServiceClasses(ClassRegistry& classes);
 
 }  // namespace prowl

@@ -1,4 +1,4 @@
-#include "platform/scenery/FallbackScreen.h"
+#include "platform/ui/FallbackScreen.h"
 
 #include <algorithm>
 
