@@ -1,9 +1,14 @@
 #include "app/Options.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <type_traits>
+
+#include "game/shared/ProgressKeys.h"
 
 namespace prowl {
 namespace {
@@ -34,135 +39,224 @@ bool parseSeconds(const std::string& text, std::uint64_t& frame) {
     return true;
 }
 
+bool endsWithPng(const std::string& path) {
+    if (path.size() < 4) return false;
+    std::string ending = path.substr(path.size() - 4);
+    std::transform(ending.begin(), ending.end(), ending.begin(), [](unsigned char c) { return std::tolower(c); });
+    return ending == ".png";
+}
+
+// Splits "WHAT@SECONDS" of the scripted inputs; false when there is no '@' or no valid time.
+bool splitAt(const std::string& value, std::string& what, std::uint64_t& frame) {
+    const auto at = value.rfind('@');
+    if (at == std::string::npos || !parseSeconds(value.substr(at + 1), frame)) return false;
+    what = value.substr(0, at);
+    return true;
+}
+
+// An error message, or nothing when the value was taken.
+using Outcome = std::optional<std::string>;
+
+// One option of the command line: its name, the value it takes (empty for a switch), its line of
+// --help and what it does to the options. `apply` gets the value (empty for a switch). An attached
+// value follows the name in the same argument ("--focus-loss@2.5"), any other the next argument.
+struct OptionRow {
+    std::string_view name;
+    std::string_view value;
+    std::string_view help;
+    std::function<Outcome(Options&, const std::string&)> apply;
+    bool attached = false;
+};
+
+Outcome setPress(Options& o, const std::string& v) {
+    ScriptedInput in;
+    std::string what;
+    const auto dot = splitAt(v, what, in.frame) ? what.find('.') : std::string::npos;
+    if (dot == std::string::npos || dot == 0 || dot + 1 == what.size())
+        return "--press takes Class.Handler@SECONDS, for example GamePlay.PauseButton@2.5, not '" + v + "'";
+    in.className = what.substr(0, dot);
+    in.handler = what.substr(dot + 1);
+    o.inputs.push_back(std::move(in));
+    return std::nullopt;
+}
+
+Outcome setStick(Options& o, const std::string& v) {
+    ScriptedInput in;
+    std::string what;
+    const auto comma = splitAt(v, what, in.frame) ? what.find(',') : std::string::npos;
+    float x = 0, y = 0;
+    if (comma == std::string::npos || !parseNumber(what.substr(0, comma), x) || !parseNumber(what.substr(comma + 1), y) ||
+        !std::isfinite(x) || !std::isfinite(y) || std::abs(x) > 1 || std::abs(y) > 1)
+        return "--stick takes X,Y@SECONDS with X and Y from -1 to 1, for example 0,1@2, not '" + v + "'";
+    in.stick = Vec2{x, y};
+    o.inputs.push_back(std::move(in));
+    return std::nullopt;
+}
+
+// --focus-gain@S (gained) and --focus-loss@S.
+template <bool Gained>
+Outcome setFocus(Options& o, const std::string& v) {
+    ScriptedInput in;
+    if (!parseSeconds(v, in.frame))
+        return std::string(Gained ? "--focus-gain" : "--focus-loss") + " takes @SECONDS, for example --focus-loss@2.5, not '" + v + "'";
+    in.focus = Gained;
+    o.inputs.push_back(std::move(in));
+    return std::nullopt;
+}
+
+Outcome setSize(Options& o, const std::string& v) {
+    const auto x = v.find('x');
+    if (x == std::string::npos || !parseNumber(v.substr(0, x), o.width) || !parseNumber(v.substr(x + 1), o.height) ||
+        o.width < 64 || o.height < 64 || o.width > 8192 || o.height > 8192)
+        return "--size takes WIDTHxHEIGHT in pixels, for example 1280x720, not '" + v + "'";
+    return std::nullopt;
+}
+
+// A switch that sets one flag.
+template <auto Member>
+Outcome turnOn(Options& o, const std::string&) {
+    o.*Member = true;
+    return std::nullopt;
+}
+
+// An option whose value is a path or a name, kept as given.
+template <auto Member>
+Outcome keepText(Options& o, const std::string& v) {
+    if (v.empty()) return std::string("an empty value");
+    o.*Member = v;
+    return std::nullopt;
+}
+
+const std::vector<OptionRow>& optionTable() {
+    static const std::vector<OptionRow> table = {
+        {"--headless", "", "run with no window, no sound, as fast as it goes",
+         [](Options& o, const std::string&) -> Outcome {
+             o.host = Options::HostKind::Headless;
+             return std::nullopt;
+         }},
+        {"--scene", "N", "start in scene N (0 the menu, 1-12 the levels)",
+         [](Options& o, const std::string& v) -> Outcome {
+             int n = 0;
+             if (!parseNumber(v, n) || n < 0 || n > game::kLevelCount)
+                 return "--scene takes a scene number (0 the menu, 1-12 the levels), not '" + v + "'";
+             o.scene = n;
+             return std::nullopt;
+         }},
+        {"--scene-file", "PATH", "start in the scene of a file (with --scene N: as scene N)", keepText<&Options::sceneFile>},
+        {"--frames", "F", "stop after F frames",
+         [](Options& o, const std::string& v) -> Outcome {
+             std::uint64_t f = 0;
+             if (!parseNumber(v, f)) return "--frames takes a whole number of frames, not '" + v + "'";
+             o.frames = f;
+             return std::nullopt;
+         }},
+        {"--seconds", "S", "stop after S seconds of frames (60 a second); headless default 10 s",
+         [](Options& o, const std::string& v) -> Outcome {
+             std::uint64_t f = 0;
+             if (!parseSeconds(v, f)) return "--seconds takes a number of seconds, not '" + v + "'";
+             o.frames = f;
+             return std::nullopt;
+         }},
+        {"--seed", "X", "seed of the game's random draws (the same seed, the same game)",
+         [](Options& o, const std::string& v) -> Outcome {
+             if (!parseNumber(v, o.seed)) return "--seed takes a whole number, not '" + v + "'";
+             return std::nullopt;
+         }},
+        {"--store", "PATH",
+         "the save file (default: $XDG_DATA_HOME/prowl/store.txt;\n"
+         "headless runs keep values in memory unless --store is given)",
+         keepText<&Options::storePath>},
+        {"--memory-store", "", "keep stored values in memory only", turnOn<&Options::memoryStore>},
+        {"--log", "PATH", "write the developer log to PATH (\"-\": standard error)", keepText<&Options::logPath>},
+        {"--content", "DIR", "the content folder", keepText<&Options::contentDir>},
+        {"--summary", "", "print the state at the end as one JSON object", turnOn<&Options::summary>},
+        {"--mode", "M", "the chosen lion 0-3, as the menu's lion buttons set it",
+         [](Options& o, const std::string& v) -> Outcome {
+             int m = 0;
+             if (!parseNumber(v, m) || m < 0 || m >= game::kModeCount) return "--mode takes a lion number 0-3, not '" + v + "'";
+             o.mode = m;
+             return std::nullopt;
+         }},
+        {"--autopilot", "", "let the autopilot play the level", turnOn<&Options::autopilot>},
+        {"--press", "Class.Handler@S", "call a handler at S seconds, as a tap would", setPress},
+        {"--stick", "X,Y@S", "hold the joystick at X,Y (-1..1) from S seconds on", setStick},
+        {"--focus-loss", "@S", "the window loses the focus at S seconds", setFocus<false>, true},
+        {"--focus-gain", "@S", "the window gets the focus back at S seconds", setFocus<true>, true},
+        {"--screenshot", "PNG", "draw off-screen and write the last frame as a PNG",
+         [](Options& o, const std::string& v) -> Outcome {
+             if (!endsWithPng(v)) return "--screenshot writes PNG files only: give a path ending in .png, not '" + v + "'";
+             o.screenshot = v;
+             return std::nullopt;
+         }},
+        {"--size", "WxH", "window or screenshot size (default 1280x720)", setSize},
+        {"--fullscreen", "", "start in full screen (F11 toggles)", turnOn<&Options::fullscreen>},
+        {"--stats", "",
+         "at the end, print frames drawn, frames per second and draw\n"
+         "calls per frame as one JSON line",
+         turnOn<&Options::stats>},
+        {"--help", "", "this text", turnOn<&Options::help>},
+    };
+    return table;
+}
+
+const OptionRow* findOption(std::string_view name) {
+    if (name == "-h") name = "--help";
+    for (const OptionRow& row : optionTable())
+        if (row.name == name) return &row;
+    return nullptr;
+}
+
 }  // namespace
 
+std::vector<std::string> optionNames() {
+    std::vector<std::string> names;
+    for (const OptionRow& row : optionTable()) names.emplace_back(row.name);
+    return names;
+}
+
 std::string usage() {
-    return R"(prowl: a lion hunting game
-
-  prowl                          play in a window (starts in the menu)
-  prowl --headless ...           run the same game with no window, no sound, as fast as it goes
-
-Options
-  --scene N                      start in scene N (0 the menu, 1-12 the levels)
-  --scene-file PATH              start in the scene of a file (with --scene N: as scene N)
-  --frames F | --seconds S       stop after F frames or S seconds of frames (60 a second)
-  --seed X                       seed of the game's random draws (the same seed, the same game)
-  --store PATH                   the save file (default: $XDG_DATA_HOME/prowl/store.txt;
-                                 headless runs keep values in memory unless --store is given)
-  --memory-store                 keep stored values in memory only
-  --log PATH                     write the developer log to PATH ("-": standard error)
-  --content DIR                  the content folder
-  --summary                      print the state at the end as one JSON object
-  --mode M                       the chosen lion 0-3, as the menu's lion buttons set it
-  --autopilot                    let the autopilot play the level
-  --press Class.Handler@S        call a handler at S seconds, as a tap would
-  --stick X,Y@S                  hold the joystick at X,Y (-1..1) from S seconds on
-  --focus-loss@S, --focus-gain@S the window loses or gets back the focus at S seconds
-  --screenshot PNG               draw off-screen and write the last frame as a PNG
-  --size WxH                     window or screenshot size (default 1280x720)
-  --fullscreen                   start in full screen (F11 toggles)
-  --stats                        at the end, print frames drawn, frames per second and draw
-                                 calls per frame as one JSON line
-  --help                         this text
-)";
+    constexpr std::size_t kHelpColumn = 33;
+    std::string text =
+        "prowl: a lion hunting game\n\n"
+        "  prowl                          play in a window (starts in the menu)\n"
+        "  prowl --headless ...           run the same game with no window, no sound, as fast as it goes\n\n"
+        "Options\n";
+    for (const OptionRow& row : optionTable()) {
+        std::string left = "  " + std::string(row.name);
+        if (!row.value.empty()) left += (row.attached ? "" : " ") + std::string(row.value);
+        left.resize(std::max(kHelpColumn, left.size() + 1), ' ');
+        std::string_view help = row.help;
+        for (std::size_t line = 0; !help.empty(); ++line) {
+            const std::size_t end = std::min(help.find('\n'), help.size());
+            text += (line == 0 ? left : std::string(kHelpColumn, ' ')) + std::string(help.substr(0, end)) + "\n";
+            help.remove_prefix(std::min(end + 1, help.size()));
+        }
+    }
+    return text;
 }
 
 std::variant<Options, std::string> parseOptions(const std::vector<std::string>& args) {
     Options o;
-    auto need = [&](std::size_t& i, const std::string& flag) -> std::optional<std::string> {
-        if (i + 1 >= args.size()) return std::nullopt;
-        (void)flag;
-        return args[++i];
-    };
     for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto missing = [&] { return a + " needs a value; see prowl --help"; };
-        if (a == "--help" || a == "-h") {
-            o.help = true;
-        } else if (a == "--headless") {
-            o.host = Options::HostKind::Headless;
-        } else if (a == "--summary") {
-            o.summary = true;
-        } else if (a == "--autopilot") {
-            o.autopilot = true;
-        } else if (a == "--memory-store") {
-            o.memoryStore = true;
-        } else if (a == "--fullscreen") {
-            o.fullscreen = true;
-        } else if (a == "--stats") {
-            o.stats = true;
-        } else if (a == "--scene") {
-            auto v = need(i, a);
-            int n = 0;
-            if (!v) return missing();
-            if (!parseNumber(*v, n) || n < 0) return "--scene takes a scene number (0 the menu, 1-12 the levels), not '" + *v + "'";
-            o.scene = n;
-        } else if (a == "--mode") {
-            auto v = need(i, a);
-            int m = 0;
-            if (!v) return missing();
-            if (!parseNumber(*v, m) || m < 0 || m > 3) return "--mode takes a lion number 0-3, not '" + *v + "'";
-            o.mode = m;
-        } else if (a == "--frames") {
-            auto v = need(i, a);
-            std::uint64_t f = 0;
-            if (!v) return missing();
-            if (!parseNumber(*v, f)) return "--frames takes a whole number of frames, not '" + *v + "'";
-            o.frames = f;
-        } else if (a == "--seconds") {
-            auto v = need(i, a);
-            std::uint64_t f = 0;
-            if (!v) return missing();
-            if (!parseSeconds(*v, f)) return "--seconds takes a number of seconds, not '" + *v + "'";
-            o.frames = f;
-        } else if (a == "--seed") {
-            auto v = need(i, a);
-            if (!v) return missing();
-            if (!parseNumber(*v, o.seed)) return "--seed takes a whole number, not '" + *v + "'";
-        } else if (a == "--size") {
-            auto v = need(i, a);
-            if (!v) return missing();
-            const auto x = v->find('x');
-            if (x == std::string::npos || !parseNumber(v->substr(0, x), o.width) || !parseNumber(v->substr(x + 1), o.height) ||
-                o.width < 64 || o.height < 64 || o.width > 8192 || o.height > 8192)
-                return "--size takes WIDTHxHEIGHT in pixels, for example 1280x720, not '" + *v + "'";
-        } else if (a == "--scene-file" || a == "--store" || a == "--log" || a == "--content" || a == "--screenshot") {
-            auto v = need(i, a);
-            if (!v || v->empty()) return missing();
-            (a == "--scene-file" ? o.sceneFile : a == "--store" ? o.storePath : a == "--log" ? o.logPath
-                                                 : a == "--content" ? o.contentDir : o.screenshot) = *v;
-        } else if (a == "--press" || a == "--stick") {
-            auto v = need(i, a);
-            if (!v) return missing();
-            const auto at = v->rfind('@');
-            ScriptedInput in;
-            if (at == std::string::npos || !parseSeconds(v->substr(at + 1), in.frame))
-                return a + " takes " + (a == "--press" ? "Class.Handler@SECONDS" : "X,Y@SECONDS") + ", not '" + *v + "'";
-            const std::string what = v->substr(0, at);
-            if (a == "--press") {
-                const auto dot = what.find('.');
-                if (dot == std::string::npos || dot == 0 || dot + 1 == what.size())
-                    return "--press takes Class.Handler@SECONDS, for example GamePlay.PauseButton@2.5, not '" + *v + "'";
-                in.className = what.substr(0, dot);
-                in.handler = what.substr(dot + 1);
-            } else {
-                const auto comma = what.find(',');
-                float x = 0, y = 0;
-                if (comma == std::string::npos || !parseNumber(what.substr(0, comma), x) ||
-                    !parseNumber(what.substr(comma + 1), y) || !std::isfinite(x) || !std::isfinite(y) || std::abs(x) > 1 ||
-                    std::abs(y) > 1)
-                    return "--stick takes X,Y@SECONDS with X and Y from -1 to 1, for example 0,1@2, not '" + *v + "'";
-                in.stick = Vec2{x, y};
-            }
-            o.inputs.push_back(std::move(in));
-        } else if (a.starts_with("--focus-loss@") || a.starts_with("--focus-gain@")) {
-            ScriptedInput in;
-            if (!parseSeconds(a.substr(a.find('@') + 1), in.frame))
-                return a.substr(0, a.find('@')) + " takes @SECONDS, for example --focus-loss@2.5, not '" + a + "'";
-            in.focus = a.starts_with("--focus-gain@");
-            o.inputs.push_back(std::move(in));
-        } else {
-            return "unknown option '" + a + "'; see prowl --help";
+        std::string name = args[i];
+        std::string value;
+        const OptionRow* row = findOption(name);
+        if (const auto at = name.find('@'); !row && at != std::string::npos) {
+            row = findOption(name.substr(0, at));
+            if (row && !row->attached) row = nullptr;
+            value = name.substr(at + 1);
+            name = name.substr(0, at);
+        }
+        if (!row) return "unknown option '" + args[i] + "'; see prowl --help";
+        if (row->attached && value.empty() && args[i].find('@') == std::string::npos)
+            return name + " takes @SECONDS, for example " + name + "@2.5";
+        if (!row->value.empty() && !row->attached) {
+            if (i + 1 >= args.size()) return name + " needs a value; see prowl --help";
+            value = args[++i];
+        }
+        if (Outcome error = row->apply(o, value)) {
+            if (error->front() != '-') return name + " takes " + std::string(row->value) + ", not " + *error;
+            return *error;
         }
     }
     if (!o.storePath.empty() && o.memoryStore) return "--store and --memory-store cannot both be given";

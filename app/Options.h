@@ -45,7 +45,9 @@ struct Options {
 
 // Options from the arguments, or a message that says what is wrong and what to do.
 std::variant<Options, std::string> parseOptions(const std::vector<std::string>& args);
-// The usage text of --help.
+// The usage text of --help: every option of the table, with its value and what it does.
 std::string usage();
+// The names of every option ("--scene", ...), in the order --help lists them.
+std::vector<std::string> optionNames();
 
 }  // namespace prowl

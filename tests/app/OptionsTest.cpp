@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "app/Options.h"
 
 using namespace prowl;
@@ -59,11 +62,27 @@ TEST(Options, MistakesSayWhatToDo) {
         {{"--focus-loss@soon"}, "--focus-loss takes @SECONDS"},
         {{"--size", "10x10"}, "--size takes WIDTHxHEIGHT"},
         {{"--store", "a", "--memory-store"}, "cannot both be given"},
+        {{"--scene", "13"}, "--scene takes a scene number"},
+        {{"--scene-file", ""}, "--scene-file takes PATH, not an empty value"},
+        {{"--screenshot", "x.jpg"}, "--screenshot writes PNG files only"},
         {{"--frobnicate"}, "unknown option '--frobnicate'; see prowl --help"},
     };
     for (const auto& c : cases) {
         auto parsed = parse(c.args);
         ASSERT_TRUE(std::holds_alternative<std::string>(parsed)) << c.args[0];
         EXPECT_NE(std::get<std::string>(parsed).find(c.message), std::string::npos) << std::get<std::string>(parsed);
+    }
+}
+
+// --help and the README's table of options are made for people: both must name every option the
+// parser takes, with the value it wants.
+TEST(Options, HelpAndReadmeListEveryOption) {
+    std::ifstream file(std::string(PROWL_SOURCE_DIR) + "/README.md");
+    std::stringstream readme;
+    readme << file.rdbuf();
+    const std::string help = usage();
+    for (const std::string& name : optionNames()) {
+        EXPECT_NE(help.find("  " + name), std::string::npos) << name << " is missing from --help";
+        EXPECT_NE(readme.str().find("| `" + name), std::string::npos) << name << " is missing from the README's table";
     }
 }
