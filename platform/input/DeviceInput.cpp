@@ -74,6 +74,7 @@ void DeviceInput::sceneLoaded(Scene& scene) {
     fingerPush_ = {0.0f, 0.0f};
     pointersOnUi_.clear();
     pushedBefore_ = false;
+    pushed_ = {};
     scene.each<KeyShortcut>([&](const KeyShortcut& shortcut) {
         for (const std::string& key : shortcut.keys)
             if (!isKnownKeyName(key))
@@ -181,9 +182,18 @@ Vec2 DeviceInput::padPush() const {
 void DeviceInput::pushStick(Scene& scene) {
     const Vec2 push = keysPush() + padPush() + fingerPush_;
     const bool pushing = push != Vec2{0.0f, 0.0f} || holding_;
-    if (pushing || pushedBefore_) {
+    if (pushing) {
         Joystick* joystick = holding_ ? hold_.joystick.get() : drivenJoystick(scene);
-        if (joystick) joystick->setStick(push);
+        if (joystick) {
+            joystick->setStick(push);
+            pushed_ = *joystick;
+        }
+    } else if (pushedBefore_) {
+        // The push ended: the joystick it went to is let go, even one switched off meanwhile (a
+        // key lifted during the pause), so it says so when it is back.
+        if (Joystick* joystick = pushed_.get()) joystick->release();
+        else if (Joystick* driven = drivenJoystick(scene)) driven->release();
+        pushed_ = {};
     }
     pushedBefore_ = pushing;
 }

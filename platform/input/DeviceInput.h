@@ -18,6 +18,8 @@
 //
 // The stick is the sum of what the devices push, kept in the unit circle. It is written only while
 // a device pushes it or on the step it stops, so the autopilot's and scripted sticks stay as set.
+// The push's end lets go of the joystick it went to even if that one is switched off by then (a key
+// lifted during the pause). What the joystick makes of its stick (events as edges) is Joystick.h's.
 
 #include <array>
 #include <map>
@@ -99,6 +101,7 @@ class DeviceInput final : public System {
     Hold hold_;
     Vec2 fingerPush_{0.0f};
     bool pushedBefore_ = false;
+    Ref<Joystick> pushed_;  // the joystick the devices pushed last, to let go when the push ends
 };
 
 }  // namespace prowl

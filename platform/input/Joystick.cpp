@@ -1,6 +1,7 @@
 #include "platform/input/Joystick.h"
 
 #include <cmath>
+#include <utility>
 
 namespace prowl {
 
@@ -18,6 +19,36 @@ Joystick::Direction Joystick::direction() const {
     return stick_.x >= 0.0f ? Direction::Right : Direction::Left;
 }
 
+Joystick::Direction Joystick::heldDirection() const {
+    const float length = glm::length(stick_);
+    if (reported_ == Direction::None) return direction();
+    if (!(length > deadZone * kReleaseFraction)) return Direction::None;
+    // Keep the reported direction while the stick is within 45 + kHysteresisDegrees of its axis.
+    Vec2 axis{0.0f};
+    switch (reported_) {
+        case Direction::Up: axis = {0.0f, 1.0f}; break;
+        case Direction::Down: axis = {0.0f, -1.0f}; break;
+        case Direction::Left: axis = {-1.0f, 0.0f}; break;
+        case Direction::Right: axis = {1.0f, 0.0f}; break;
+        case Direction::None: break;
+    }
+    const float keep = std::cos(glm::radians(45.0f + kHysteresisDegrees));
+    if (glm::dot(stick_, axis) >= keep * length) return reported_;
+    if (std::abs(stick_.y) >= std::abs(stick_.x)) return stick_.y >= 0.0f ? Direction::Up : Direction::Down;
+    return stick_.x >= 0.0f ? Direction::Right : Direction::Left;
+}
+
+const HandlerRef& Joystick::handlerOf(Direction d) const {
+    switch (d) {
+        case Direction::Up: return onUp;
+        case Direction::Down: return onDown;
+        case Direction::Left: return onLeft;
+        case Direction::Right: return onRight;
+        case Direction::None: break;
+    }
+    return onRelease;
+}
+
 void Joystick::update(Engine& engine) {
     const float dt = engine.deltaTime();
     if (SceneObject* t = target.get()) {
@@ -31,21 +62,17 @@ void Joystick::update(Engine& engine) {
             t->setPosition(t->position() + along * (stick_.y * vertical.speed * dt));
         }
     }
-    const bool isHeld = held();
-    if (isHeld) {
-        const HandlerRef* handler = nullptr;
-        switch (direction()) {
-            case Direction::Up: handler = &onUp; break;
-            case Direction::Down: handler = &onDown; break;
-            case Direction::Left: handler = &onLeft; break;
-            case Direction::Right: handler = &onRight; break;
-            case Direction::None: break;
-        }
-        if (handler && !handler->empty()) handler->invoke(engine);
-    } else if (wasHeld_ && !onRelease.empty()) {
-        onRelease.invoke(engine);
+    // While both axes are off (the bite's lock) events wait; the first update after says where
+    // the thumb is, even when it has not moved.
+    if (!horizontal.enabled && !vertical.enabled) {
+        wasLocked_ = true;
+        return;
     }
-    wasHeld_ = isHeld;
+    const bool unlocked = std::exchange(wasLocked_, false);
+    const Direction now = heldDirection();
+    if (now == reported_ && !(unlocked && now != Direction::None)) return;
+    reported_ = now;
+    if (const HandlerRef& handler = handlerOf(now); !handler.empty()) handler.invoke(engine);
 }
 
 void JoystickSystem::step(Scene& scene) {

@@ -18,6 +18,7 @@ namespace {
 struct Level : Component {
     static constexpr std::string_view kClassName = "Level";
     int pauses = 0, resumes = 0;
+    std::vector<std::string> stickEvents;  // the joystick's handlers, as they are called
     void PauseButton() {
         ++pauses;
         setPanelAlpha(scene(), "GamePlayPanel", 0.0f);
@@ -28,6 +29,9 @@ struct Level : Component {
         setPanelAlpha(scene(), "PausedPanel", 0.0f);
         setPanelAlpha(scene(), "GamePlayPanel", 1.0f);
     }
+    void Up() { stickEvents.push_back("up"); }
+    void Right() { stickEvents.push_back("right"); }
+    void Release() { stickEvents.push_back("release"); }
 };
 
 class DeviceInputTest : public ::testing::Test {
@@ -37,7 +41,10 @@ class DeviceInputTest : public ::testing::Test {
             .classes()
             .add<Level>()
             .handler("PauseButton", &Level::PauseButton)
-            .handler("ResumeButton", &Level::ResumeButton);
+            .handler("ResumeButton", &Level::ResumeButton)
+            .handler("Up", &Level::Up)
+            .handler("Right", &Level::Right)
+            .handler("Release", &Level::Release);
         level = &scene.createObject({.name = "UICamera"}).add<Level>();
         SceneObject& stickObject = scene.createObject({.name = "ETJoyStick"});
         stickWidget = &stickObject.add<Widget>();
@@ -45,6 +52,9 @@ class DeviceInputTest : public ::testing::Test {
         stickWidget->offset = {190.0f, -190.0f};
         stickWidget->size = {260.0f, 260.0f};
         joystick = &stickObject.add<Joystick>();
+        joystick->onUp = {scene.find("UICamera"), "Level", "Up"};
+        joystick->onRight = {scene.find("UICamera"), "Level", "Right"};
+        joystick->onRelease = {scene.find("UICamera"), "Level", "Release"};
         SceneObject& game = scene.createObject({.name = "GamePlayPanel"});
         game.add<Panel>();
         pauseButton = &widgetWithButton("PauseButton", {0.95f, 0.1f}, "PauseButton", &game);
@@ -126,6 +136,53 @@ TEST_F(DeviceInputTest, LosingTheFocusLetsGoOfWhatWasHeldAndPressesFocusLostOnce
     frame();
     EXPECT_EQ(level->pauses, 1) << "paused already: the pause button is hidden";
     EXPECT_EQ(level->resumes, 0) << "nothing resumes by itself";
+}
+
+TEST_F(DeviceInputTest, EveryDeviceGoesThroughTheSameEdgeRule) {
+    using Events = std::vector<std::string>;
+    const auto over = [&](int frames) {
+        level->stickEvents.clear();
+        for (int i = 0; i < frames; ++i) frame();
+        return level->stickEvents;
+    };
+    devices().keyDown("W");
+    EXPECT_EQ(over(30), Events{"up"}) << "a held key: one event";
+    devices().keyDown("D");
+    EXPECT_EQ(over(30), Events{}) << "W and D: the diagonal keeps up";
+    devices().keyUp("W");
+    EXPECT_EQ(over(30), Events{"right"});
+    devices().keyUp("D");
+    EXPECT_EQ(over(30), Events{"release"});
+
+    GamepadState pad;
+    pad.leftStick = {0.05f, 0.9f};
+    devices().setGamepad(pad);
+    EXPECT_EQ(over(30), Events{"up"}) << "a held gamepad stick";
+    devices().setGamepad({});
+    EXPECT_EQ(over(30), Events{"release"});
+
+    const UiScreen screen{{1280.0f, 720.0f}};
+    const Vec2 centre = stickWidget->rect(screen).centre();
+    devices().pointerDown(centre, 3);
+    devices().pointerMove(centre + Vec2{0.0f, -120.0f}, 3);
+    EXPECT_EQ(over(30), Events{"up"}) << "a held finger";
+    devices().pointerMove(centre + Vec2{10.0f, -125.0f}, 3);
+    EXPECT_EQ(over(30), Events{});
+    devices().pointerUp(centre + Vec2{10.0f, -125.0f}, 3);
+    EXPECT_EQ(over(30), Events{"release"});
+}
+
+TEST_F(DeviceInputTest, AKeyLiftedWhileTheJoystickIsOffLetsGoWhenItIsBack) {
+    devices().keyDown("Up");
+    frame();
+    joystick->object().setActive(false);  // the pause hides the joystick
+    devices().keyUp("Up");
+    frame();
+    EXPECT_EQ(joystick->stick(), Vec2(0.0f)) << "let go, even switched off";
+    level->stickEvents.clear();
+    joystick->object().setActive(true);
+    frame();
+    EXPECT_EQ(level->stickEvents, std::vector<std::string>{"release"});
 }
 
 TEST_F(DeviceInputTest, EscapePausesAndResumesButNeverBothAtOnce) {
