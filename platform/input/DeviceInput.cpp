@@ -48,10 +48,10 @@ void DeviceInput::pointerUp(Vec2 at, int pointer) {
 }
 
 void DeviceInput::focusLost() {
-    events_.push_back({Kind::FocusLost});
+    events_.push_back({Kind::FocusLost, {}});
 }
 void DeviceInput::focusGained() {
-    events_.push_back({Kind::FocusGained});
+    events_.push_back({Kind::FocusGained, {}});
 }
 
 void DeviceInput::setGamepad(GamepadState state) {
