@@ -78,7 +78,6 @@ bool WebHost::frame() {
         if (covered_) app_->world().devices().focusLost();
         app_->frame();
     }
-    app_->world().audio().device().update(static_cast<float>(elapsed));
     draw();
     return true;
 }

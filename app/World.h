@@ -50,8 +50,9 @@ public:
     void useLinks(std::unique_ptr<LinkOpener> links);
     // The player's keys, pointer and gamepad, as a host reports them; applied at the next frame.
     DeviceInput& devices() { return devices_; }
-    // The audio step and its device: a silent NullAudioDevice until a host puts in its own
-    // (openDefaultAudioDevice); the old device's voices stop and the sources start on the new one.
+    // The audio step with the game's one mixer (audio().mixer(): the master, effects and ambience
+    // volumes) and its device: a silent NullAudioDevice until a host puts in its own
+    // (openDefaultAudioDevice); the mixer's voices play on on the new device.
     AudioSystem& audio() { return audio_; }
     void useAudioDevice(std::unique_ptr<AudioDevice> device);
 

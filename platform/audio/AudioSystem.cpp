@@ -10,13 +10,8 @@ AudioSystem::~AudioSystem() {
     stopAll();
 }
 
-void AudioSystem::setDevice(AudioDevice& device) {
-    stopAll();
-    device_ = &device;
-}
-
 void AudioSystem::stopAll() {
-    for (const Playing& p : playing_) device_->stop(p.voice);
+    for (const Playing& p : playing_) mixer_.stop(p.voice);
     playing_.clear();
 }
 
@@ -26,10 +21,10 @@ void AudioSystem::step(Scene& scene) {
     // Sources whose objects went away this frame, or with the last scene.
     std::erase_if(playing_, [&](const Playing& p) {
         if (engine.registry().find(p.source)) return false;
-        device_->stop(p.voice);
+        mixer_.stop(p.voice);
         return true;
     });
-    device_->update(static_cast<float>(engine.clock().frameSeconds));
+    device_->update(mixer_, engine.clock().frameSeconds);
 }
 
 void AudioSystem::update(AudioSource& source, Playing* playing, Engine& engine) {
@@ -37,7 +32,7 @@ void AudioSystem::update(AudioSource& source, Playing* playing, Engine& engine) 
     if (!source.activeAndEnabled()) {
         // Switched off: silent, and a fresh start when switched on again.
         if (playing) {
-            device_->stop(playing->voice);
+            mixer_.stop(playing->voice);
             const Handle gone = playing->source;
             std::erase_if(playing_, [&](const Playing& p) { return p.source == gone; });
         }
@@ -48,26 +43,44 @@ void AudioSystem::update(AudioSource& source, Playing* playing, Engine& engine) 
         start(source, playing, engine);
     } else if (request == AudioSource::Request::Stop) {
         if (playing) {
-            device_->stop(playing->voice);
+            mixer_.stop(playing->voice);
             playing->voice = 0;
         } else {
             playing_.push_back({source.handle(), 0});
         }
     } else if (playing) {
-        device_->setGain(playing->voice, source.mute ? 0.0f : source.volume);
+        mixer_.setGain(playing->voice, source.mute ? 0.0f : source.volume);
     }
 }
 
 void AudioSystem::start(AudioSource& source, Playing* playing, Engine& engine) {
-    const SoundSpec* sound = findSound(source.sound);
-    if (!sound && unknownSounds_.insert(source.sound).second)
-        engine.log().write(source.describe() + ": no sound \"" + source.sound + "\"; it stays silent");
-    if (playing) device_->stop(playing->voice);  // first, so the new voice can take its place
-    const VoiceId voice = sound ? device_->play(*sound, source.loop, source.mute ? 0.0f : source.volume) : 0;
+    const SoundSpec* sound = soundOrSay(source.sound, source.describe(), engine);
+    if (playing) mixer_.stop(playing->voice);  // first, so the new voice can take its place
+    const VoiceId voice = sound ? mixer_.play(*sound, sound->bus, source.loop, source.mute ? 0.0f : source.volume) : 0;
+    if (voice) note(sound->id, source.describe(), engine);
     if (playing)
         playing->voice = voice;
     else
         playing_.push_back({source.handle(), voice});
+}
+
+VoiceId AudioSystem::playOnce(std::string_view id, float gain, std::string_view event, Engine& engine) {
+    const SoundSpec* sound = soundOrSay(id, event, engine);
+    const VoiceId voice = sound ? mixer_.play(*sound, sound->bus, false, gain) : 0;
+    if (voice) note(sound->id, event, engine);
+    return voice;
+}
+
+const SoundSpec* AudioSystem::soundOrSay(std::string_view id, std::string_view who, Engine& engine) {
+    const SoundSpec* sound = findSound(id);
+    if (!sound && unknownSounds_.emplace(id).second)
+        engine.log().write(std::string(who) + ": no sound \"" + std::string(id) + "\"; it stays silent");
+    return sound;
+}
+
+void AudioSystem::note(std::string_view sound, std::string_view event, const Engine& engine) {
+    if (played_.size() == kPlayLogSize) played_.pop_front();
+    played_.push_back({engine.clock().frame, std::string(sound), std::string(event)});
 }
 
 AudioSystem::Playing* AudioSystem::find(Handle source) {
@@ -78,7 +91,7 @@ AudioSystem::Playing* AudioSystem::find(Handle source) {
 
 VoiceId AudioSystem::voiceOf(const AudioSource& source) const {
     for (const Playing& p : playing_)
-        if (p.source == source.handle()) return device_->playing(p.voice) ? p.voice : 0;
+        if (p.source == source.handle()) return mixer_.playing(p.voice) ? p.voice : 0;
     return 0;
 }
 

@@ -1,17 +1,24 @@
 // The sound device through OpenAL: OpenAL Soft on the desktop, Emscripten's OpenAL (over Web
-// Audio) in the browser. Every sound is synthesised and uploaded as the device opens; each voice
-// slot is one OpenAL source, non-positional, at the listener.
+// Audio) in the browser. One streaming source plays the mixer's output: a few short buffers are
+// queued, and each one OpenAL has finished is mixed anew and queued again. The queue is kept
+// short (under a tenth of a second) so a sound follows its event closely; if the game stalls
+// longer than that and the queue runs dry, the source starts again on fresh buffers.
 
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#include <array>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "platform/audio/AudioDevice.h"
 
 namespace prowl {
 namespace {
+
+constexpr int kBufferCount = 4;
+constexpr std::size_t kBufferSamples = 512;  // 23 ms at 22050 a second
 
 class OpenAlDevice final : public AudioDevice {
   public:
@@ -31,95 +38,64 @@ class OpenAlDevice final : public AudioDevice {
         }
         auto opened = std::unique_ptr<OpenAlDevice>(new OpenAlDevice(device, context));
         if (alGetError() != AL_NO_ERROR) {
-            error = "the sound device could not take the game's sounds";
+            error = "the sound device could not take the game's sound";
             return nullptr;
         }
         return opened;
     }
 
     ~OpenAlDevice() override {
-        alDeleteSources(kVoiceSlots, sources_.data());
-        for (const Buffer& b : buffers_) alDeleteBuffers(1, &b.id);
+        alSourceStop(source_);
+        alSourcei(source_, AL_BUFFER, 0);
+        alDeleteSources(1, &source_);
+        alDeleteBuffers(kBufferCount, buffers_.data());
         alcMakeContextCurrent(nullptr);
         alcDestroyContext(context_);
         alcCloseDevice(device_);
     }
 
-    VoiceId play(const SoundSpec& sound, bool loop, float gain) override {
-        const ALuint buffer = bufferOf(sound);
-        if (!buffer) return 0;
-        for (int slot = 0; slot < kVoiceSlots; ++slot) {
-            const ALuint source = sources_[static_cast<std::size_t>(slot)];
-            if (sounding(source)) continue;
-            alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
-            alSourcei(source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
-            alSourcef(source, AL_GAIN, clampGain(gain));
-            alSourcePlay(source);
-            return voiceId(slot, ++generations_[static_cast<std::size_t>(slot)]);
+    // OpenAL keeps its own time: what it has played is what gets mixed again.
+    void update(Mixer& mixer, double) override {
+        if (!started_) {
+            for (ALuint buffer : buffers_) queue(mixer, buffer);
+            alSourcePlay(source_);
+            started_ = true;
+            return;
         }
-        return 0;
+        ALint done = 0;
+        alGetSourcei(source_, AL_BUFFERS_PROCESSED, &done);
+        for (ALint i = 0; i < done; ++i) {
+            ALuint buffer = 0;
+            alSourceUnqueueBuffers(source_, 1, &buffer);
+            queue(mixer, buffer);
+        }
+        ALint state = AL_PLAYING;
+        alGetSourcei(source_, AL_SOURCE_STATE, &state);
+        if (state != AL_PLAYING) alSourcePlay(source_);  // ran dry: play on from the fresh buffers
     }
-
-    void setGain(VoiceId voice, float gain) override {
-        if (const ALuint source = sourceOf(voice)) alSourcef(source, AL_GAIN, clampGain(gain));
-    }
-    void stop(VoiceId voice) override {
-        if (const ALuint source = sourceOf(voice)) alSourceStop(source);
-    }
-    bool playing(VoiceId voice) const override {
-        const ALuint source = sourceOf(voice);
-        return source && sounding(source);
-    }
-    // OpenAL plays on its own; nothing to count.
-    void update(float) override {}
 
   private:
-    struct Buffer {
-        const SoundSpec* sound;
-        ALuint id;
-    };
-
     OpenAlDevice(ALCdevice* device, ALCcontext* context) : device_(device), context_(context) {
-        alGenSources(kVoiceSlots, sources_.data());
-        for (ALuint source : sources_) alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
-        for (const SoundSpec& sound : gameSounds()) buffers_.push_back({&sound, upload(sound)});
+        alGenSources(1, &source_);
+        alSourcei(source_, AL_SOURCE_RELATIVE, AL_TRUE);
+        alGenBuffers(kBufferCount, buffers_.data());
     }
 
-    static ALuint upload(const SoundSpec& sound) {
-        const std::vector<float> samples = synthesize(sound, kSoundSampleRate);
-        std::vector<ALshort> pcm(samples.size());
-        for (std::size_t i = 0; i < samples.size(); ++i)
-            pcm[i] = static_cast<ALshort>(std::lround(samples[i] * 32767.0f));
-        ALuint id = 0;
-        alGenBuffers(1, &id);
-        alBufferData(id, AL_FORMAT_MONO16, pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(ALshort)),
-                     kSoundSampleRate);
-        return id;
-    }
-
-    ALuint bufferOf(const SoundSpec& sound) const {
-        for (const Buffer& b : buffers_)
-            if (b.sound == &sound || b.sound->id == sound.id) return b.id;
-        return 0;
-    }
-
-    ALuint sourceOf(VoiceId voice) const {
-        if (voice == 0) return 0;
-        const auto slot = static_cast<std::size_t>(slotOf(voice));
-        return voiceId(static_cast<int>(slot), generations_[slot]) == voice ? sources_[slot] : 0;
-    }
-
-    static bool sounding(ALuint source) {
-        ALint state = AL_STOPPED;
-        alGetSourcei(source, AL_SOURCE_STATE, &state);
-        return state == AL_PLAYING || state == AL_PAUSED;
+    void queue(Mixer& mixer, ALuint buffer) {
+        mixer.render(mixed_);
+        for (std::size_t i = 0; i < kBufferSamples; ++i)
+            pcm_[i] = static_cast<ALshort>(std::lround(mixed_[i] * 32767.0f));
+        alBufferData(buffer, AL_FORMAT_MONO16, pcm_.data(), static_cast<ALsizei>(sizeof pcm_), Mixer::kSampleRate);
+        alSourceQueueBuffers(source_, 1, &buffer);
     }
 
     ALCdevice* device_;
     ALCcontext* context_;
-    std::array<ALuint, kVoiceSlots> sources_{};
-    std::array<std::uint32_t, kVoiceSlots> generations_{};
-    std::vector<Buffer> buffers_;
+    ALuint source_ = 0;
+    std::array<ALuint, kBufferCount> buffers_{};
+    std::array<float, kBufferSamples> mixed_{};
+    std::array<ALshort, kBufferSamples> pcm_{};
+    bool started_ = false;
 };
 
 }  // namespace

@@ -283,14 +283,23 @@ void click(std::span<float> out, int rate) {
 // ---- the table ----
 
 constexpr std::array<SoundSpec, 5> kSounds{{
-    {"ambience/savanna", kAmbienceSeconds, savanna},
-    {"lion/roar", 6.0f, roar},
-    {"lion/bite", 0.35f, bite},
-    {"prey/catch", 0.45f, catchThud},
-    {"ui/click", 0.06f, click},
+    {"ambience/savanna", Bus::Ambience, kAmbienceSeconds, savanna},
+    {"lion/roar", Bus::Effects, 6.0f, roar},
+    {"lion/bite", Bus::Effects, 0.35f, bite},
+    {"prey/catch", Bus::Effects, 0.45f, catchThud},
+    {"ui/click", Bus::Effects, 0.06f, click},
 }};
 
 }  // namespace
+
+std::string_view busName(Bus bus) {
+    switch (bus) {
+        case Bus::Master: return "master";
+        case Bus::Effects: return "effects";
+        case Bus::Ambience: return "ambience";
+    }
+    return "master";
+}
 
 std::span<const SoundSpec> gameSounds() {
     return kSounds;

@@ -15,8 +15,15 @@
 
 namespace prowl {
 
+// Where a sound is mixed: every sound is on Effects or Ambience, and both are under Master.
+enum class Bus { Master, Effects, Ambience };
+inline constexpr int kBusCount = 3;
+// "master", "effects", "ambience".
+std::string_view busName(Bus bus);
+
 struct SoundSpec {
     std::string_view id;
+    Bus bus;
     float seconds;  // length of the sound
     // Writes the sound, mono, -1..1, into `out` (seconds x rate samples, zeroed).
     void (*synthesize)(std::span<float> out, int sampleRate);

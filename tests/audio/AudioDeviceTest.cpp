@@ -13,23 +13,17 @@ using namespace prowl;
 
 namespace {
 
-// Plays a looping and a one-shot sound on `device` and checks the AudioDevice contract; true
-// when it holds.
-bool keepsTheContract(AudioDevice& device) {
-    const VoiceId ambience = device.play(*findSound("ambience/savanna"), true, 0.5f);
-    const VoiceId click = device.play(*findSound("ui/click"), false, 1.0f);
-    if (!ambience || !click || ambience == click || !device.playing(ambience)) return false;
-    device.setGain(ambience, 0.0f);
-    // The click (60 ms) ends by itself: in real time on OpenAL, by the count on the null device.
-    for (int i = 0; i < 100 && device.playing(click); ++i) {
-        device.update(0.02f);
+// Plays a looping and a one-shot sound through `device` for half a second of real time; true
+// when the one-shot ended by itself and the loop went on.
+bool playsTheMixer(AudioDevice& device) {
+    Mixer mixer;
+    const VoiceId ambience = mixer.play(*findSound("ambience/savanna"), Bus::Ambience, true, 0.5f);
+    const VoiceId click = mixer.play(*findSound("ui/click"), Bus::Effects, false, 1.0f);
+    for (int i = 0; i < 25; ++i) {
+        device.update(mixer, 0.02);
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    if (device.playing(click) || !device.playing(ambience)) return false;
-    device.stop(ambience);
-    if (device.playing(ambience)) return false;
-    const VoiceId again = device.play(*findSound("ambience/savanna"), true, 0.5f);
-    return again && again != ambience && !device.playing(ambience) && device.playing(again);
+    return !mixer.playing(click) && mixer.playing(ambience) && mixer.voice(ambience)->position > 0;
 }
 
 class DefaultAudioDevice : public ::testing::Test {
@@ -43,7 +37,7 @@ TEST_F(DefaultAudioDevice, PlaysOnTheMachinesOutput) {
             ::setenv("ALSOFT_DRIVERS", "null", 1);  // OpenAL's silent output, present on every machine
             DevLog log;
             auto device = openDefaultAudioDevice(log);
-            std::exit(device && keepsTheContract(*device) ? 0 : 1);
+            std::exit(device && playsTheMixer(*device) ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }
@@ -57,7 +51,7 @@ TEST_F(DefaultAudioDevice, WithoutAnOutputPlaysSilentlyAfterSayingSoOnce) {
             auto device = openDefaultAudioDevice(log);
             const bool silent = dynamic_cast<NullAudioDevice*>(device.get()) != nullptr;
             const bool saidOnce = said.lines().size() == 1 && said.countContaining("plays silently") == 1;
-            std::exit(silent && saidOnce && keepsTheContract(*device) ? 0 : 1);
+            std::exit(silent && saidOnce && playsTheMixer(*device) ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }
