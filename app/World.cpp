@@ -67,6 +67,7 @@ World::World(IntStore& store, WorldOptions options)
     engine_.provide<IntStore>(store_);
     engine_.provide<AdService>(ads_);
     engine_.provide<LinkOpener>(*recording_);
+    engine_.provide<TextScale>(textScale_);
     registerRenderAssets(content_);
     registerAnimAssets(content_);
     engine_.setSceneSource(content_.sceneSource());

@@ -20,6 +20,7 @@
 #include "platform/services/LinkOpener.h"
 #include "platform/store/IntStore.h"
 #include "platform/ui/PositionTween.h"
+#include "platform/ui/TextScale.h"
 
 namespace prowl {
 
@@ -55,6 +56,8 @@ public:
     // (openDefaultAudioDevice); the mixer's voices play on on the new device.
     AudioSystem& audio() { return audio_; }
     void useAudioDevice(std::unique_ptr<AudioDevice> device);
+    // The size the UI draws its text at (1 to 1.5 of the labels' own), also the engine's service.
+    TextScale& textScale() { return textScale_; }
 
 private:
     class StoreCommit;
@@ -66,6 +69,7 @@ private:
     std::unique_ptr<RecordingLinkOpener> recording_;
     std::unique_ptr<LinkOpener> links_;
     DeviceInput devices_;
+    TextScale textScale_;
     JoystickSystem joysticks_;
     AiSystem ai_;
     GroundSystem ground_;

@@ -5,11 +5,13 @@
 
 #include "platform/input/Joystick.h"
 #include "platform/physics/Terrain.h"
+#include "platform/render/LabelLayout.h"
 #include "platform/ui/Minimap.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/Sprite.h"
+#include "platform/ui/TextScale.h"
 
 namespace prowl {
 namespace {
@@ -17,15 +19,12 @@ namespace {
 constexpr float kPressedScale = 0.94f;
 constexpr float kPressedShade = 0.8f;
 constexpr float kIconShare = 0.62f;     // of the widget's short side
-constexpr float kTextShare = 0.92f;     // of the box's width a label may fill before it wraps
-constexpr float kShrinkStep = 0.9f;     // text too tall for its box tries again this much smaller
-constexpr float kSmallestText = 0.6f;   // ... but no smaller than this share of its size
 constexpr float kKnobShare = 0.42f;     // of the joystick's radius
 constexpr float kGlyphOutline = 0.12f;  // of the distance range: a thin dark rim that keeps text readable
 constexpr float kGlyphOutlineAlpha = 0.55f;
 constexpr float kPreyDot = 7.0f;  // UI units
 constexpr float kPlayerArrow = 34.0f;
-constexpr float kWideWidget = 1.5f;  // width over height from which an icon moves to the left end
+constexpr float kMapCorner = 16.0f;
 const Vec3 kPreyColor{0.92f, 0.3f, 0.22f};
 const Vec3 kMapBackground{0.08f, 0.12f, 0.08f};
 const Vec3 kDarkIcon{0.15f, 0.15f, 0.15f};
@@ -58,9 +57,33 @@ const T* enabledOn(const SceneObject& object) {
     return c && c->enabled() ? c : nullptr;
 }
 
-// A wide widget, or one with text, shows its icon at its left end; others in their middle.
 bool iconAtStart(const Widget& w) {
-    return w.size.x > kWideWidget * w.size.y || enabledOn<Label>(w.object()) != nullptr;
+    return iconAtLeftEnd(w, enabledOn<Label>(w.object()) != nullptr);
+}
+
+// The middle of the map's view: `wanted` moved the least so the view (`range` each way) stays
+// over the terrain, and the map shows ground to its edges; on ground smaller than the view, its
+// middle. Near the edge the player's arrow leaves the middle of the map instead.
+Vec3 keptOverGround(Vec3 wanted, const Terrain& terrain, float range) {
+    const Vec3 a = terrain.vertex(0, 0), b = terrain.vertex(terrain.resolution(), terrain.resolution());
+    const Vec3 low = glm::min(a, b), high = glm::max(a, b);
+    Vec3 middle = wanted;
+    for (int axis : {0, 2}) {
+        if (high[axis] - low[axis] <= 2.0f * range)
+            middle[axis] = (low[axis] + high[axis]) * 0.5f;
+        else
+            middle[axis] = std::clamp(wanted[axis], low[axis] + range, high[axis] - range);
+    }
+    return middle;
+}
+
+void findCover(const SceneObject& object, const SceneObject*& cover) {
+    if (!object.activeSelf() || object.destroying()) return;
+    if (const Panel* panel = object.get<Panel>()) {
+        if (!panel->visible()) return;
+        if (panel->covers) cover = &object;
+    }
+    for (const SceneObject* child : object.children()) findCover(*child, cover);
 }
 
 }  // namespace
@@ -68,16 +91,28 @@ bool iconAtStart(const Widget& w) {
 void UiPainter::paint(const Scene& scene, const UiScreen& screen, float unitsPerPixel,
                       std::vector<UiVertex>& out) {
     scene_ = &scene;
+    const TextScale* scale = scene.engine().findService<TextScale>();
+    textScale_ = scale ? scale->factor() : 1.0f;
     screen_ = screen;
     unitsPerPixel_ = unitsPerPixel;
     out_ = &out;
+    cover_ = lastCoveringPanel(scene);
+    drawing_ = cover_ == nullptr;
     for (const auto& object : scene.objects())
         if (!object->parent()) visit(*object, 1.0f, nullptr);
     out_ = nullptr;
 }
 
+const SceneObject* UiPainter::lastCoveringPanel(const Scene& scene) {
+    const SceneObject* cover = nullptr;
+    for (const auto& object : scene.objects())
+        if (!object->parent()) findCover(*object, cover);
+    return cover;
+}
+
 void UiPainter::visit(const SceneObject& object, float alpha, const UiRect* box) {
     if (!object.activeSelf() || object.destroying()) return;
+    if (&object == cover_) drawing_ = true;
     if (const Panel* panel = object.get<Panel>()) {
         if (!panel->visible()) return;
         alpha *= std::min(panel->alpha, 1.0f);
@@ -151,16 +186,12 @@ void UiPainter::sprite(const Sprite& s, const Widget& w, float alpha, const UiRe
 
 void UiPainter::label(const Label& l, float alpha, const UiRect& box) {
     if (l.text.empty()) return;
-    const FontFace face = l.fontSize >= kBoldFromSize ? FontFace::Bold : FontFace::Regular;
-    UiRect room = box;
-    // Beside an icon the text keeps to the rest of the box.
-    if (const Widget* w = enabledOn<Widget>(l.object()); w && !w->icon.empty() && iconAtStart(*w))
-        room.min.x += box.size().y;
-    text(l.text, face, l.fontSize, {l.color, alpha}, room);
+    const PlacedLabel placed = placeLabel(atlas_, l, box, textScale_);
+    text(placed.layout, {l.color, alpha}, placed.room);
 }
 
 void UiPainter::minimap(const Minimap& map, float alpha, const UiRect& rect) {
-    roundedBox(rect, 16.0f, {kMapBackground, 0.6f * alpha});
+    roundedBox(rect, kMapCorner, {kMapBackground, 0.6f * alpha});
     const Vec2 centre = rect.centre();
     const float half = std::min(rect.size().x, rect.size().y) * 0.5f;
     const float range = map.range > 0.0f ? map.range : 1.0f;
@@ -168,9 +199,7 @@ void UiPainter::minimap(const Minimap& map, float alpha, const UiRect& rect) {
     const SceneObject* player = map.player.get();
     const Terrain* terrain = scene_->findComponent<Terrain>();
     Vec3 middle = player ? player->position() : Vec3{0.0f};
-    if (!player && terrain)
-        middle =
-            (terrain->vertex(0, 0) + terrain->vertex(terrain->resolution(), terrain->resolution())) * 0.5f;
+    if (terrain) middle = keptOverGround(middle, *terrain, range);
     // North (+z) up, east (+x) right: screen y runs the other way from z.
     auto onMap = [&](Vec3 p) { return centre + Vec2{p.x - middle.x, middle.z - p.z} * scale; };
     const UiRect inner = scaledAbout(rect, 0.94f);
@@ -178,9 +207,10 @@ void UiPainter::minimap(const Minimap& map, float alpha, const UiRect& rect) {
     if (terrain) {
         const Vec2 a = onMap(terrain->vertex(0, 0)),
                    b = onMap(terrain->vertex(terrain->resolution(), terrain->resolution()));
-        const UiRect ground = intersect({glm::min(a, b), glm::max(a, b)}, inner);
+        // The ground reaches the map's rim wherever there is ground under the view.
+        const UiRect ground = intersect({glm::min(a, b), glm::max(a, b)}, rect);
         const Vec3 tint = (terrain->def().lowColor + terrain->def().highColor) * 0.5f;
-        if (hasArea(ground)) roundedBox(ground, 6.0f, {tint, 0.85f * alpha});
+        if (hasArea(ground)) roundedBox(ground, kMapCorner, {tint, 0.85f * alpha});
     }
     for (const SceneObject* prey : scene_->findAllWithTag("Enemy")) {
         const Vec2 at = onMap(prey->position());
@@ -190,7 +220,7 @@ void UiPainter::minimap(const Minimap& map, float alpha, const UiRect& rect) {
     if (player)
         icon(UiIcon::ArrowUp, onMap(player->position()), kPlayerArrow, {1.0f, 1.0f, 1.0f, alpha},
              player->heading());
-    roundedBox(rect, 16.0f, {1.0f, 1.0f, 1.0f, 0.7f * alpha}, 3.0f);
+    roundedBox(rect, kMapCorner, {1.0f, 1.0f, 1.0f, 0.7f * alpha}, 3.0f);
 }
 
 void UiPainter::roundedBox(const UiRect& rect, float radius, Vec4 color, float ringWidth) {
@@ -228,13 +258,7 @@ void UiPainter::icon(UiIcon symbol, Vec2 centre, float size, Vec4 color, float t
     quad(corners, uvs, color, {0.0f, 0.0f, 0.0f, 0.0f}, UiShape::Icon);
 }
 
-void UiPainter::text(const std::string& text, FontFace face, float size, Vec4 color, const UiRect& box) {
-    // Text taller than its box once wrapped gets smaller until it fits, down to a floor.
-    const float width = box.size().x * kTextShare;
-    TextLayout layout = atlas_.layout(text, face, size, width);
-    for (float scale = kShrinkStep; layout.size.y > box.size().y && scale >= kSmallestText;
-         scale *= kShrinkStep)
-        layout = atlas_.layout(text, face, size * scale, width);
+void UiPainter::text(const TextLayout& layout, Vec4 color, const UiRect& box) {
     const Vec2 origin = box.centre() - layout.size * 0.5f;
     const Vec4 shape{kGlyphOutline, kGlyphOutlineAlpha, 0.0f, 0.0f};
     for (const PlacedGlyph& g : layout.glyphs) {
@@ -247,6 +271,7 @@ void UiPainter::text(const std::string& text, FontFace face, float size, Vec4 co
 
 void UiPainter::quad(const Vec2 (&corners)[4], const Vec2 (&locals)[4], Vec4 color, Vec4 shape,
                      UiShape kind) {
+    if (!drawing_) return;  // under the covering panel
     const float k = static_cast<float>(kind);
     for (int i : {0, 1, 2, 0, 2, 3}) out_->push_back({corners[i], locals[i], color, shape, k});
 }

@@ -2,15 +2,15 @@
 // Turns the scene's UI into vertices, in the order it is drawn: top-level objects in creation
 // order, each followed by its children (the order UiInput hit-tests in, so what is on top takes the
 // tap). A subtree under a panel at alpha 0, on an inactive object, or destroyed is skipped; panels'
-// alphas multiply down the hierarchy onto everything under them.
+// alphas multiply down the hierarchy onto everything under them. While a panel that covers the UI
+// (Panel::covers) is shown, nothing drawn before the last such panel is drawn.
 //
 // What each object shows, from its components:
 //   Widget    a rounded box of its colour at its opacity (none at opacity 0), and its icon;
 //             pressed (its Button is held down) it shrinks a little and darkens
 //   Sprite    a bar over the widget's box filled from the left by its fill amount
-//   Label     its text centred in the widget's box (or the nearest box above it), wrapped to its
-//             width and made smaller (to 60%) while too tall for it; kBoldFromSize units and more
-//             is bold
+//   Label     its text centred in the widget's box (or the nearest box above it), beside its icon,
+//             at the player's TextScale, wrapped and sized to fit as LabelLayout.h lays it out
 //   Joystick  (with a Widget) its base and the knob moved by the stick
 //   Minimap   the corner map: the terrain, the prey (objects tagged "Enemy") as dots and the
 //             player as an arrow, north (+z) up; in its Widget's box, or the top right corner
@@ -39,11 +39,11 @@ class UiPainter {
     // Appends the UI of `scene` on `screen` to `out`; `unitsPerPixel` sizes the edges' smoothing.
     void paint(const Scene& scene, const UiScreen& screen, float unitsPerPixel, std::vector<UiVertex>& out);
 
-    static constexpr float kBoldFromSize = 30.0f;
     static constexpr float kMinimapSize = 220.0f;  // UI units, when its object has no Widget
     static constexpr float kMinimapMargin = 20.0f;
 
   private:
+    static const SceneObject* lastCoveringPanel(const Scene& scene);
     void visit(const SceneObject& object, float alpha, const UiRect* box);
     void widget(const Widget& widget, float alpha, const UiRect& rect);
     void joystick(const Joystick& joystick, const Widget& widget, float alpha, const UiRect& rect);
@@ -55,7 +55,7 @@ class UiPainter {
     void roundedBox(const UiRect& rect, float radius, Vec4 color, float ringWidth = 0.0f);
     void disc(Vec2 centre, float radius, Vec4 color, float ringWidth = 0.0f);
     void icon(UiIcon icon, Vec2 centre, float size, Vec4 color, float turnDegrees = 0.0f);
-    void text(const std::string& text, FontFace face, float size, Vec4 color, const UiRect& box);
+    void text(const TextLayout& layout, Vec4 color, const UiRect& box);
     void quad(const Vec2 (&corners)[4], const Vec2 (&locals)[4], Vec4 color, Vec4 shape, UiShape kind);
 
     void warnOnce(const std::string& line);
@@ -64,6 +64,9 @@ class UiPainter {
     DevLog& log_;
     const Scene* scene_ = nullptr;
     UiScreen screen_;
+    float textScale_ = 1.0f;
+    const SceneObject* cover_ = nullptr;  // the shown covering panel drawn last, if any
+    bool drawing_ = true;                 // false until the walk reaches cover_
     float unitsPerPixel_ = 1.0f;
     std::vector<UiVertex>* out_ = nullptr;
     std::unordered_set<std::string> warned_;

@@ -13,6 +13,9 @@ class Panel : public Component {
 public:
     static constexpr std::string_view kClassName = "Panel";
     float alpha = 1.0f;
+    // A screen over the game (pause, the end screens): while it is shown, the UI drawn before it
+    // is neither drawn nor tapped, so a banner under it never shows through its translucent card.
+    bool covers = false;
     // Hidden panels (alpha 0) take no taps.
     bool visible() const { return alpha > 0.0f; }
 };

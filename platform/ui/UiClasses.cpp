@@ -12,7 +12,7 @@
 namespace prowl {
 
 void registerUiClasses(ClassRegistry& classes) {
-    classes.add<Panel>().field("alpha", &Panel::alpha);
+    classes.add<Panel>().field("alpha", &Panel::alpha).field("covers", &Panel::covers);
     classes.add<Label>()
         .field("text", &Label::text)
         .field("color", &Label::color)

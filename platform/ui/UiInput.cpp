@@ -17,7 +17,10 @@ bool takesTaps(const Widget& widget) {
 // Depth first, parents before their children: the last hit found is the one drawn on top.
 void findTopmost(const SceneObject& object, Vec2 point, const UiScreen& screen, Widget*& hit) {
     if (!object.activeSelf() || object.destroying()) return;
-    if (const Panel* panel = object.get<Panel>(); panel && !panel->visible()) return;
+    if (const Panel* panel = object.get<Panel>()) {
+        if (!panel->visible()) return;
+        if (panel->covers) hit = nullptr;  // what lies under a covering screen is out of reach
+    }
     Widget* widget = object.get<Widget>();
     if (widget && widget->enabled() && takesTaps(*widget) && widget->rect(screen).contains(point))
         hit = widget;

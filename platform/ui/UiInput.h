@@ -4,7 +4,8 @@
 // its children in order) among the widgets that are drawn and take taps. Drawn means on an active
 // object, enabled, and under no panel at alpha 0; taking taps means carrying an enabled Button or
 // having blocksTaps set. A button found there is clicked; a widget without one swallows the tap, so
-// a lock drawn over a level button keeps that button closed, and nothing on a hidden panel is hit.
+// a lock drawn over a level button keeps that button closed, and nothing on a hidden panel is hit,
+// nor anything drawn before a shown panel that covers the UI under it (Panel::covers).
 //
 // The window host, the web host and the tests call these with the pointer in UI units. Handlers run
 // at once; what they ask of the engine (a scene load) happens at its usual point of the frame.

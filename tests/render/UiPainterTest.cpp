@@ -14,6 +14,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/Sprite.h"
+#include "platform/ui/TextScale.h"
 
 using namespace prowl;
 
@@ -197,4 +198,63 @@ TEST_F(UiPainterTest, TheMinimapShowsTheTerrainThePreyAndThePlayer) {
         << "north is up";
     map.setActive(false);
     EXPECT_TRUE(paint().empty());
+}
+
+TEST_F(UiPainterTest, AShownCoveringScreenHidesTheUiDrawnBeforeIt) {
+    widget("HintBanner", {640, 170}, {1000, 90});
+    SceneObject& paused = scene.createObject({.name = "PausedPanel"});
+    Panel& panel = paused.add<Panel>();
+    panel.covers = true;
+    widget("Card", {640, 360}, {700, 560}, &paused);
+    widget("Later", {100, 600}, {100, 100});
+    auto quads = only(paint(), UiShape::RoundedBox);
+    ASSERT_EQ(quads.size(), 2u) << "the card and what comes after it";
+    EXPECT_LT(glm::distance(quads[0].centre, Vec2(640, 360)), 1e-3f);
+    panel.alpha = 0.0f;
+    EXPECT_EQ(only(paint(), UiShape::RoundedBox).size(), 2u) << "hidden, it hides nothing";
+}
+
+TEST_F(UiPainterTest, LabelsAreDrawnAtThePlayersTextScale) {
+    if (atlas.empty()) GTEST_SKIP() << "no DejaVu font on this machine";
+    widget("Menu", {640, 360}, {600, 120}).object().add<Label>().text = "M";
+    const auto glyphHeight = [&] {
+        std::vector<UiVertex> vertices;
+        painter.paint(scene, screen, 1.0f, vertices);
+        float low = 1e9f, high = -1e9f;
+        for (const UiVertex& v : vertices)
+            if (static_cast<UiShape>(static_cast<int>(v.kind)) == UiShape::Glyph) {
+                low = std::min(low, v.position.y);
+                high = std::max(high, v.position.y);
+            }
+        return high - low;
+    };
+    const float atOne = glyphHeight();
+    TextScale scale;
+    engine.provide<TextScale>(scale);
+    scale.set(1.5f);
+    EXPECT_NEAR(glyphHeight(), 1.5f * atOne, 0.01f * atOne);
+    scale.set(9.0f);
+    EXPECT_NEAR(glyphHeight(), 1.5f * atOne, 0.01f * atOne) << "the scale stops at 150%";
+}
+
+TEST_F(UiPainterTest, TheMinimapKeepsItsViewOverTheGround) {
+    // The ground spans -100..100; at the corner the view (60 each way) stops at the edge.
+    scene.createObject({.name = "Ground"}).add<Terrain>(TerrainDef{.size = 200.0f, .resolution = 8});
+    SceneObject& lion = scene.createObject({.name = "Lion", .tag = "Player", .position = {95, 0, -95}});
+    Minimap& minimap = scene.createObject({.name = "MAPSystem"}).add<Minimap>();
+    minimap.player = lion;
+    minimap.range = 60.0f;
+    const auto quads = paint();
+    const Vec2 centre{1280.0f - UiPainter::kMinimapMargin - UiPainter::kMinimapSize / 2,
+                      UiPainter::kMinimapMargin + UiPainter::kMinimapSize / 2};
+    const auto boxes = only(quads, UiShape::RoundedBox);
+    ASSERT_EQ(boxes.size(), 3u);  // background, ground, border
+    EXPECT_LT(glm::distance(boxes[1].centre, centre), 1e-3f) << "ground under the whole map";
+    EXPECT_FLOAT_EQ(boxes[1].shape.x, UiPainter::kMinimapSize / 2);
+    EXPECT_FLOAT_EQ(boxes[1].shape.y, UiPainter::kMinimapSize / 2);
+    const auto arrows = only(quads, UiShape::Icon);
+    ASSERT_EQ(arrows.size(), 1u);
+    const float perMetre = UiPainter::kMinimapSize / 2 / 60.0f;
+    EXPECT_NEAR(arrows[0].centre.x, centre.x + 55.0f * perMetre, 1e-2f) << "the player moves off the middle";
+    EXPECT_NEAR(arrows[0].centre.y, centre.y + 55.0f * perMetre, 1e-2f);
 }

@@ -142,6 +142,29 @@ TEST_F(UiInputTest, TheTopmostWidgetUnderTheFingerTakesTheTap) {
          },
          {},
          true},
+        {"a button drawn before a shown screen that covers the UI",
+         [](UiInputTest& t) {
+             t.button("Below");
+             t.panel("Paused", 1.0f).get<Panel>()->covers = true;
+         },
+         {},
+         false},
+        {"a covering screen's own button",
+         [](UiInputTest& t) {
+             t.button("Below");
+             SceneObject& paused = t.panel("Paused", 1.0f);
+             paused.get<Panel>()->covers = true;
+             t.button("Resume", &paused);
+         },
+         {"Resume"},
+         true},
+        {"a button before a hidden covering screen",
+         [](UiInputTest& t) {
+             t.button("Below");
+             t.panel("Paused", 0.0f).get<Panel>()->covers = true;
+         },
+         {"Below"},
+         true},
         {"a tap beside every widget",
          [](UiInputTest& t) {
              t.button("Aside").get<Widget>()->offset = {400, 0};
