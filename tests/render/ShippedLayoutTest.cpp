@@ -1,0 +1,145 @@
+// The shipped screens as a player sees them, on a phone, a monitor and a tall phone's full
+// resolution, at each text size: every label fits inside its widget (never drawn smaller than at
+// 100%), no two buttons on screen at once overlap, and every button is at least 9 mm across on a
+// 6-inch phone of that shape.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/World.h"
+#include "game/GameClasses.h"
+#include "game/frontend/SmoothFollowLionCam.h"
+#include "platform/render/LabelLayout.h"
+#include "platform/store/MemoryStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TextScale.h"
+#include "platform/ui/UiInput.h"
+#include "tests/support/ScreenStates.h"
+
+namespace prowl {
+namespace {
+
+constexpr int kSceneCount = 13;
+constexpr float kTextSizes[] = {1.0f, 1.25f, 1.5f};
+constexpr float kPhoneDiagonalMm = 6.0f * 25.4f;
+constexpr float kSmallestButtonMm = 9.0f;
+
+// The least side, in UI units, of a button 9 mm across on a 6-inch screen of these pixels.
+float smallestButtonUnits(test_support::ScreenSize s) {
+    const float shortSideMm = kPhoneDiagonalMm * std::min(s.width, s.height) / std::hypot(s.width, s.height);
+    return kSmallestButtonMm / shortSideMm * kUiShortSide;
+}
+
+// The box a label is drawn in: its own Widget's, or the nearest one above it.
+const Widget* boxOf(const Label& label) {
+    for (const SceneObject* o = &label.object(); o; o = o->parent())
+        if (const Widget* w = o->get<Widget>(); w && w->enabled()) return w;
+    return nullptr;
+}
+
+// A button is on screen when a tap at its middle reaches it; one hidden under another screen's card
+// is not.
+bool onScreen(const Button& b, const Scene& scene, const UiScreen& screen) {
+    const Widget* w = b.object().get<Widget>();
+    return b.activeAndEnabled() && w && UiInput::topmostAt(scene, w->rect(screen).centre(), screen) == w;
+}
+
+bool overlap(const UiRect& a, const UiRect& b) {
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+class ShippedLayout : public ::testing::TestWithParam<int> {
+  protected:
+    void SetUp() override {
+        if (atlas.empty()) GTEST_SKIP() << "no DejaVu font on this machine (fonts-dejavu-core)";
+        game::resetGameStatics();
+        world = std::make_unique<World>(store);
+        Engine& engine = world->engine();
+        ASSERT_TRUE(engine.loadSceneNow(GetParam())) << engine.loadError();
+        engine.runFrames(60);  // the start steps have set the texts; slid-in buttons are at rest
+    }
+
+    // Every label at every text size, as the scene's texts stand now.
+    void checkLabels(std::set<std::string>& faults) {
+        Scene& scene = world->engine().scene();
+        for (float textSize : kTextSizes) {
+            scene.each<Label>([&](Label& label) {
+                const Widget* box = boxOf(label);
+                if (label.text.empty() || !box) return;
+                const PlacedLabel placed = placeLabel(atlas, label, box->rect(UiScreen{}), textSize);
+                std::ostringstream at;
+                at << label.object().path() << " \"" << label.text << "\" at " << textSize * 100 << "%: ";
+                if (!placed.fits)
+                    faults.insert(at.str() + "runs out of its widget");
+                else if (placed.fontSize < label.fontSize)
+                    faults.insert(at.str() + "only fits smaller than at 100%");
+            });
+        }
+    }
+
+    MemoryStore store;
+    std::unique_ptr<World> world;
+    GlyphAtlas atlas{FontFiles{}, log};
+    DevLog log;
+};
+
+std::string joined(const std::set<std::string>& lines) {
+    std::string out;
+    for (const std::string& line : lines) out += "\n  " + line;
+    return out;
+}
+
+TEST_P(ShippedLayout, EveryLabelFitsItsWidgetAtEveryTextSize) {
+    std::set<std::string> faults;
+    checkLabels(faults);
+    // The showroom's name and speed change with each lion.
+    Scene& scene = world->engine().scene();
+    if (auto* showroom = scene.findComponent<game::SmoothFollowLionCam>())
+        for (std::size_t lion = 1; lion < showroom->SelectLion.size(); ++lion) {
+            showroom->RightArrow();
+            checkLabels(faults);
+        }
+    EXPECT_TRUE(faults.empty()) << scene.name() << ":" << joined(faults);
+}
+
+TEST_P(ShippedLayout, ButtonsAreFingertipSizedAndNeverOverlap) {
+    Scene& scene = world->engine().scene();
+    std::set<std::string> faults;
+    for (const test_support::ScreenSize size : test_support::kShippedScreens) {
+        const UiScreen screen = UiScreen::ofPixels(size.width, size.height);
+        const float smallest = smallestButtonUnits(size);
+        std::ostringstream on;
+        on << " on " << size.width << " x " << size.height;
+        test_support::forEveryScreenState(scene, [&] {
+            std::vector<const Button*> shown;
+            scene.each<Button>([&](Button& b) {
+                if (onScreen(b, scene, screen)) shown.push_back(&b);
+            });
+            for (std::size_t i = 0; i < shown.size(); ++i) {
+                const UiRect a = shown[i]->object().get<Widget>()->rect(screen);
+                if (std::min(a.size().x, a.size().y) < smallest)
+                    faults.insert(shown[i]->object().path() + " is under 9 mm" + on.str());
+                for (std::size_t k = i + 1; k < shown.size(); ++k)
+                    if (overlap(a, shown[k]->object().get<Widget>()->rect(screen)))
+                        faults.insert(shown[i]->object().path() + " overlaps " + shown[k]->object().path() +
+                                      on.str());
+            }
+        });
+    }
+    EXPECT_TRUE(faults.empty()) << scene.name() << ":" << joined(faults);
+}
+
+std::string sceneName(const ::testing::TestParamInfo<int>& info) {
+    return "Scene" + std::to_string(info.param);
+}
+INSTANTIATE_TEST_SUITE_P(AllScenes, ShippedLayout, ::testing::Range(0, kSceneCount), sceneName);
+
+}  // namespace
+}  // namespace prowl
