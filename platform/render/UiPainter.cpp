@@ -86,6 +86,14 @@ void findCover(const SceneObject& object, const SceneObject*& cover) {
     for (const SceneObject* child : object.children()) findCover(*child, cover);
 }
 
+// The shown covering panel drawn last, or nullptr.
+const SceneObject* lastCoveringPanel(const Scene& scene) {
+    const SceneObject* cover = nullptr;
+    for (const auto& object : scene.objects())
+        if (!object->parent()) findCover(*object, cover);
+    return cover;
+}
+
 }  // namespace
 
 void UiPainter::paint(const Scene& scene, const UiScreen& screen, float unitsPerPixel,
@@ -101,13 +109,6 @@ void UiPainter::paint(const Scene& scene, const UiScreen& screen, float unitsPer
     for (const auto& object : scene.objects())
         if (!object->parent()) visit(*object, 1.0f, nullptr);
     out_ = nullptr;
-}
-
-const SceneObject* UiPainter::lastCoveringPanel(const Scene& scene) {
-    const SceneObject* cover = nullptr;
-    for (const auto& object : scene.objects())
-        if (!object->parent()) findCover(*object, cover);
-    return cover;
 }
 
 void UiPainter::visit(const SceneObject& object, float alpha, const UiRect* box) {

@@ -43,7 +43,6 @@ class UiPainter {
     static constexpr float kMinimapMargin = 20.0f;
 
   private:
-    static const SceneObject* lastCoveringPanel(const Scene& scene);
     void visit(const SceneObject& object, float alpha, const UiRect* box);
     void widget(const Widget& widget, float alpha, const UiRect& rect);
     void joystick(const Joystick& joystick, const Widget& widget, float alpha, const UiRect& rect);
