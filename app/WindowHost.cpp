@@ -13,6 +13,7 @@
 #include "platform/render/DriverAllocations.h"
 #include "platform/render/EglContext.h"
 #include "platform/render/FrameBuilder.h"
+#include "platform/render/GameIcon.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/Screenshot.h"
 #include "platform/services/LinkOpener.h"
@@ -81,6 +82,17 @@ constexpr PadButton kPadButtons[] = {
     {GLFW_GAMEPAD_BUTTON_DPAD_RIGHT, "Right"},
 };
 
+// The game's icon at the sizes title bars and task bars pick from. Wayland takes no icon from a
+// program (its menu entry gives it) and GLFW says so in the log; nothing else changes.
+void showGameIcon(GLFWwindow* window) {
+    constexpr int kSides[] = {16, 32, 48, 64, 128};
+    std::vector<std::vector<std::uint8_t>> pixels;
+    std::vector<GLFWimage> images;
+    for (int side : kSides) pixels.push_back(drawGameIcon(side));
+    for (std::size_t i = 0; i < pixels.size(); ++i) images.push_back({kSides[i], kSides[i], pixels[i].data()});
+    glfwSetWindowIcon(window, static_cast<int>(images.size()), images.data());
+}
+
 WindowHost& hostOf(GLFWwindow* window) {
     return *static_cast<WindowHost*>(glfwGetWindowUserPointer(window));
 }
@@ -148,6 +160,7 @@ bool WindowHost::openWindow(std::string& error) {
         exitCode_ = 2;
         return false;
     }
+    showGameIcon(window_);
     windowedWidth_ = o.width;
     windowedHeight_ = o.height;
     glfwGetWindowPos(window_, &windowedX_, &windowedY_);
