@@ -1,6 +1,6 @@
 #include "app/App.h"
 
-#include <iostream>
+#include <cstdio>
 #include <set>
 
 #include "app/PlayerStore.h"
@@ -11,6 +11,10 @@
 
 namespace prowl {
 namespace {
+
+void toStandardError(std::string_view line) {
+    std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+}
 
 // The first component of class `className` that is enabled on an active object.
 Component* findActiveByClass(Scene& scene, std::string_view className) {
@@ -26,7 +30,7 @@ Component* findActiveByClass(Scene& scene, std::string_view className) {
 class FirstSightWriter {
 public:
     void operator()(std::string_view line) {
-        if (seen_.size() < kLimit && seen_.emplace(line).second) std::cerr << line << '\n';
+        if (seen_.size() < kLimit && seen_.emplace(line).second) toStandardError(line);
     }
 
 private:
@@ -50,11 +54,12 @@ App::App(const Options& options) : options_(options) {
 
     DevLog& log = world_->engine().log();
     if (options.logPath == "-") {
-        log.addWriter([](std::string_view line) { std::cerr << line << '\n'; });
+        log.addWriter(toStandardError);
     } else if (!options.logPath.empty()) {
-        logFile_.open(options.logPath, std::ios::app);
-        if (logFile_) log.addWriter([this](std::string_view line) { logFile_ << line << '\n'; });
-        else std::cerr << "prowl: cannot write the log file " << options.logPath << "; going on without it\n";
+        if (logFile_.open(options.logPath))
+            log.addWriter([this](std::string_view line) { logFile_.writeLine(line); });
+        else
+            std::fprintf(stderr, "prowl: cannot write the log file %s; going on without it\n", options.logPath.c_str());
     } else if (options.host == Options::HostKind::Window) {
         log.addWriter(FirstSightWriter());
     }

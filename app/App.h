@@ -4,7 +4,6 @@
 // frame of 1/60 s and draw in between as often as the screen refreshes.
 
 #include <cstdint>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <variant>
@@ -15,6 +14,7 @@
 #include "app/Autopilot.h"
 #include "app/Options.h"
 #include "app/World.h"
+#include "platform/engine/TextFile.h"
 
 namespace prowl {
 
@@ -48,7 +48,7 @@ private:
     std::vector<std::string> earlyLines_;
     std::unique_ptr<IntStore> store_;
     std::unique_ptr<World> world_;
-    std::ofstream logFile_;
+    AppendedFile logFile_;
     std::unique_ptr<Autopilot> autopilot_;  // with --autopilot
     std::size_t nextInput_ = 0;
     std::uint64_t framesRun_ = 0;

@@ -1,6 +1,6 @@
 #include "app/HeadlessHost.h"
 
-#include <iostream>
+#include <cstdio>
 
 #include <nlohmann/json.hpp>
 
@@ -19,7 +19,10 @@ bool HeadlessHost::frame() {
 }
 
 void HeadlessHost::shutdown() {
-    if (app_->options().summary) std::cout << app_->summary().dump() << std::endl;
+    if (app_->options().summary) {
+        std::puts(app_->summary().dump().c_str());
+        std::fflush(stdout);
+    }
 }
 
 }  // namespace prowl

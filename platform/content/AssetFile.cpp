@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <sstream>
+#include <cstdio>
 
 namespace prowl {
 
@@ -12,9 +12,9 @@ namespace {
 
 // A number as a person writes it: 0.1, not 0.10000000149011612.
 std::string shown(double d) {
-    std::ostringstream out;
-    out << d;
-    return out.str();
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", d);
+    return text;
 }
 
 }  // namespace

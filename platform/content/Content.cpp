@@ -1,10 +1,10 @@
 #include "platform/content/Content.h"
 
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/engine/TextFile.h"
 
 namespace prowl {
 
@@ -401,11 +401,9 @@ std::shared_ptr<Asset> Content::asset(std::string_view kind, std::string_view id
 const json& Content::readJson(const std::string& relativePath) {
     if (auto it = files_.find(relativePath); it != files_.end()) return *it->second;
     const std::filesystem::path path = std::filesystem::path(relativePath).is_absolute() ? std::filesystem::path(relativePath) : root_ / relativePath;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw ContentError(path.string() + ": cannot open the file");
-    std::stringstream read;
-    read << in.rdbuf();
-    const std::string text = read.str();  // not view(): the web build's C++ library lacks it
+    const std::optional<std::string> read = readWholeFile(path);
+    if (!read) throw ContentError(path.string() + ": cannot open the file");
+    const std::string& text = *read;
     std::unique_ptr<nlohmann::json> parsed;
     try {
         if (nestsDeeperThan(text, kMaxJsonDepth))

@@ -1,11 +1,11 @@
 #include "platform/render/GlyphAtlas.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb/stb_truetype.h>
+
+#include "platform/engine/TextFile.h"
 
 namespace prowl {
 namespace {
@@ -14,8 +14,8 @@ constexpr char32_t kReplacement = 0xFFFD;
 constexpr char32_t kMissingGlyph = U'?';
 
 std::vector<unsigned char> readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string bytes = readWholeFile(path).value_or(std::string());
+    return {bytes.begin(), bytes.end()};
 }
 
 }  // namespace
