@@ -17,6 +17,15 @@ target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE ${prowl
 add_library(glm::glm INTERFACE IMPORTED)
 target_include_directories(glm::glm SYSTEM INTERFACE ${prowl_web_include})
 
-# A MissingReference ends one call into game code; the browser build has to catch it too.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# A MissingReference ends one call into game code; the browser build has to catch it too. With
+# WebAssembly's own exceptions a call that may throw costs nothing until it does, where the
+# JavaScript kind routes every such call through JavaScript (a third of the code, and slower).
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)
+
+# Optimised for size: the download is what a player on a phone waits for, and the game's frame
+# spends its time in the GPU, not in the WebAssembly.
+set(CMAKE_C_FLAGS_RELEASE "-Oz -DNDEBUG")
+set(CMAKE_CXX_FLAGS_RELEASE "-Oz -DNDEBUG")
+add_compile_options(-flto)
+add_link_options(-flto)
