@@ -122,7 +122,7 @@ bool WindowHost::init(App& app, std::string& error) {
     reportingHost = this;
     if (o.screenshot.empty()) {
         DevLog& log = app.engine().log();
-        app.world().useLinks(std::make_unique<DesktopLinkOpener>(log));
+        app.world().useLinks(std::make_unique<DesktopLinkOpener>(log, app.world().content().root() / "pages"));
         app.world().useAudioDevice(openDefaultAudioDevice(log));
     }
     if (!app.start(error)) return false;

@@ -4,8 +4,8 @@ set(StoreApplicationId "com.prowl.lionhunt" CACHE STRING "Application id of the 
 set(StorePublisherName "Prowl+Games" CACHE STRING "Publisher name for the store search (spaces as +)")
 set(PromotedApplicationId "com.prowl.wildrun" CACHE STRING "Application id promoted by the menu's icon")
 set(SocialPageLink "https://twitter.com/prowlgame" CACHE STRING "The maker's social-media page")
-set(DialogPrivacyPolicyLink "https://prowl.example.org/privacy/ads" CACHE STRING "Privacy page of the consent dialog")
-set(PanelPrivacyPolicyLink "https://prowl.example.org/privacy" CACHE STRING "Privacy page of the consent panel")
+set(DialogPrivacyPolicyLink "page:privacy-ads.html" CACHE STRING "Privacy page of the consent dialog (page:NAME is content/pages/NAME)")
+set(PanelPrivacyPolicyLink "page:privacy.html" CACHE STRING "Privacy page of the consent panel (page:NAME is content/pages/NAME)")
 set(InterstitialAdUnitId "3f2a9c1d7b8e4f60a5c2d9e1b7f3a8c4" CACHE STRING "Ad unit of the level-start interstitial (32 lowercase hex)")
 
 if(NOT InterstitialAdUnitId MATCHES "^[0-9a-f]+$")

@@ -4,7 +4,20 @@
 
 namespace prowl {
 
+std::string_view gamePageOf(std::string_view url) {
+    constexpr std::string_view kPage = "page:";
+    constexpr std::string_view kHtml = ".html";
+    if (!url.starts_with(kPage)) return {};
+    const std::string_view name = url.substr(kPage.size());
+    if (name.size() <= kHtml.size() || !name.ends_with(kHtml)) return {};
+    // A plain file name: no folder, no dots but the extension's, so it never leaves the pages.
+    for (char c : name.substr(0, name.size() - kHtml.size()))
+        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-')) return {};
+    return name;
+}
+
 bool isOpenableLink(std::string_view url) {
+    if (url.starts_with("page:")) return !gamePageOf(url).empty();
     static constexpr std::array<std::string_view, 4> kSchemes = {"https://", "http://", "market://",
                                                                  "mailto:"};
     bool known = false;

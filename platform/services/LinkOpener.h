@@ -3,6 +3,7 @@
 // Every opener hands on only links of a known scheme without spaces or control characters; the
 // check is made once, here, so the desktop, the browser and the recording opener refuse alike.
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,8 +13,13 @@
 namespace prowl {
 
 // Whether `url` is one the game may hand on: a known scheme (https, http, market, mailto) and no
-// spaces or control characters.
+// spaces or control characters, or one of the game's own pages.
 bool isOpenableLink(std::string_view url);
+
+// The file name of a page shipped with the game ("page:privacy.html" is "privacy.html"; the
+// pages are content/pages/*.html), or empty when `url` is not one: only lower-case letters,
+// digits and dashes before ".html", so it names a file of that folder and nothing else.
+std::string_view gamePageOf(std::string_view url);
 
 // "market://details?id=X" as the store's web address; other links unchanged.
 std::string webAddressOf(std::string_view url);
@@ -52,12 +58,12 @@ class RecordingLinkOpener final : public LinkOpener {
 };
 
 // Starts the desktop's opener (xdg-open, or `program`) with an argument vector, never a shell.
-// Store links ("market://") become the store's web page. Each opener started is reaped when it
-// ends, so none is left behind as a zombie process.
+// Store links ("market://") become the store's web page, the game's own pages their file in
+// `pages`. Each opener started is reaped when it ends, so none is left behind as a zombie process.
 class DesktopLinkOpener final : public LinkOpener {
   public:
-    explicit DesktopLinkOpener(DevLog& log, std::string program = "xdg-open")
-        : log_(log), program_(std::move(program)) {}
+    DesktopLinkOpener(DevLog& log, std::filesystem::path pages, std::string program = "xdg-open")
+        : log_(log), pages_(std::move(pages)), program_(std::move(program)) {}
 
   protected:
     bool handOn(std::string_view url) override;
@@ -65,6 +71,7 @@ class DesktopLinkOpener final : public LinkOpener {
 
   private:
     DevLog& log_;
+    std::filesystem::path pages_;
     std::string program_;
 };
 

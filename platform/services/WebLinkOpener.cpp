@@ -21,7 +21,9 @@ void WebLinkOpener::refused(std::string_view url) {
 }
 
 bool WebLinkOpener::handOn(std::string_view url) {
-    const std::string address = webAddressOf(url);
+    // The game's own pages sit beside the game's page, where a relative address finds them.
+    const std::string_view page = gamePageOf(url);
+    const std::string address = page.empty() ? webAddressOf(url) : std::string(page);
     if (!prowl_open_tab(address.c_str())) {
         log_.write("the browser blocked the new tab for " + address);
         return false;

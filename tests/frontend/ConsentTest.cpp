@@ -7,8 +7,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <optional>
 
+#include "app/World.h"
+#include "platform/services/LinkOpener.h"
 #include "platform/store/FileStore.h"
 #include "tests/frontend/MenuFixture.h"
 #include "tests/store/TempFolder.h"
@@ -221,4 +224,13 @@ TEST_F(ConsentTest, PanelAcceptSurvivesTheGameEndingRightAfterThePress) {
     MenuWorld next(store);
     next.startMenu();
     EXPECT_EQ(panelAlphas(next.scene()), kMainMenuShown);
+}
+
+TEST(ConsentPages, BothPrivacyPagesShipWithTheGame) {
+    for (const char* link : {settings::kDialogPrivacyPolicyLink, settings::kPanelPrivacyPolicyLink}) {
+        const std::string_view page = gamePageOf(link);
+        if (page.empty()) continue;  // a build that points them at a web site
+        EXPECT_TRUE(std::filesystem::is_regular_file(WorldOptions::defaultContentRoot() / "pages" / page)) << link;
+    }
+    EXPECT_STRNE(settings::kDialogPrivacyPolicyLink, settings::kPanelPrivacyPolicyLink) << "two pages, each its own";
 }

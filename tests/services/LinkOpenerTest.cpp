@@ -78,6 +78,14 @@ TEST(Links, OnlyKnownSchemesWithoutSpacesOrControlsMayLeave) {
         {"https://prowl.example.org/a b", false},
         {"https://prowl.example.org/\n--x", false},
         {"", false},
+        {"page:privacy.html", true},
+        {"page:privacy-ads.html", true},
+        {"page:../../etc/passwd.html", false},
+        {"page:/etc/passwd.html", false},
+        {"page:privacy", false},
+        {"page:.html", false},
+        {"page:Privacy.html", false},
+        {"page:privacy.html.sh", false},
     };
     for (const Case& c : cases) EXPECT_EQ(isOpenableLink(c.url), c.openable) << c.url;
 }
@@ -99,7 +107,7 @@ TEST(Links, TheRecordingOpenerRefusesWhatTheDesktopWould) {
 }
 
 TEST_F(FakeOpener, TheAddressIsOneArgumentThatNoShellReads) {
-    DesktopLinkOpener links(log_, program_);
+    DesktopLinkOpener links(log_, folder_ / "pages", program_);
     const std::string url = "https://prowl.example.org/$(touch${IFS}pwned);rm`x`|y&z";
     ASSERT_TRUE(links.open(url));
     ASSERT_TRUE(eventually([&] { return ran(); }));
@@ -109,16 +117,24 @@ TEST_F(FakeOpener, TheAddressIsOneArgumentThatNoShellReads) {
 }
 
 TEST_F(FakeOpener, StoreLinksOpenTheStoresWebPage) {
-    DesktopLinkOpener links(log_, program_);
+    DesktopLinkOpener links(log_, folder_ / "pages", program_);
     ASSERT_TRUE(links.open("market://details?id=com.prowl.lionhunt"));
     ASSERT_TRUE(eventually([&] { return ran(); }));
     EXPECT_EQ(output(), "1\nhttps://play.google.com/store/apps/details?id=com.prowl.lionhunt\n");
     EXPECT_TRUE(eventually(noChildLeft));
 }
 
+TEST_F(FakeOpener, TheGamesOwnPagesOpenAsTheirFile) {
+    DesktopLinkOpener links(log_, folder_ / "pages", program_);
+    ASSERT_TRUE(links.open("page:privacy.html"));
+    ASSERT_TRUE(eventually([&] { return ran(); }));
+    EXPECT_EQ(output(), "1\n" + (folder_ / "pages/privacy.html").string() + "\n");
+    EXPECT_TRUE(eventually(noChildLeft));
+}
+
 TEST_F(FakeOpener, ARefusedLinkStartsNothingAndSaysWhy) {
     LogCapture lines(log_);
-    DesktopLinkOpener links(log_, program_);
+    DesktopLinkOpener links(log_, folder_ / "pages", program_);
     EXPECT_FALSE(links.open("file:///etc/passwd"));
     EXPECT_TRUE(noChildLeft());
     EXPECT_FALSE(ran());
@@ -127,7 +143,7 @@ TEST_F(FakeOpener, ARefusedLinkStartsNothingAndSaysWhy) {
 
 TEST_F(FakeOpener, AMissingOpenerIsReportedNotClaimed) {
     LogCapture lines(log_);
-    DesktopLinkOpener links(log_, (folder_ / "no-such-opener").string());
+    DesktopLinkOpener links(log_, folder_ / "pages", (folder_ / "no-such-opener").string());
     EXPECT_FALSE(links.open("https://prowl.example.org"));
     EXPECT_EQ(lines.countContaining("could not start"), 1u);
     EXPECT_TRUE(eventually(noChildLeft));
