@@ -89,7 +89,8 @@
       canvas,
       arguments: gameArguments(),
       wasmBinary: wasm,
-      getPreloadedPackage: (name) => (name.endsWith(build.data.name) ? data : null),
+      // The game has one package, prowl.data, whose file here has a hashed name: hand it over.
+      getPreloadedPackage: () => data,
       print: (line) => console.log(line),
       printErr: (line) => console.warn(line),
       onAbort: (what) => showProblem(`Prowl stopped: ${what}. Reloading the page starts it again.`),

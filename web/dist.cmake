@@ -1,17 +1,51 @@
 # Puts the page together in DIST: the page's own files from WEB, the game from GAME (prowl.js,
-# prowl.wasm, prowl.data), build.json (the files and their sizes, for the loading bar) and sw.js
-# (the offline store, named after this build). Run by the web_page target:
-#   cmake -DWEB=web -DGAME=build/web/app -DDIST=build/web/dist -P web/dist.cmake
+# prowl.wasm, prowl.data), the game's own pages from PAGES (the privacy pages), build.json (the
+# files, their sizes and this build's name, for the loading bar) and sw.js (the offline store,
+# named after this build). Run by the web_page target:
+#   cmake -DWEB=web -DGAME=build/web/app -DPAGES=content/pages -DDIST=build/web/dist -P web/dist.cmake
+#
+# Every file but the entry points carries the start of its SHA-256 in its name (prowl.3f2a9c1d7b8e.wasm),
+# so a server can let browsers keep it for good: a new build is new names. The entry points
+# (index.html, sw.js, build.json, the manifest, the game's pages) keep their names and are checked
+# on every visit.
 
-set(page_files index.html boot.js manifest.webmanifest icon.svg)
+set(hashed_page_files boot.js icon.svg)
 set(game_files prowl.js prowl.wasm prowl.data)
+set(entry_files index.html manifest.webmanifest)
 
+file(REMOVE_RECURSE ${DIST})
 file(MAKE_DIRECTORY ${DIST})
+
+# Copies FILE into DIST under its hashed name and sets OUT_NAME to that name.
+function(copy_hashed file out_name)
+  file(SHA256 ${file} hash)
+  string(SUBSTRING ${hash} 0 12 hash)
+  get_filename_component(stem ${file} NAME_WLE)
+  get_filename_component(ext ${file} LAST_EXT)
+  set(name ${stem}.${hash}${ext})
+  file(COPY_FILE ${file} ${DIST}/${name})
+  set(${out_name} ${name} PARENT_SCOPE)
+endfunction()
+
+set(offline_files "./" build.json manifest.webmanifest)
 set(fingerprint "")
-foreach(name ${page_files})
-  file(COPY_FILE ${WEB}/${name} ${DIST}/${name} ONLY_IF_DIFFERENT)
+
+# The game opens its own pages ("page:privacy.html") beside the game's page.
+file(GLOB game_pages RELATIVE ${PAGES} ${PAGES}/*.html)
+list(SORT game_pages)
+foreach(name ${game_pages})
+  file(COPY_FILE ${PAGES}/${name} ${DIST}/${name})
   file(SHA256 ${DIST}/${name} hash)
   string(APPEND fingerprint ${hash})
+  list(APPEND offline_files ${name})
+endforeach()
+
+foreach(name ${hashed_page_files})
+  copy_hashed(${WEB}/${name} hashed)
+  string(MAKE_C_IDENTIFIER ${name} key)
+  set(page_${key} ${hashed})
+  list(APPEND offline_files ${hashed})
+  string(APPEND fingerprint ${hashed})
 endforeach()
 
 set(build_json "")
@@ -19,20 +53,29 @@ foreach(name ${game_files})
   if(NOT EXISTS ${GAME}/${name})
     message(FATAL_ERROR "${GAME}/${name} is missing: build the prowl target first")
   endif()
-  file(COPY_FILE ${GAME}/${name} ${DIST}/${name} ONLY_IF_DIFFERENT)
-  file(SIZE ${DIST}/${name} size)
-  file(SHA256 ${DIST}/${name} hash)
-  string(APPEND fingerprint ${hash})
+  copy_hashed(${GAME}/${name} hashed)
+  file(SIZE ${DIST}/${hashed} size)
   get_filename_component(kind ${name} LAST_EXT)
   string(SUBSTRING ${kind} 1 -1 kind)
-  string(APPEND build_json "  \"${kind}\": { \"name\": \"${name}\", \"size\": ${size} },\n")
+  string(APPEND build_json "  \"${kind}\": { \"name\": \"${hashed}\", \"size\": ${size} },\n")
+  list(APPEND offline_files ${hashed})
+  string(APPEND fingerprint ${hashed})
+endforeach()
+
+# The entry points name the hashed files; the build's name follows from all of them.
+foreach(name ${entry_files})
+  file(READ ${WEB}/${name} text)
+  string(REPLACE "boot.js" "${page_boot_js}" text "${text}")
+  string(REPLACE "icon.svg" "${page_icon_svg}" text "${text}")
+  file(WRITE ${DIST}/${name} "${text}")
+  file(SHA256 ${DIST}/${name} hash)
+  string(APPEND fingerprint ${hash})
 endforeach()
 
 string(SHA256 build "${fingerprint}")
 string(SUBSTRING ${build} 0 16 build)
 file(WRITE ${DIST}/build.json "{\n${build_json}  \"build\": \"${build}\"\n}\n")
 
-set(offline_files "./" build.json ${page_files} ${game_files})
 list(TRANSFORM offline_files PREPEND "\"")
 list(TRANSFORM offline_files APPEND "\"")
 list(JOIN offline_files ", " PROWL_FILES)

@@ -25,7 +25,8 @@ export const kChromiumFlags = [
 
 export const launchBrowser = () => chromium.launch({ executablePath: need('PROWL_CHROMIUM'), args: kChromiumFlags });
 
-export const serveGame = () => serve(need('PROWL_WEB_DIST'));
+// The page served from build/web/dist; `onResponse` hears of every file sent (web/serve.mjs).
+export const serveGame = (onResponse) => serve(need('PROWL_WEB_DIST'), 0, { onResponse });
 
 // A fresh phone: its own storage (a first visit), touch, no mouse.
 export const newPhone = (browser) => browser.newContext({ viewport: kPhone, hasTouch: true, isMobile: true });

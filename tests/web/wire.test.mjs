@@ -1,0 +1,54 @@
+// What crosses the network: a first visit fetches every file once, in its smallest accepted form,
+// and a repeat visit fetches nothing it already has. The server's own log says what it sent.
+
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+
+import { launchBrowser, newPhone, openGame, serveGame, waitForState } from './harness.mjs';
+
+let site, browser, sent;
+
+before(async () => {
+  sent = [];
+  site = await serveGame((response) => sent.push(response));
+  browser = await launchBrowser();
+});
+
+after(async () => {
+  await browser?.close();
+  await site?.close();
+});
+
+// Waits until the service worker has stored this build's every file for offline play.
+const waitUntilStored = (page) => page.waitForFunction(async () => {
+  const build = await (await fetch('build.json')).json();
+  const cache = await caches.open(`prowl-${build.build}`);
+  return (await cache.keys()).length >= 8;
+}, null, { timeout: 30000, polling: 200 });
+
+test('a first visit fetches each file once, compressed, and a repeat visit fetches none again', async () => {
+  const phone = await newPhone(browser);
+  try {
+    const page = await openGame(phone, site.url);
+    await waitForState(page, 'the first frame', (s) => s.frames > 0);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await waitUntilStored(page);
+
+    const bodies = sent.filter((r) => r.status === 200).map((r) => (r.path === '/' ? '/index.html' : r.path));
+    const twice = bodies.filter((path, i) => bodies.indexOf(path) !== i);
+    assert.deepEqual(twice, [], `fetched more than once on a first visit: ${twice}`);
+    for (const r of sent.filter((r) => /\.(wasm|data|js)$/.test(r.path)))
+      assert.equal(r.headers['Content-Encoding'], 'br', `${r.path} crossed the wire uncompressed`);
+    for (const r of sent.filter((r) => /\.[0-9a-f]{12}\./.test(r.path)))
+      assert.match(r.headers['Cache-Control'], /immutable/, `${r.path} is not kept by the browser`);
+    assert.equal(sent.find((r) => r.path === '/').headers['Cache-Control'], 'no-cache', 'the page is checked each visit');
+
+    sent.length = 0;
+    const again = await openGame(phone, site.url);
+    await waitForState(again, 'the first frame of a repeat visit', (s) => s.frames > 0);
+    const refetched = sent.filter((r) => r.status === 200 && /\.[0-9a-f]{12}\./.test(r.path)).map((r) => r.path);
+    assert.deepEqual(refetched, [], 'a repeat visit fetches no file of the game again');
+  } finally {
+    await phone.close();
+  }
+});
