@@ -30,6 +30,23 @@ private:
     IntStore& store_;
 };
 
+// The player's mix, from the settings on every frame, so a change is heard at once: the sound
+// switch silences everything, then the master, effects and ambience volumes.
+class World::SoundSettings final : public System {
+public:
+    SoundSettings(const PlayerSettings& settings, Mixer& mixer) : settings_(settings), mixer_(mixer) {}
+    void step(Scene&) override {
+        const float master = settings_.on(Setting::Sound) ? settings_.fraction(Setting::MasterVolume) : 0.0f;
+        mixer_.setVolume(Bus::Master, master);
+        mixer_.setVolume(Bus::Effects, settings_.fraction(Setting::EffectsVolume));
+        mixer_.setVolume(Bus::Ambience, settings_.fraction(Setting::AmbienceVolume));
+    }
+
+private:
+    const PlayerSettings& settings_;
+    Mixer& mixer_;
+};
+
 std::filesystem::path WorldOptions::defaultContentRoot() {
     if (const char* env = std::getenv("PROWL_CONTENT"); env && *env) return env;
     // An installed game keeps its content in share/prowl/ beside bin/, wherever the prefix is, so
@@ -47,11 +64,13 @@ World::World(IntStore& store, WorldOptions options)
     : engine_({.frameSeconds = options.frameSeconds, .seed = options.seed}),
       content_(engine_, options.contentRoot),
       store_(store),
+      settings_(store, engine_.log()),
       ads_(engine_.log()),
       recording_(std::make_unique<RecordingLinkOpener>()),
       audioDevice_(std::make_unique<NullAudioDevice>()),
       audio_(*audioDevice_),
-      storeCommit_(std::make_unique<StoreCommit>(store)) {
+      storeCommit_(std::make_unique<StoreCommit>(store)),
+      soundSettings_(std::make_unique<SoundSettings>(settings_, audio_.mixer())) {
     ClassRegistry& classes = engine_.classes();
     registerUiClasses(classes);
     registerAnimClasses(classes);
@@ -65,6 +84,7 @@ World::World(IntStore& store, WorldOptions options)
     game::registerGameClasses(classes);
 
     engine_.provide<IntStore>(store_);
+    engine_.provide<PlayerSettings>(settings_);
     engine_.provide<AdService>(ads_);
     engine_.provide<LinkOpener>(*recording_);
     engine_.provide<TextScale>(textScale_);
@@ -81,6 +101,7 @@ World::World(IntStore& store, WorldOptions options)
     engine_.addSystem(Phase::Contacts, contacts_);
     engine_.addSystem(Phase::Animate, tweens_);
     engine_.addSystem(Phase::Animate, animation_);
+    engine_.addSystem(Phase::EndOfFrame, *soundSettings_);
     engine_.addSystem(Phase::EndOfFrame, audio_);
     engine_.addSystem(Phase::EndOfFrame, *storeCommit_);
 }

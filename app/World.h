@@ -19,6 +19,7 @@
 #include "platform/services/AdService.h"
 #include "platform/services/LinkOpener.h"
 #include "platform/store/IntStore.h"
+#include "platform/store/PlayerSettings.h"
 #include "platform/ui/PositionTween.h"
 #include "platform/ui/TextScale.h"
 
@@ -44,6 +45,8 @@ public:
     Engine& engine() { return engine_; }
     Content& content() { return content_; }
     IntStore& store() { return store_; }
+    // The player's settings, kept in the store.
+    PlayerSettings& settings() { return settings_; }
     LocalAdService& ads() { return ads_; }
     // The outside-link service; recording by default, a host may put in the desktop's opener.
     LinkOpener& links() { return engine_.service<LinkOpener>(); }
@@ -61,10 +64,12 @@ public:
 
 private:
     class StoreCommit;
+    class SoundSettings;
 
     Engine engine_;
     Content content_;
     IntStore& store_;
+    PlayerSettings settings_;
     LocalAdService ads_;
     std::unique_ptr<RecordingLinkOpener> recording_;
     std::unique_ptr<LinkOpener> links_;
@@ -79,6 +84,7 @@ private:
     std::unique_ptr<AudioDevice> audioDevice_;
     AudioSystem audio_;
     std::unique_ptr<StoreCommit> storeCommit_;
+    std::unique_ptr<SoundSettings> soundSettings_;
 };
 
 }  // namespace prowl

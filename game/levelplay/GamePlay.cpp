@@ -16,6 +16,7 @@
 #include "platform/services/AdService.h"
 #include "platform/services/LinkOpener.h"
 #include "platform/store/IntStore.h"
+#include "platform/store/PlayerSettings.h"
 #include "platform/ui/Panel.h"
 
 namespace prowl::game {
@@ -87,6 +88,7 @@ void GamePlay::onStart() {
     engine().setTimeScale(1.0f);
     Dianimationplayonce = 1;
     MAPSystemOBJ->setActive(true);
+    restoreLevelSound();
     applySkin(shared::selectLiontexture);
     ShowHintPanel = true;
     setPanelAlpha(scene(), kInPlayPanel, 1.0f);
@@ -175,7 +177,7 @@ void GamePlay::endCameraRotation() {
 }
 
 void GamePlay::showFailedScreen() {
-    SoundOff();
+    muteLevelSound();
     engine().setTimeScale(0.0f);
     setScreens(0.0f, 0.0f, 1.0f, 0.0f);
     MAPSystemOBJ->setActive(false);
@@ -184,7 +186,7 @@ void GamePlay::showFailedScreen() {
 
 // The last level has no success screen: its content offers its own way on.
 void GamePlay::showSuccessScreen(float successPanelAlpha) {
-    SoundOff();
+    muteLevelSound();
     engine().setTimeScale(0.0f);
     setScreens(0.0f, 0.0f, 0.0f, successPanelAlpha);
     orbitCamera().setEnabled(false);
@@ -223,7 +225,7 @@ AudioSource& GamePlay::uiCameraAudio() const {
 
 void GamePlay::PauseButton() {
     engine().setTimeScale(0.0f);
-    SoundOff();
+    muteLevelSound();
     ETJoyStick->setActive(false);
     setScreens(0.0f, 1.0f, 0.0f, 0.0f);
     MAPSystemOBJ->setActive(false);
@@ -231,17 +233,35 @@ void GamePlay::PauseButton() {
 
 void GamePlay::ResumeButton() {
     engine().setTimeScale(1.0f);
-    SoundOn();
+    restoreLevelSound();
     ETJoyStick->setActive(true);
     setScreens(1.0f, 0.0f, 0.0f, 0.0f);
     MAPSystemOBJ->setActive(true);
 }
 
 void GamePlay::SoundOff() {
-    uiCameraAudio().mute = true;
+    switchSound(false);
 }
 void GamePlay::SoundOn() {
-    uiCameraAudio().mute = false;
+    switchSound(true);
+}
+
+void GamePlay::switchSound(bool on) {
+    engine().service<PlayerSettings>().set(Setting::Sound, on ? 1 : 0);
+    restoreLevelSound();
+}
+
+void GamePlay::muteLevelSound() {
+    uiCameraAudio().mute = true;
+}
+
+void GamePlay::restoreLevelSound() {
+    const PlayerSettings* settings = engine().findService<PlayerSettings>();
+    const bool on = !settings || settings->on(Setting::Sound);
+    // The switch's buttons are optional: without them the sound still follows the setting.
+    if (SoundOffButton) SoundOffButton->setActive(on);
+    if (SoundOnButton) SoundOnButton->setActive(!on);
+    uiCameraAudio().mute = !on;
 }
 
 void GamePlay::RestartButton() {

@@ -58,6 +58,10 @@ class GamePlay : public PreyCounter {
     bool ShowHintPanel = false;     // set while the hint panel is shown
     Ref<Label> HintLabel;           // the level's hint text
     Ref<SceneObject> MAPSystemOBJ;  // the minimap, on while the level is played
+    // The sound switch: one place on the screen, two buttons of which one shows. SoundOffButton
+    // shows while the sound is on (a tap calls SoundOff), SoundOnButton while it is off.
+    Ref<SceneObject> SoundOffButton;
+    Ref<SceneObject> SoundOnButton;
 
     void onStart() override;
     void onFrame() override;
@@ -69,7 +73,9 @@ class GamePlay : public PreyCounter {
     // Stops game time and shows the pause screen; ResumeButton undoes it.
     void PauseButton();
     void ResumeButton();
-    // Mute and unmute the UI camera object's audio source (not stored).
+    // The player's sound switch: stored (the setting OptSound), so it holds across levels,
+    // restarts and starts of the game; it mutes or unmutes the UI camera object's audio source and
+    // shows the other button. Pausing and the end screens mute that source without touching it.
     void SoundOff();
     void SoundOn();
     // Reload this level with game time running.
@@ -90,6 +96,10 @@ class GamePlay : public PreyCounter {
 
     void applySkin(int mode);
     void showCounter();
+    // The level's sound as the switch has it, or muted while paused and after the end.
+    void switchSound(bool on);
+    void muteLevelSound();
+    void restoreLevelSound();
     void setScreens(float inPlay, float paused, float failed, float success);
     CAMRotateArroundLion& orbitCamera() const;
     CamFollowLion& followCamera() const;

@@ -22,6 +22,8 @@ void registerLevelplayClasses(ClassRegistry& classes) {
         .field("ShowHintPanel", &GamePlay::ShowHintPanel)
         .field("HintLabel", &GamePlay::HintLabel)
         .field("MAPSystemOBJ", &GamePlay::MAPSystemOBJ)
+        .field("SoundOffButton", &GamePlay::SoundOffButton)
+        .field("SoundOnButton", &GamePlay::SoundOnButton)
         .handler("EnemyDeadDecrement", &GamePlay::EnemyDeadDecrement)
         .handler("CamerarotateFunction", &GamePlay::CamerarotateFunction)
         .handler("PauseButton", &GamePlay::PauseButton)

@@ -142,6 +142,10 @@ FileStore::~FileStore() {
     }
 }
 
+std::optional<int> FileStore::find(std::string_view key) const {
+    return values_.find(key);
+}
+
 int FileStore::get(std::string_view key) const {
     return values_.get(key);
 }

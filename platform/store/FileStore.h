@@ -31,6 +31,7 @@ class FileStore : public IntStore {
 
     // The value under `key`, or 0.
     int get(std::string_view key) const override;
+    std::optional<int> find(std::string_view key) const override;
     // Stores `value` in memory; it reaches the file at the next endOfFrame or flush.
     void set(std::string_view key, int value) override;
     // Writes now unless the file already holds every value; retries a write that failed.

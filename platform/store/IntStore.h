@@ -3,6 +3,7 @@
 // FileStore keeps them in a file on native builds, MemoryStore keeps them for tests and headless
 // runs; every backend keeps the same promises, written on each function below.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -16,6 +17,8 @@ class IntStore {
 
     // The value stored under `key`, or 0 when there is none (or the key is invalid).
     virtual int get(std::string_view key) const = 0;
+    // The value stored under `key`, or nullopt when there is none (a setting then reads as its default).
+    virtual std::optional<int> find(std::string_view key) const = 0;
     // Stores `value` under `key` for every later get of this run; an invalid key is logged once and ignored.
     virtual void set(std::string_view key, int value) = 0;
     // Writes every value to persistent storage now; returns once the write is done or has failed.

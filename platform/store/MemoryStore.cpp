@@ -26,6 +26,12 @@ std::string quoted(std::string_view key) {
 
 MemoryStore::MemoryStore(DevLog& log) : log_(&log) {}
 
+std::optional<int> MemoryStore::find(std::string_view key) const {
+    if (!accept(key)) return std::nullopt;
+    const auto it = values_.find(key);
+    return it == values_.end() ? std::nullopt : std::optional<int>(it->second);
+}
+
 int MemoryStore::get(std::string_view key) const {
     if (!accept(key)) return 0;
     const auto it = values_.find(key);

@@ -23,6 +23,7 @@ class MemoryStore : public IntStore {
 
     // The value under `key`, or 0.
     int get(std::string_view key) const override;
+    std::optional<int> find(std::string_view key) const override;
     // Stores `value`; setting the value a key already has is not a change.
     void set(std::string_view key, int value) override;
     // Nothing to write: memory is all there is.

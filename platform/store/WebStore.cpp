@@ -30,6 +30,10 @@ WebStore::~WebStore() {
     }
 }
 
+std::optional<int> WebStore::find(std::string_view key) const {
+    return values_.find(key);
+}
+
 int WebStore::get(std::string_view key) const {
     return values_.get(key);
 }

@@ -49,6 +49,7 @@ class WebStore : public IntStore {
 
     // The value under `key`, or 0.
     int get(std::string_view key) const override;
+    std::optional<int> find(std::string_view key) const override;
     // Stores `value` in memory; it reaches the browser at the next endOfFrame or flush.
     void set(std::string_view key, int value) override;
     // Writes every value the browser does not hold yet; retries a write that was refused.

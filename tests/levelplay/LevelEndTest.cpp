@@ -63,17 +63,32 @@ TEST_F(LevelEndTest, PauseAndResumeStopAndRestartTheLevel) {
     EXPECT_FALSE(level->joystick->vertical.enabled);
 }
 
-TEST_F(LevelEndTest, ResumeUnmutesASoundSwitchedOff) {
+TEST_F(LevelEndTest, TheSoundSwitchIsStoredAndHoldsThroughPauseRestartAndTheNextLevel) {
     open(2);
+    SceneObject& offButton = level->scene.createObject({.name = "SoundOffButton"});
+    SceneObject& onButton = level->scene.createObject({.name = "SoundOnButton"});
+    gamePlay().SoundOffButton = offButton;
+    gamePlay().SoundOnButton = onButton;
     engine().runFrame();
+    EXPECT_FALSE(level->muted());
+    EXPECT_TRUE(offButton.activeSelf() && !onButton.activeSelf()) << "sound on: the switch offers SoundOff";
+
     press(gamePlay(), "SoundOff");
     EXPECT_TRUE(level->muted());
-    press(gamePlay(), "SoundOn");
-    EXPECT_FALSE(level->muted());
-    press(gamePlay(), "SoundOff");
+    EXPECT_TRUE(!offButton.activeSelf() && onButton.activeSelf()) << "one button, showing the state";
+    EXPECT_EQ(store.find("OptSound"), 0);
     press(gamePlay(), "PauseButton");
     press(gamePlay(), "ResumeButton");
+    EXPECT_TRUE(level->muted()) << "resuming keeps the player's switch";
+
+    press(gamePlay(), "RestartButton");
+    engine().runFrame();
+    EXPECT_TRUE(level->muted()) << "a restart starts silent";
+    press(gamePlay(), "SoundOn");
     EXPECT_FALSE(level->muted());
+    press(gamePlay(), "PauseButton");
+    EXPECT_TRUE(level->muted()) << "the pause still silences the level";
+    EXPECT_EQ(store.find("OptSound"), 1) << "the pause's silence is not the player's choice";
 }
 
 TEST_F(LevelEndTest, APauseDuringALossDelaysTheFailedScreen) {
@@ -218,7 +233,7 @@ TEST_F(LevelEndTest, RateOpensTheStorePageAndChangesNothingElse) {
     EXPECT_EQ(level->screens(), kPaused);
 }
 
-TEST_F(LevelEndTest, TheSoundHandlersNeedTheUiCameraObjectsAudioSource) {
+TEST_F(LevelEndTest, TheSoundSwitchNeedsTheUiCameraObjectsAudioSource) {
     open(2);
     engine().runFrame();
     LogCapture log(engine().log());

@@ -1,0 +1,66 @@
+// The level's one sound switch on the real content: it shows the state, and the player's choice
+// holds in the next level, the next start of the game and the menu.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "game/shared/SceneNames.h"
+#include "platform/audio/Mixer.h"
+#include "platform/audio/AudioSource.h"
+#include "tests/e2e/GameRun.h"
+
+namespace prowl {
+namespace {
+
+using test::GameRun;
+
+bool levelMuted(GameRun& run) {
+    return run.scene().find(game::UiCameraObjectName)->get<AudioSource>()->mute;
+}
+
+// Whether the mixer's master bus, which every sound goes through, is silent while voices play on.
+bool everythingSilent(GameRun& run) {
+    const Mixer& mixer = run.world().audio().mixer();
+    return mixer.playingCount() > 0 && mixer.volume(Bus::Master) == 0.0f;
+}
+
+TEST(SoundSwitch, OneButtonShowsTheStateAndTheChoiceOutlivesTheRun) {
+    const auto folder = std::filesystem::temp_directory_path() / ("prowl-sound-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    const std::string store = (folder / "store.txt").string();
+    {
+        GameRun run({"--scene", "1", "--store", store});
+        EXPECT_FALSE(levelMuted(run));
+        EXPECT_FALSE(run.tap("GamePlay.SoundOn")) << "sound on: only the switch that turns it off shows";
+        ASSERT_TRUE(run.tap("GamePlay.SoundOff"));
+        EXPECT_TRUE(levelMuted(run));
+        EXPECT_FALSE(run.tap("GamePlay.SoundOff")) << "the same place now offers SoundOn";
+        EXPECT_TRUE(everythingSilent(run));
+    }
+    {
+        GameRun run({"--scene", "4", "--store", store});
+        EXPECT_TRUE(levelMuted(run)) << "another level, another start of the game: still off";
+        EXPECT_TRUE(everythingSilent(run));
+        ASSERT_TRUE(run.tap("GamePlay.PauseButton"));
+        ASSERT_TRUE(run.tap("GamePlay.ResumeButton"));
+        EXPECT_TRUE(levelMuted(run)) << "resuming keeps it off";
+    }
+    {
+        GameRun run({"--scene", "0", "--store", store});
+        run.run(0.5);
+        EXPECT_TRUE(everythingSilent(run)) << "the menu is silent too";
+    }
+    {
+        GameRun run({"--scene", "1", "--store", store});
+        ASSERT_TRUE(run.tap("GamePlay.SoundOn"));
+        EXPECT_FALSE(levelMuted(run));
+        EXPECT_FALSE(everythingSilent(run));
+    }
+    std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace prowl
