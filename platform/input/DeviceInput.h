@@ -70,7 +70,7 @@ class DeviceInput final : public System {
     enum class Kind { KeyDown, KeyUp, PointerDown, PointerMove, PointerUp, FocusLost, FocusGained };
     struct Event {
         Kind kind;
-        std::string key;
+        std::string key = {};
         Vec2 at{0.0f};
         int pointer = 0;
     };
