@@ -305,6 +305,18 @@ public:
         child_ = std::make_unique<JsonField>(b_, v_.at(i), path_ + "[" + std::to_string(i) + "]", localRoot_);
         return *child_;
     }
+    std::vector<std::string> memberNames() override {
+        if (!v_.is_object()) fail(std::string("expected an object, found ") + typeName(v_));
+        std::vector<std::string> names;
+        for (const auto& [key, value] : v_.items()) names.push_back(key);
+        return names;
+    }
+    FieldSource& member(std::string_view name) override {
+        const std::string key(name);
+        if (!v_.is_object() || !v_.contains(key)) fail("expected a member \"" + key + "\"");
+        child_ = std::make_unique<JsonField>(b_, v_.at(key), path_ + "." + key, localRoot_);
+        return *child_;
+    }
     [[noreturn]] void fail(const std::string& message) override { b_.fail(path_, message); }
 
 private:

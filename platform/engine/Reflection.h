@@ -36,6 +36,10 @@ public:
     virtual HandlerRef readHandler() = 0;
     virtual std::size_t arraySize() = 0;
     virtual FieldSource& element(std::size_t i) = 0;
+    // The names of an object value's members, for a value made of named parts.
+    virtual std::vector<std::string> memberNames() = 0;
+    // One member of an object value; the reference lasts until the next element or member call.
+    virtual FieldSource& member(std::string_view name) = 0;
     [[noreturn]] virtual void fail(const std::string& message) = 0;
 };
 

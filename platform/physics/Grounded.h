@@ -2,9 +2,14 @@
 // Walking on the terrain. An object with an enabled Grounded component stands on the scene's
 // terrain: every frame, after the joystick and the AI have moved it and before contacts are
 // found, the ground system puts its origin `offset` above the ground under it and keeps it at
-// least `edgeMargin` inside the terrain's edge. With no active Terrain in the scene nothing moves.
+// least `edgeMargin` inside the terrain's edge. A step from walkable ground onto ground nothing
+// walks on (deep water, a cliff: Terrain::walkable) is taken back, keeping whatever part of it
+// along x or z stays walkable, so a lion running into a lake slides along its shore. An object on
+// ground that is not walkable (put there by content) walks off it freely. With no active Terrain
+// in the scene nothing moves.
 // Content: {"class": "Grounded", "offset": 0, "edgeMargin": 1}.
 
+#include <optional>
 #include <string_view>
 
 #include "platform/engine/Engine.h"
@@ -16,6 +21,11 @@ public:
     static constexpr std::string_view kClassName = "Grounded";
     float offset = 0.0f;      // height of the object's origin above the ground, world units
     float edgeMargin = 1.0f;  // how far inside the terrain's edge it stays, world units
+
+private:
+    friend class GroundSystem;
+    // Where the ground system last put the object, once it has.
+    std::optional<Vec3> lastStand_;
 };
 
 // Puts every grounded object of the scene on the first active terrain (frame order step 4,

@@ -50,6 +50,13 @@ float smooth(float t) {
     return t * t * (3.0f - 2.0f * t);
 }
 
+float distanceToSegment(Vec2 p, Vec2 a, Vec2 b) {
+    const Vec2 ab = b - a;
+    const float lengthSquared = glm::dot(ab, ab);
+    const float t = lengthSquared > 0.0f ? std::clamp(glm::dot(p - a, ab) / lengthSquared, 0.0f, 1.0f) : 0.0f;
+    return glm::distance(p, a + t * ab);
+}
+
 // Value noise in 0..1 with one lattice point per unit.
 float valueNoise(std::int32_t seed, float x, float z) {
     const float fx = std::floor(x);
@@ -75,6 +82,9 @@ void Terrain::setDef(TerrainDef def) {
         setHillsAmplitude(def_.hillsAmplitude);
         setHillsScale(def_.hillsScale);
         setFlatAreas(def_.flatAreas);
+        setLandforms(def_.landforms);
+        if (def_.waterLevel) setWaterLevel(*def_.waterLevel);
+        setShoreRise(def_.shoreRise);
     } catch (...) {
         def_ = std::move(previous);  // a rejected definition changes nothing
         throw;
@@ -126,7 +136,42 @@ void Terrain::setFlatAreas(const std::vector<Vec3>& areas) {
     stale_ = true;
 }
 
+void Terrain::setLandforms(const std::vector<Landform>& landforms) {
+    for (const Landform& l : landforms) {
+        checkedFinite(l.from.x, "landforms from");
+        checkedFinite(l.from.y, "landforms from");
+        checkedFinite(l.to.x, "landforms to");
+        checkedFinite(l.to.y, "landforms to");
+        if (!std::isfinite(l.radius) || l.radius < 0.0f) reject("landforms radius", "a finite number of 0 or more", l.radius);
+        checkedPositive(l.slope, "landforms slope");
+        checkedFinite(l.height, "landforms height");
+    }
+    def_.landforms = landforms;
+    stale_ = true;
+}
+
+void Terrain::setShoreRise(float rise) {
+    def_.shoreRise = checkedPositive(rise, "shoreRise");
+}
+
+void Terrain::setWaterLevel(float level) {
+    def_.waterLevel = checkedFinite(level, "waterLevel");
+}
+
 float Terrain::generatedHeight(float localX, float localZ) const {
+    return def_.baseHeight + def_.hillsAmplitude * hillsAt(localX, localZ) + landformsAt(localX, localZ);
+}
+
+float Terrain::landformsAt(float localX, float localZ) const {
+    float rise = 0.0f;
+    for (const Landform& l : def_.landforms) {
+        const float beyond = distanceToSegment({localX, localZ}, l.from, l.to) - l.radius;
+        rise += l.height * smooth(1.0f - std::clamp(beyond / l.slope, 0.0f, 1.0f));
+    }
+    return rise;
+}
+
+float Terrain::hillsAt(float localX, float localZ) const {
     float noise = 0.0f;
     float weight = 1.0f;
     float weights = 0.0f;
@@ -145,7 +190,7 @@ float Terrain::generatedHeight(float localX, float localZ) const {
                                             : (distance <= area.z ? 0.0f : 1.0f);
         hills *= smooth(outside);
     }
-    return def_.baseHeight + def_.hillsAmplitude * hills;
+    return hills;
 }
 
 const std::vector<float>& Terrain::heights() const {
@@ -203,7 +248,26 @@ Vec3 Terrain::normalAt(float x, float z) const {
 Vec3 Terrain::colorAt(float x, float z) const {
     const float rise = heightAt(x, z) - origin().y - def_.baseHeight;
     const float t = def_.hillsAmplitude != 0.0f ? std::clamp(rise / def_.hillsAmplitude, 0.0f, 1.0f) : 0.0f;
-    return glm::mix(def_.lowColor, def_.highColor, t);
+    const Vec3 land = glm::mix(def_.lowColor, def_.highColor, t);
+    const std::optional<float> water = waterHeight();
+    if (!water) return land;
+    const float aboveWater = heightAt(x, z) - *water;
+    return glm::mix(def_.shoreColor, land, smooth(std::clamp(aboveWater / def_.shoreRise, 0.0f, 1.0f)));
+}
+
+std::optional<float> Terrain::waterHeight() const {
+    if (!def_.waterLevel) return std::nullopt;
+    return origin().y + *def_.waterLevel;
+}
+
+float Terrain::waterDepthAt(float x, float z) const {
+    const std::optional<float> water = waterHeight();
+    return water ? std::max(0.0f, *water - heightAt(x, z)) : 0.0f;
+}
+
+bool Terrain::walkable(float x, float z) const {
+    static const float kLeastUpright = std::cos(glm::radians(kSteepestWalk));
+    return waterDepthAt(x, z) <= kWadingDepth && normalAt(x, z).y >= kLeastUpright;
 }
 
 Vec3 Terrain::vertex(int i, int j) const {

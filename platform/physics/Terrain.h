@@ -11,11 +11,20 @@
 // Generation: heights = baseHeight + hillsAmplitude x n, with n in 0..1 a smooth noise of the seed
 // whose hills are about hillsScale apart. Each flat area [x, z, radius] (terrain-local x and z) is
 // flattened to baseHeight within its radius and blends back into the hills over half a radius more.
+// Landforms are laid over that: ridges, walls, hills and hollows (Landform below), added up.
 // Colours: lowColor at baseHeight, highColor at the hill tops, blended by height (colorAt).
 //
+// Water: with a waterLevel, the ground below that height (terrain-local) is under a lake's flat
+// surface, drawn in waterColor, with shoreColor on the banks up to shoreRise above it (a water
+// level below every bed leaves a dry river its sandy colour). Nothing walks where the water is
+// deeper than kWadingDepth, nor up ground steeper than kSteepestWalk (walkable).
+//
 // Content: {"class": "Terrain", "size": 160, "resolution": 64, "baseHeight": 0, "hillsAmplitude": 6,
-// "hillsScale": 35, "seed": 7, "flatAreas": [[0, 0, 20]], "lowColor": [0.45, 0.62, 0.25]}.
+// "hillsScale": 35, "seed": 7, "flatAreas": [[0, 0, 20]], "lowColor": [0.45, 0.62, 0.25],
+// "landforms": [{"from": [40, -60], "to": [40, 60], "radius": 6, "slope": 10, "height": 12}],
+// "waterLevel": -1}.
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -23,6 +32,19 @@
 #include "platform/engine/Math.h"
 
 namespace prowl {
+
+// A raised or sunken shape on the ground along the segment from `from` to `to` (terrain-local x
+// and z; the same point twice for a round hill or pond). Within `radius` of the segment the ground
+// is `height` higher (lower when negative); over the next `slope` units it eases back to the
+// ground around, so a short slope makes a cliff and a long one a ramp.
+struct Landform {
+    Vec2 from{0.0f};
+    Vec2 to{0.0f};
+    float radius = 0.0f;  // world units, 0 or more
+    float slope = 10.0f;  // world units, more than 0
+    float height = 0.0f;  // world units
+    bool operator==(const Landform&) const = default;
+};
 
 struct TerrainDef {
     float size = 100.0f;  // side of the square, world units
@@ -34,12 +56,22 @@ struct TerrainDef {
     std::vector<Vec3> flatAreas{};  // [x, z, radius]
     Vec3 lowColor{0.47f, 0.64f, 0.27f};
     Vec3 highColor{0.62f, 0.55f, 0.36f};
+    std::vector<Landform> landforms{};
+    std::optional<float> waterLevel{};  // terrain-local height of the water's surface; none: dry
+    Vec3 waterColor{0.2f, 0.42f, 0.55f};
+    Vec3 shoreColor{0.72f, 0.66f, 0.48f};
+    float shoreRise = 0.8f;  // how high above the water the banks take the shore's colour, more than 0
+    bool operator==(const TerrainDef&) const = default;
 };
 
 class Terrain : public Component {
 public:
     static constexpr std::string_view kClassName = "Terrain";
     static constexpr int kMaxResolution = 1024;
+    // The deepest water an animal wades through, world units.
+    static constexpr float kWadingDepth = 0.3f;
+    // The steepest ground an animal walks up, degrees from level.
+    static constexpr float kSteepestWalk = 40.0f;
 
     Terrain() = default;
     // Throws std::invalid_argument naming the field for a value out of range.
@@ -57,6 +89,11 @@ public:
     void setFlatAreas(const std::vector<Vec3>& areas);
     void setLowColor(Vec3 color) { def_.lowColor = color; }
     void setHighColor(Vec3 color) { def_.highColor = color; }
+    void setLandforms(const std::vector<Landform>& landforms);
+    void setWaterLevel(float level);
+    void setWaterColor(Vec3 color) { def_.waterColor = color; }
+    void setShoreColor(Vec3 color) { def_.shoreColor = color; }
+    void setShoreRise(float rise);
 
     float size() const { return def_.size; }
     int resolution() const { return def_.resolution; }
@@ -67,6 +104,12 @@ public:
     Vec3 normalAt(float x, float z) const;
     // The ground colour under world (x, z).
     Vec3 colorAt(float x, float z) const;
+    // The world height of the water's surface, when the terrain has water.
+    std::optional<float> waterHeight() const;
+    // How deep the water stands over the ground at world (x, z); 0 on dry ground.
+    float waterDepthAt(float x, float z) const;
+    // Whether an animal can stand at world (x, z): neither in deep water nor on a cliff.
+    bool walkable(float x, float z) const;
     // Grid vertex (i, j), 0..resolution each, i along x and j along z, in world space.
     Vec3 vertex(int i, int j) const;
 
@@ -82,6 +125,8 @@ private:
     };
     const std::vector<float>& heights() const;
     float generatedHeight(float localX, float localZ) const;
+    float hillsAt(float localX, float localZ) const;
+    float landformsAt(float localX, float localZ) const;
     Cell cellAt(float x, float z) const;
     float gridHeight(int i, int j) const {
         return heights()[static_cast<std::size_t>(j * (def_.resolution + 1) + i)];

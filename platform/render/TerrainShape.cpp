@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 namespace prowl {
 namespace {
@@ -10,12 +11,6 @@ namespace {
 constexpr float kSkirtDepth = 30.0f;      // how far the edge hangs down, world units
 constexpr float kColorVariation = 0.03f;  // +- share of brightness between neighbouring triangles
 constexpr float kSkirtShade = 0.7f;
-
-bool sameDef(const TerrainDef& a, const TerrainDef& b) {
-    return a.size == b.size && a.resolution == b.resolution && a.baseHeight == b.baseHeight &&
-           a.hillsAmplitude == b.hillsAmplitude && a.hillsScale == b.hillsScale && a.seed == b.seed &&
-           a.flatAreas == b.flatAreas && a.lowColor == b.lowColor && a.highColor == b.highColor;
-}
 
 // A steady pseudo-random brightness per triangle, from its cell and half.
 float variation(int i, int j, int half) {
@@ -37,7 +32,7 @@ void triangle(TerrainMesh& mesh, Vec3 a, Vec3 b, Vec3 c, Vec3 color) {
 }  // namespace
 
 const TerrainMesh& TerrainShape::meshOf(const Terrain& terrain) {
-    const bool same = terrain.handle() == terrain_ && sameDef(terrain.def(), def_) &&
+    const bool same = terrain.handle() == terrain_ && terrain.def() == def_ &&
                       !mesh_.vertices.empty() && terrain.vertex(0, 0) == mesh_.vertices.front().position;
     if (!same) rebuild(terrain);
     return mesh_;
@@ -58,6 +53,16 @@ void TerrainShape::rebuild(const Terrain& terrain) {
         const Vec3 centre = (a + b + c) / 3.0f;
         return terrain.colorAt(centre.x, centre.z) * variation(i, j, half);
     };
+    const std::optional<float> water = terrain.waterHeight();
+    // The lake's surface: a flat square over every cell with a corner under it; the ground that
+    // rises through it draws the shoreline.
+    auto waterOver = [&](Vec3 a, Vec3 b, Vec3 c, Vec3 d, int i, int j) {
+        if (!water || std::min({a.y, b.y, c.y, d.y}) >= *water) return;
+        const auto level = [&](Vec3 p) { return Vec3{p.x, *water, p.z}; };
+        const Vec3 color = terrain.def().waterColor * variation(i, j, 2);
+        triangle(mesh_, level(a), level(c), level(b), color);
+        triangle(mesh_, level(a), level(d), level(c), color);
+    };
     for (int cj = 0; cj < resolution; cj += chunk) {
         for (int ci = 0; ci < resolution; ci += chunk) {
             const auto first = static_cast<std::uint32_t>(mesh_.vertices.size());
@@ -68,6 +73,7 @@ void TerrainShape::rebuild(const Terrain& terrain) {
                                d = at(i, j + step);
                     triangle(mesh_, a, c, b, colorAt(a, c, b, i, j, 0));
                     triangle(mesh_, a, d, c, colorAt(a, d, c, i, j, 1));
+                    waterOver(a, b, c, d, i, j);
                 }
             }
             closeChunk(first);

@@ -2,7 +2,8 @@
 // The drawn ground: a Terrain's grid as flat-shaded triangles with the same diagonal split its
 // heightAt uses, so animals stand exactly on what is drawn. Each triangle takes the terrain's
 // colour at its centre, lightly varied so the grass does not look painted; a skirt hangs from the
-// edge so the square does not look like paper when the camera sees past it. The triangles come in
+// edge so the square does not look like paper when the camera sees past it. A lake's surface is a
+// flat sheet over the cells the water reaches, in the chunk of its cells. The triangles come in
 // square chunks (and one chunk per side of the skirt), each with a bounding sphere. Rebuilt only
 // when the terrain or its parameters change.
 

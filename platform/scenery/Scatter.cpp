@@ -47,6 +47,7 @@ void Scatter::onCreate() {
     const Terrain* ground = s.findComponent<Terrain>();
     const float fallbackHeight = object().position().y;
     for (const Placement& p : placements()) {
+        if (ground && ground->waterDepthAt(p.ground.x, p.ground.y) > 0.0f) continue;  // no tree in a lake
         const float y = ground ? ground->heightAt(p.ground.x, p.ground.y) : fallbackHeight;
         SceneObject& prop = s.instantiate(copyOf, {p.ground.x, y, p.ground.y}, angleAxis(p.heading, kWorldUp));
         prop.setLocalScale(prop.localScale() * p.scale);

@@ -6,8 +6,8 @@
 // heading and scaled uniformly within scaleRange. No copy lands nearer than `spacing` to another
 // copy of the same Scatter, nor inside a clear area [x, z, radius] (the ground the prey cross
 // between their waypoints). A copy that finds no room after a few tries is left out, so a crowded
-// ring gets fewer props, never overlapping ones. The copies become children of the Scatter's
-// object, so switching that object off hides them all.
+// ring gets fewer props, never overlapping ones; so is a copy that would stand in water. The
+// copies become children of the Scatter's object, so switching that object off hides them all.
 //
 // The draws come from a generator of its own, seeded by `seed`: the same props every time, and
 // the game's random draws (the prey's waypoints) are the same with or without them.

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <vector>
 
 #include "app/World.h"
 #include "platform/physics/Collider.h"
@@ -114,6 +116,11 @@ TEST_F(TerrainFixture, ParametersOutOfRangeAreRefusedAndChangeNothing) {
         {"Terrain.hillsScale", {.hillsScale = 0}},
         {"Terrain.hillsAmplitude", {.hillsAmplitude = std::nanf("")}},
         {"Terrain.flatAreas radius", {.flatAreas = {{0, 0, -1}}}},
+        {"Terrain.landforms slope", {.landforms = {{.slope = 0}}}},
+        {"Terrain.landforms radius", {.landforms = {{.radius = -1}}}},
+        {"Terrain.landforms height", {.landforms = {{.height = INFINITY}}}},
+        {"Terrain.waterLevel", {.waterLevel = std::nanf("")}},
+        {"Terrain.shoreRise", {.shoreRise = 0}},
     };
     for (const Bad& bad : cases) {
         try {
@@ -149,35 +156,137 @@ TEST_F(TerrainFixture, GroundedObjectsStandOnItAndStayInside) {
     EXPECT_NEAR(walker.position().y, t.heightAt(90, 40) + 0.5f, 1e-4f) << "it follows the ground as it moves";
 }
 
+// A flat square of 80 x 80 one-unit cells at the fixture's (100, -2, 50), ground at y -1, so the
+// heights at whole local coordinates are exact grid heights.
+TerrainDef flat(std::vector<Landform> landforms, std::optional<float> waterLevel = std::nullopt) {
+    return {.size = 80, .resolution = 80, .baseHeight = 1, .landforms = std::move(landforms), .waterLevel = waterLevel};
+}
+
+TEST_F(TerrainFixture, LandformsRaiseAndSinkTheGroundAlongTheirSegment) {
+    const Terrain& t = terrain(flat({{.from = {-20, 0}, .to = {20, 0}, .radius = 3, .slope = 6, .height = 5},
+                                     {.from = {0, 20}, .to = {0, 20}, .radius = 2, .slope = 4, .height = -3}}));
+    struct Spot {
+        float x, z;  // terrain-local
+        float rise;  // above the ground around
+        const char* where;
+    };
+    const Spot spots[] = {
+        {0, 0, 5, "on the ridge's line"},       {-20, 3, 5, "at the edge of its top, at one end"},
+        {10, -3, 5, "at the edge of its top"},  {0, 6, 2.5f, "half way down its slope"},
+        {0, 9, 0, "at the foot of its slope"},  {29, 0, 0, "beyond its end, a radius and slope on"},
+        {0, 20, -3, "at the hollow's middle"},  {2, 20, -3, "at the rim of its floor"},
+        {0, 26, 0, "beyond the hollow's slope"}, {-30, -30, 0, "far from both"},
+    };
+    for (const Spot& s : spots)
+        EXPECT_NEAR(t.heightAt(100 + s.x, 50 + s.z), -1 + s.rise, 1e-4f) << s.where;
+    EXPECT_GT(t.heightAt(100, 50 + 4), t.heightAt(100, 50 + 5)) << "the slope falls steadily";
+}
+
+TEST_F(TerrainFixture, NothingWalksThroughDeepWaterOrUpACliff) {
+    const Terrain& t = terrain(flat({{.from = {0, 0}, .to = {0, 0}, .radius = 4, .slope = 8, .height = -3},
+                                     {.from = {-30, -30}, .to = {-30, 30}, .radius = 2, .slope = 2, .height = 8}},
+                                    -0.5f));
+    ASSERT_TRUE(t.waterHeight());
+    EXPECT_FLOAT_EQ(*t.waterHeight(), -2 - 0.5f) << "measured from the terrain's object, as its heights are";
+    EXPECT_NEAR(t.waterDepthAt(100, 50), 1.5f, 1e-4f) << "the lake's middle";
+    EXPECT_FALSE(t.walkable(100, 50));
+    EXPECT_EQ(t.waterDepthAt(100 + 20, 50), 0.0f) << "dry ground";
+    EXPECT_TRUE(t.walkable(100 + 20, 50));
+    // Toward the shore the water gets shallow enough to wade before the bank rises out of it.
+    bool waded = false;
+    for (float x = 0; x < 12; x += 0.25f) {
+        const float depth = t.waterDepthAt(100 + x, 50);
+        if (depth > 0 && depth <= Terrain::kWadingDepth) waded = waded || t.walkable(100 + x, 50);
+        if (depth > Terrain::kWadingDepth) {
+            EXPECT_FALSE(t.walkable(100 + x, 50)) << "at " << x;
+        }
+    }
+    EXPECT_TRUE(waded) << "the shallows can be waded";
+    EXPECT_FALSE(t.walkable(100 - 27, 50 + 0.5f)) << "the face of the cliff";
+    EXPECT_TRUE(t.walkable(100 - 30, 50 + 0.5f)) << "its flat top";
+
+    const Terrain& dry = scene.createObject({.position = {100, -2, 50}}).add<Terrain>(flat({}));
+    EXPECT_FALSE(dry.waterHeight());
+    EXPECT_EQ(dry.waterDepthAt(100, 50), 0.0f);
+}
+
+TEST_F(TerrainFixture, GroundedObjectsSlideAlongTheShoreAndWalkOutOfWaterTheyStartIn) {
+    terrain(flat({{.from = {0, 0}, .to = {0, 0}, .radius = 6, .slope = 4, .height = -3}}, -1.0f));
+    const Terrain& t = *ground.get<Terrain>();
+    SceneObject& lion = scene.createObject({.position = {100 - 12, 0, 50}});
+    lion.add<Grounded>();
+    SceneObject& swimmer = scene.createObject({.position = {100, 0, 50}});
+    swimmer.add<Grounded>();
+    world.engine().runFrame();
+    ASSERT_TRUE(t.walkable(lion.position().x, lion.position().z));
+
+    lion.setPosition({100 - 2, 0, 50});  // straight into the lake
+    world.engine().runFrame();
+    EXPECT_FLOAT_EQ(lion.position().x, 100 - 12) << "a step into deep water is taken back";
+    EXPECT_NEAR(lion.position().y, t.heightAt(100 - 12, 50), 1e-4f);
+
+    lion.setPosition({100 - 11, 0, 50 + 3});  // along the shore and a little toward the water
+    world.engine().runFrame();
+    EXPECT_NEAR(lion.position().x, 100 - 11, 1e-4f);
+    EXPECT_NEAR(lion.position().z, 50 + 3, 1e-4f) << "a step that stays dry is kept";
+    lion.setPosition({100 - 3, 0, 50 + 5.5f});  // toward the water on x, along it on z
+    world.engine().runFrame();
+    EXPECT_NEAR(lion.position().x, 100 - 11, 1e-4f) << "the wet part of the step is dropped";
+    EXPECT_NEAR(lion.position().z, 50 + 5.5f, 1e-4f) << "the dry part is kept: it slides";
+
+    swimmer.setPosition({100 + 1, 0, 50});
+    world.engine().runFrame();
+    EXPECT_FLOAT_EQ(swimmer.position().x, 100 + 1) << "one put in the water by content may move in it";
+}
+
 TEST(TerrainContent, FieldsBindByNameAndBadValuesStopTheLoad) {
     MemoryStore store;
     World world(store);
     const auto folder =
         std::filesystem::temp_directory_path() / ("prowl_terrain_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
-    auto write = [&](const std::string& name, const std::string& size) {
+    const std::string lake = R"("landforms": [{"from": [2, 3], "radius": 1.5, "slope": 4, "height": -2}], "waterLevel": -1)";
+    auto write = [&](const std::string& name, const std::string& size, const std::string& water) {
         std::ofstream(folder / name) << R"({"name": "T", "objects": [{"name": "Ground", "components": [
             {"class": "Terrain", "size": )"
                                      << size << R"(, "resolution": 8, "hillsAmplitude": 3, "hillsScale": 10,
-             "seed": 4, "flatAreas": [[0, 0, 5]], "lowColor": [0, 1, 0]},
+             "seed": 4, "flatAreas": [[0, 0, 5]], "lowColor": [0, 1, 0], )"
+                                     << water << R"(},
             {"class": "Collider", "shape": "box", "size": [1, 2, 3], "isTrigger": true},
             {"class": "Grounded", "offset": 0.25, "edgeMargin": 2}]}]})";
         return (folder / name).string();
     };
-    auto scene = world.content().loadSceneFile(write("good.json", "40"), 1);
+    auto scene = world.content().loadSceneFile(write("good.json", "40", lake), 1);
     const SceneObject& g = *scene->findPath("Ground");
     EXPECT_EQ(g.get<Terrain>()->def().seed, 4);
     EXPECT_FLOAT_EQ(g.get<Terrain>()->size(), 40);
     EXPECT_EQ(g.get<Terrain>()->def().flatAreas.size(), 1u);
+    const Landform hollow{.from = {2, 3}, .to = {2, 3}, .radius = 1.5f, .slope = 4, .height = -2};
+    EXPECT_EQ(g.get<Terrain>()->def().landforms, std::vector<Landform>{hollow}) << "\"to\" defaults to \"from\"";
+    EXPECT_EQ(g.get<Terrain>()->def().waterLevel, -1.0f);
     EXPECT_EQ(g.get<Collider>()->def().shape, ShapeKind::Box);
     EXPECT_TRUE(g.get<Collider>()->isTrigger());
     EXPECT_FLOAT_EQ(g.get<Grounded>()->edgeMargin, 2);
 
-    try {
-        world.content().loadSceneFile(write("bad.json", "-40"), 1);
-        ADD_FAILURE() << "a negative size should stop the load";
-    } catch (const std::exception& e) {
-        EXPECT_NE(std::string(e.what()).find("Terrain.size"), std::string::npos) << e.what();
+    struct Bad {
+        std::string size, water, named;
+    };
+    const Bad cases[] = {
+        {"-40", lake, "Terrain.size"},
+        {"40", R"("landforms": [{"from": [2, 3], "hieght": 2}])", "landforms[0].hieght"},
+        {"40", R"("landforms": [{"from": [2, 3], "slope": "steep"}])", "landforms[0].slope"},
+        {"40", R"("landforms": [[2, 3, 1, 4, 2]])", "landforms[0]"},
+    };
+    int n = 0;
+    for (const Bad& bad : cases) {
+        const std::string file = "bad" + std::to_string(++n) + ".json";  // files once read are kept
+        try {
+            world.content().loadSceneFile(write(file, bad.size, bad.water), 1);
+            ADD_FAILURE() << bad.named << " should stop the load";
+        } catch (const std::exception& e) {
+            EXPECT_NE(std::string(e.what()).find(bad.named), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(file), std::string::npos) << e.what();
+        }
     }
     std::filesystem::remove_all(folder);
 }

@@ -233,6 +233,30 @@ TEST_F(FrameBuilderTest, TheDrawnTerrainIsTheGroundAnimalsStandOn) {
     EXPECT_NE(build().terrain->revision, revision);
 }
 
+TEST_F(FrameBuilderTest, ALakeIsAFlatSheetAtTheWaterLevelOverTheCellsItReaches) {
+    const TerrainDef def{.size = 60.0f, .resolution = 30, .landforms = {{.radius = 6, .slope = 4, .height = -3}},
+                         .waterLevel = -1.0f, .waterColor = {0.1f, 0.3f, 0.6f}};
+    const Terrain& ground = scene.createObject({.name = "Ground", .position = {3, 1, -2}}).add<Terrain>(def);
+    const TerrainMesh* mesh = build().terrain;
+    ASSERT_NE(mesh, nullptr);
+    std::size_t onGround = 0, water = 0;
+    for (std::size_t v = 0; v < mesh->vertices.size(); v += 3) {
+        const TerrainVertex* k = &mesh->vertices[v];
+        const Vec3 centre = (k[0].position + k[1].position + k[2].position) / 3.0f;
+        if (k[0].normal.y < 0.2f) continue;  // the skirt
+        if (std::abs(centre.y - ground.heightAt(centre.x, centre.z)) < 1e-3f) {
+            ++onGround;
+            continue;
+        }
+        ++water;
+        for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(k[i].position.y, 1.0f - 1.0f) << "triangle " << v / 3;
+        EXPECT_LT(glm::distance(k[0].color, def.waterColor), 0.05f);
+        EXPECT_LT(glm::distance(Vec2(centre.x, centre.z), Vec2(3, -2)), 6 + 4 + 2) << "only near the lake";
+    }
+    EXPECT_EQ(onGround, 2u * 30u * 30u) << "the ground is all there under the water";
+    EXPECT_GT(water, 2u * 8u * 8u) << "the lake's floor, 12 across, is covered";
+}
+
 TEST_F(FrameBuilderTest, TheSunSetsTheLightAndASceneWithoutOneHasNoon) {
     EXPECT_GT(build().light.towardSun.y, 0.5f);
     Sun& sun = scene.createObject({.name = "Sun", .rotation = fromEuler({30.0f, 0.0f, 0.0f})}).add<Sun>();

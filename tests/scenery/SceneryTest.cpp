@@ -72,6 +72,22 @@ TEST_F(ScatterTest, CopiesStandOnTheGroundOfTheRingApartAndClearOfClearAreas) {
     }
 }
 
+TEST_F(ScatterTest, NoCopyStandsInALake) {
+    Terrain& ground = *scene().findComponent<Terrain>();
+    TerrainDef def = ground.def();
+    def.landforms = {{.from = {-35, 0}, .to = {-35, 0}, .radius = 10, .slope = 4, .height = -12}};
+    def.waterLevel = -1.0f;
+    ground.setDef(def);
+    Scatter& trees = addScatter(4, 30);
+    create();
+    std::size_t dry = 0;
+    for (const Scatter::Placement& p : trees.placements()) dry += ground.waterDepthAt(p.ground.x, p.ground.y) == 0.0f;
+    ASSERT_LT(dry, trees.placements().size()) << "the ring reaches into the lake";
+    EXPECT_EQ(trees.object().children().size(), dry);
+    for (const SceneObject* p : trees.object().children())
+        EXPECT_EQ(ground.waterDepthAt(p->position().x, p->position().z), 0.0f) << p->position().x << "," << p->position().z;
+}
+
 TEST_F(ScatterTest, ACrowdedRingGetsFewerCopiesNeverOverlappingOnes) {
     Scatter& crowd = addScatter(2, 2000);
     create();
