@@ -1,7 +1,8 @@
 // The game's own scenes, as shipped in content/: every scene of the build list loads with its
 // references bound, its buttons and joystick events call handlers that exist, every button can be
 // tapped where it is drawn, every level has enough prey of its kind and its waypoints stand on its
-// ground, and the menu's locks sit over the level buttons they close.
+// ground, joined by ground the animals can walk, and the menu's locks sit over the level buttons
+// they close.
 
 #include <gtest/gtest.h>
 
@@ -326,8 +327,68 @@ TEST_P(ShippedLevels, HaveEightWaypointsOrMoreOnTheirGround) {
         const Vec3 p = w->position();
         const Vec3 inside = terrain->clampInside(p, kEdgeMargin);
         if (inside.x != p.x || inside.z != p.z) f.add(*w, "outside the ground the prey can reach");
-        else if (std::abs(p.y - terrain->heightAt(p.x, p.z)) > kGroundTolerance) f.add(*w, "above or below the ground");
+        else if (std::abs(p.y - terrain->heightAt(p.x, p.z)) > kGroundTolerance)
+            f.add(*w, "above or below the ground, which is at y " + std::to_string(terrain->heightAt(p.x, p.z)));
     }
+    EXPECT_TRUE(f.lines().empty()) << scene.name() << ":" << joined(f.lines());
+}
+
+// The ground an animal can walk on (Terrain::walkable), sampled every world unit inside the edge
+// margin, and the part of it joined to one spot by steps between neighbouring samples.
+class WalkableGround {
+public:
+    WalkableGround(const Terrain& terrain, Vec3 from) : terrain_(terrain) {
+        const Vec3 corner = terrain.clampInside({-1e9f, 0, -1e9f}, kEdgeMargin);
+        origin_ = {corner.x, corner.z};
+        side_ = static_cast<int>(terrain.size() - 2 * kEdgeMargin) + 1;
+        reached_.assign(static_cast<std::size_t>(side_ * side_), false);
+        std::vector<int> open;
+        if (const int start = nodeAt(from); walkableNode(start)) open.push_back(start), reached_[static_cast<std::size_t>(start)] = true;
+        while (!open.empty()) {
+            const int n = open.back();
+            open.pop_back();
+            const int i = n % side_, j = n / side_;
+            for (const auto& [di, dj] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+                if (i + di < 0 || i + di >= side_ || j + dj < 0 || j + dj >= side_) continue;
+                const int next = n + di + dj * side_;
+                if (reached_[static_cast<std::size_t>(next)] || !walkableNode(next)) continue;
+                reached_[static_cast<std::size_t>(next)] = true;
+                open.push_back(next);
+            }
+        }
+    }
+    bool reaches(Vec3 p) const { return reached_[static_cast<std::size_t>(nodeAt(p))]; }
+
+private:
+    int nodeAt(Vec3 p) const {
+        const auto index = [&](float v, float o) { return std::clamp(static_cast<int>(std::lround(v - o)), 0, side_ - 1); };
+        return index(p.x, origin_.x) + index(p.z, origin_.y) * side_;
+    }
+    bool walkableNode(int n) const {
+        return terrain_.walkable(origin_.x + static_cast<float>(n % side_), origin_.y + static_cast<float>(n / side_));
+    }
+
+    const Terrain& terrain_;
+    Vec2 origin_{0.0f};
+    int side_ = 0;
+    std::vector<bool> reached_;
+};
+
+// Water and cliffs shape a level but never cut a waypoint or a prey off from the lion.
+TEST_P(ShippedLevels, TheLionCanWalkToEveryWaypointAndPrey) {
+    Scene& scene = open(GetParam());
+    const auto* terrain = scene.findComponent<Terrain>();
+    const auto* registry = scene.findComponent<game::Refrences>();
+    const SceneObject* lion = scene.findWithTag(kPlayerTag);
+    ASSERT_TRUE(terrain && registry && lion) << scene.name();
+    const WalkableGround ground(*terrain, lion->position());
+    Findings f;
+    if (!ground.reaches(lion->position())) f.add(*lion, "starts on ground nothing walks on");
+    for (const auto& w : registry->RunningPoints)
+        if (!ground.reaches(w->position())) f.add(*w, "cut off from the lion by water or cliffs");
+    scene.each<game::TargetScript>([&](game::TargetScript& t) {
+        if (!ground.reaches(t.object().position())) f.add(t.object(), "cut off from the lion by water or cliffs");
+    });
     EXPECT_TRUE(f.lines().empty()) << scene.name() << ":" << joined(f.lines());
 }
 
