@@ -9,8 +9,7 @@ namespace {
 // Whether `object` runs an animation of its own, which then poses its part of the tree.
 bool animatesItself(const SceneObject& object) {
     for (const auto& c : object.components())
-        if ((dynamic_cast<const Animation*>(c.get()) || dynamic_cast<const Animator*>(c.get())) &&
-            c->enabled())
+        if ((detail::isA<Animation>(*c) || detail::isA<Animator>(*c)) && c->enabled())
             return true;
     return false;
 }
@@ -63,8 +62,8 @@ void AnimationSystem::step(Scene& scene) {
 
 void AnimationSystem::poseTree(const SceneObject& object, const AssetRef<Clip>& clip, float elapsed) {
     for (const auto& c : object.components())
-        if (auto* renderer = dynamic_cast<ModelRenderer*>(c.get()); renderer && renderer->enabled())
-            pose(*renderer, clip, elapsed);
+        if (detail::isA<ModelRenderer>(*c) && c->enabled())
+            pose(static_cast<ModelRenderer&>(*c), clip, elapsed);
     for (const SceneObject* child : object.children())
         if (child->activeSelf() && !animatesItself(*child)) poseTree(*child, clip, elapsed);
 }

@@ -32,7 +32,19 @@ struct ModelJoint {
     Vec3 position{0.0f};  // rest position in the parent joint, metres
     Vec3 rotation{0.0f};  // rest rotation in the parent joint, Euler degrees (see fromEuler)
 
-    JointPose rest() const { return {position, fromEuler(rotation)}; }
+    // The rest pose. Every animated joint starts each frame from it, so its turn is kept, worked
+    // out again only when `rotation` has changed since.
+    JointPose rest() const {
+        if (rotation != cachedEuler) {
+            cachedEuler = rotation;
+            cachedTurn = fromEuler(rotation);
+        }
+        return {position, cachedTurn};
+    }
+
+    // The turn rest() last worked out and the Euler angles it is of (no rotation at first).
+    mutable Vec3 cachedEuler{0.0f};
+    mutable Quat cachedTurn{1, 0, 0, 0};
 };
 
 struct ModelPart {
