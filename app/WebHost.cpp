@@ -39,6 +39,9 @@ WebHost::~WebHost() = default;
 
 bool WebHost::init(App& app, std::string& error) {
     app_ = &app;
+    // Sized before the context exists: its drawing buffer is made once, at the page's size, not
+    // made at the canvas's default 300 x 150 and made again before the first frame.
+    fitCanvas();
     EmscriptenWebGLContextAttributes attributes;
     emscripten_webgl_init_context_attributes(&attributes);
     attributes.majorVersion = 2;
