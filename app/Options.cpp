@@ -194,6 +194,7 @@ const std::vector<OptionRow>& optionTable() {
          "at the end, print frames drawn, frames per second and draw\n"
          "calls per frame as one JSON line",
          turnOn<&Options::stats>},
+        {"--version", "", "print the version and the build id", turnOn<&Options::version>},
         {"--help", "", "this text", turnOn<&Options::help>},
     };
     return table;

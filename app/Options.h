@@ -41,6 +41,7 @@ struct Options {
     bool fullscreen = false;               // --fullscreen
     bool stats = false;                    // --stats: frames drawn, fps and draw calls at exit
     bool help = false;
+    bool version = false;                  // --version
 };
 
 // Options from the arguments, or a message that says what is wrong and what to do.

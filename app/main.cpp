@@ -1,5 +1,7 @@
 // prowl: parses the command line, picks the host and runs it.
 
+#include <prowl/BuildId.h>
+
 #include <iostream>
 #include <memory>
 
@@ -22,6 +24,10 @@ int main(int argc, char** argv) {
     const Options options = std::get<Options>(parsed);
     if (options.help) {
         std::cout << usage();
+        return 0;
+    }
+    if (options.version) {
+        std::cout << "prowl " << build::kVersion << " (build " << build::kBuildId << ")\n";
         return 0;
     }
     try {

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdio>
+#include <regex>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -50,6 +51,16 @@ TEST(CommandLine, TheAutopilotWinsTheFirstLevel) {
     EXPECT_EQ(s["outcome"], "won");
     EXPECT_EQ(s["store"], nlohmann::json({{"PPOne", 1}}));
     EXPECT_EQ(s["timeScale"], 0.0) << "stopped on the success screen";
+}
+
+TEST(CommandLine, VersionPrintsTheVersionAndTheBuildId) {
+    FILE* pipe = popen((std::string(PROWL_EXE) + " --version").c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::array<char, 256> buffer{};
+    const std::string out(buffer.data(), fread(buffer.data(), 1, buffer.size(), pipe));
+    const int status = pclose(pipe);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(std::regex_match(out, std::regex("prowl [0-9]+\\.[0-9]+ \\(build [0-9a-f]{16}\\)\n"))) << out;
 }
 
 }  // namespace
