@@ -32,9 +32,21 @@ Track readTrack(const AssetValue& t, float length) {
     return track;
 }
 
+// {"sound": "lion/step", "at": 0.25, "volume": 0.3} or {"sound": "prey/bleat", "start": true}.
+SoundCue readSoundCue(const AssetValue& c, float length) {
+    c.expectKeys({"sound", "at", "start", "volume", "note"});
+    SoundCue cue;
+    cue.sound = c["sound"].name();
+    if (c.has("start") == c.has("at")) c.fail("a sound plays either \"at\" a time of the clip or at its \"start\"");
+    if (c.has("at")) cue.at = c["at"].number(0.0f, length);
+    else cue.atStart = c["start"].flag();
+    if (c.has("volume")) cue.volume = c["volume"].number(0.0f, 1.0f);
+    return cue;
+}
+
 std::shared_ptr<Asset> loadClip(Content& content, const std::string& id) {
     const AssetValue file = AssetValue::open(content, "clips/" + id + ".json");
-    file.expectKeys({"name", "length", "wrap", "tracks", "note"});
+    file.expectKeys({"name", "length", "wrap", "tracks", "sounds", "note"});
     auto clip = std::make_shared<Clip>();
     clip->name = file["name"].name();
     clip->length = file["length"].number(kMinClipSeconds, kMaxClipSeconds);
@@ -46,6 +58,10 @@ std::shared_ptr<Asset> loadClip(Content& content, const std::string& id) {
             if (earlier.joint == track.joint && earlier.channel == track.channel)
                 tracks[i].fail("the joint \"" + track.joint + "\" already has a track of this channel");
         clip->tracks.push_back(std::move(track));
+    }
+    if (file.has("sounds")) {
+        const AssetValue sounds = file["sounds"];
+        for (std::size_t i = 0, n = sounds.size(); i < n; ++i) clip->sounds.push_back(readSoundCue(sounds[i], clip->length));
     }
     return clip;
 }

@@ -33,6 +33,15 @@ struct Track {
     Vec3 sample(float time) const;
 };
 
+// A sound the clip asks for: at a time of the clip, on every pass through it (a footfall, a
+// crunch), or only when the clip is started (an alarm call). The audio step plays it.
+struct SoundCue {
+    std::string sound;      // a sound id ("lion/step")
+    float at = 0.0f;        // seconds from the start of the clip
+    bool atStart = false;   // when the clip starts only, not on every loop
+    float volume = 1.0f;    // 0..1
+};
+
 class Clip : public Asset {
   public:
     static constexpr std::string_view kAssetKind = "clip";
@@ -40,6 +49,7 @@ class Clip : public Asset {
     float length = 1.0f;
     WrapMode wrap = WrapMode::Loop;
     std::vector<Track> tracks;
+    std::vector<SoundCue> sounds;
 
     // Clip-local time for `elapsed` seconds since it started, after wrapping.
     float localTime(float elapsed) const;

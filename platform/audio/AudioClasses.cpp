@@ -1,4 +1,5 @@
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/EventSounds.h"
 
 namespace prowl {
 
@@ -9,6 +10,8 @@ void registerAudioClasses(ClassRegistry& classes) {
         .field("playOnStart", &AudioSource::playOnStart)
         .field("volume", &AudioSource::volume)
         .field("mute", &AudioSource::mute);
+    classes.add<AudioListener>();
+    classes.add<PanelSound>().field("sound", &PanelSound::sound).field("volume", &PanelSound::volume);
 }
 
 }  // namespace prowl

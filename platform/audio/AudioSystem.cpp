@@ -24,6 +24,7 @@ void AudioSystem::step(Scene& scene) {
         mixer_.stop(p.voice);
         return true;
     });
+    events_.step(scene, *this);
     device_->update(mixer_, engine.clock().frameSeconds);
 }
 

@@ -6,7 +6,8 @@
 // switched on again with playOnStart plays again from its beginning. An unknown sound id is said
 // once in the log and plays nothing. Then the device takes the frame's sound from the mixer.
 //
-// Every sound that starts is written in the play log with the frame and the event it belongs to,
+// The sounds of clips, buttons and panels are played by EventSounds in the same step, before the
+// device takes its sound. Every sound that starts is written in the play log with the frame and the event it belongs to,
 // so tests can check what played when, without listening.
 
 #include <cstdint>
@@ -18,6 +19,7 @@
 
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/EventSounds.h"
 #include "platform/audio/Mixer.h"
 #include "platform/engine/Engine.h"
 
@@ -49,6 +51,7 @@ class AudioSystem final : public System {
     const Mixer& mixer() const { return mixer_; }
 
     void step(Scene& scene) override;
+    void sceneLoaded(Scene&) override { events_.clear(); }
 
     // The voice of `source`, 0 while it has none.
     VoiceId voiceOf(const AudioSource& source) const;
@@ -73,6 +76,7 @@ class AudioSystem final : public System {
 
     AudioDevice* device_;
     Mixer mixer_;
+    EventSounds events_;
     std::vector<Playing> playing_;
     std::unordered_set<std::string> unknownSounds_;
     std::deque<PlayedSound> played_;

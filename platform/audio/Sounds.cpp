@@ -215,10 +215,8 @@ float growlEnvelope(float x) {
     return 0.5f + 0.5f * std::cos(std::numbers::pi_v<float> * (x - 0.55f) / 0.45f);
 }
 
-void roar(std::span<float> out, int rate) {
-    constexpr std::array<Growl, 3> kGrowls{{{0.0f, 2.4f, 110.0f, 185.0f, 85.0f, 1.0f},
-                                            {3.1f, 0.28f, 95.0f, 100.0f, 70.0f, 0.4f},
-                                            {3.7f, 0.3f, 90.0f, 95.0f, 65.0f, 0.35f}}};
+// Growls one after another through the same throat, normalised to `peak`.
+void growls(std::span<float> out, int rate, std::span<const Growl> calls, float peak) {
     Saw saw;
     Noise noise(0x0a55), wobble(0x77e1);
     LowPass jitter(8.0f, rate), body(700.0f, rate);
@@ -226,7 +224,7 @@ void roar(std::span<float> out, int rate) {
     for (std::size_t i = 0; i < out.size(); ++i) {
         const float t = secondsAt(i, rate);
         float level = 0.0f, hz = 80.0f;
-        for (const Growl& g : kGrowls)
+        for (const Growl& g : calls)
             if (t >= g.start && t <= g.start + g.length) {
                 const float x = (t - g.start) / g.length;
                 level = g.level * growlEnvelope(x);
@@ -237,7 +235,20 @@ void roar(std::span<float> out, int rate) {
         const float voice = saw(hz, rate) * rasp + 0.25f * breath(noise());
         out[i] = level * (0.6f * body(voice) + low(voice) + 0.5f * high(voice));
     }
-    normalize(out, 0.9f);
+    normalize(out, peak);
+}
+
+void roar(std::span<float> out, int rate) {
+    constexpr std::array<Growl, 3> kGrowls{{{0.0f, 2.4f, 110.0f, 185.0f, 85.0f, 1.0f},
+                                            {3.1f, 0.28f, 95.0f, 100.0f, 70.0f, 0.4f},
+                                            {3.7f, 0.3f, 90.0f, 95.0f, 65.0f, 0.35f}}};
+    growls(out, rate, kGrowls, 0.9f);
+}
+
+// The jump attack's snarl: one short, high roar.
+void attackRoar(std::span<float> out, int rate) {
+    constexpr std::array<Growl, 1> kSnarl{{{0.0f, 1.05f, 130.0f, 210.0f, 95.0f, 1.0f}}};
+    growls(out, rate, kSnarl, 0.85f);
 }
 
 // ---- short sounds ----
@@ -280,14 +291,112 @@ void click(std::span<float> out, int rate) {
     normalize(out, 0.8f);
 }
 
+// A soft pad on dry ground: a low thump with a little dust.
+void step(std::span<float> out, int rate) {
+    Noise noise(0x57e9);
+    LowPass dust(350.0f, rate);
+    Sine thump;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const float t = secondsAt(i, rate);
+        const float hz = 55.0f + 40.0f * std::exp(-t / 0.02f);
+        out[i] = hit(t, 0.0f, 0.004f, 0.03f) * thump(hz, rate) + 0.7f * hit(t, 0.0f, 0.003f, 0.02f) * dust(noise());
+    }
+    normalize(out, 0.8f);
+}
+
+// ---- the prey's alarm calls: a voice through two formants ----
+
+struct Call {
+    float fromHz, peakHz, toHz;  // pitch at the start, at a third of the way, at the end
+    float tremoloHz;             // the bleat's shake; 0 for none
+    float formant1, formant2;    // the vowel
+    float noise;                 // breath, 0..1
+    std::uint32_t seed;
+};
+
+void call(std::span<float> out, int rate, const Call& c) {
+    Saw saw;
+    Noise noise(c.seed);
+    BandPass f1(c.formant1, 3.0f, rate), f2(c.formant2, 4.0f, rate), rasp(1800.0f, 1.0f, rate);
+    const float seconds = secondsAt(out.size(), rate);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const float t = secondsAt(i, rate), x = t / seconds;
+        const float hz = x < 0.33f ? std::lerp(c.fromHz, c.peakHz, x / 0.33f)
+                                   : std::lerp(c.peakHz, c.toHz, (x - 0.33f) / 0.67f);
+        const float shake = c.tremoloHz > 0.0f ? 0.65f + 0.35f * std::sin(kTau * c.tremoloHz * t) : 1.0f;
+        const float level = std::min(1.0f, t / 0.03f) * std::pow(1.0f - x, 0.7f) * shake;
+        const float voice = saw(hz, rate) + c.noise * rasp(noise());
+        out[i] = level * (f1(voice) + 0.7f * f2(voice));
+    }
+    normalize(out, 0.8f);
+}
+
+void sheepBleat(std::span<float> out, int rate) {
+    call(out, rate, {330.0f, 360.0f, 300.0f, 18.0f, 750.0f, 1500.0f, 0.15f, 0x5ee9});
+}
+void goatBleat(std::span<float> out, int rate) {
+    call(out, rate, {470.0f, 520.0f, 420.0f, 26.0f, 1000.0f, 2400.0f, 0.2f, 0x90a7});
+}
+void stagBark(std::span<float> out, int rate) {
+    call(out, rate, {240.0f, 260.0f, 150.0f, 0.0f, 600.0f, 1250.0f, 0.8f, 0xba4c});
+}
+void humanShout(std::span<float> out, int rate) {
+    call(out, rate, {220.0f, 310.0f, 230.0f, 0.0f, 560.0f, 1850.0f, 0.1f, 0x4e11});
+}
+
+// ---- the end screens' stings: plucked notes with a few harmonics ----
+
+struct Note {
+    float start, hz, decay;
+};
+
+void notes(std::span<float> out, int rate, std::span<const Note> tune, float peak) {
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const float t = secondsAt(i, rate);
+        float sum = 0.0f;
+        for (const Note& n : tune) {
+            const float level = hit(t, n.start, 0.006f, n.decay);
+            if (level <= 0.0f) continue;
+            const float phase = kTau * n.hz * (t - n.start);
+            sum += level * (std::sin(phase) + 0.3f * std::sin(2.0f * phase) + 0.12f * std::sin(3.0f * phase));
+        }
+        out[i] = sum;
+    }
+    // The tail fades to nothing by the end.
+    const std::size_t fade = out.size() / 8;
+    for (std::size_t i = 0; i < fade; ++i) out[out.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(fade);
+    normalize(out, peak);
+}
+
+// Up a major chord: the hunt is won.
+void successSting(std::span<float> out, int rate) {
+    constexpr std::array<Note, 4> kTune{{{0.0f, 523.25f, 0.25f}, {0.1f, 659.25f, 0.25f}, {0.2f, 783.99f, 0.3f},
+                                         {0.3f, 1046.5f, 0.55f}}};
+    notes(out, rate, kTune, 0.7f);
+}
+
+// Down a minor chord, slower: the lion starved.
+void failedSting(std::span<float> out, int rate) {
+    constexpr std::array<Note, 3> kTune{{{0.0f, 392.0f, 0.3f}, {0.25f, 311.13f, 0.3f}, {0.5f, 261.63f, 0.6f}}};
+    notes(out, rate, kTune, 0.6f);
+}
+
 // ---- the table ----
 
-constexpr std::array<SoundSpec, 5> kSounds{{
+constexpr std::array<SoundSpec, 13> kSounds{{
     {"ambience/savanna", Bus::Ambience, kAmbienceSeconds, savanna},
     {"lion/roar", Bus::Effects, 6.0f, roar},
+    {"lion/attack", Bus::Effects, 1.1f, attackRoar},
     {"lion/bite", Bus::Effects, 0.35f, bite},
+    {"lion/step", Bus::Effects, 0.12f, step},
     {"prey/catch", Bus::Effects, 0.45f, catchThud},
+    {"prey/sheep", Bus::Effects, 0.7f, sheepBleat},
+    {"prey/goat", Bus::Effects, 0.55f, goatBleat},
+    {"prey/stag", Bus::Effects, 0.4f, stagBark},
+    {"prey/human", Bus::Effects, 0.5f, humanShout},
     {"ui/click", Bus::Effects, 0.06f, click},
+    {"ui/success", Bus::Effects, 1.3f, successSting},
+    {"ui/failed", Bus::Effects, 1.5f, failedSting},
 }};
 
 }  // namespace

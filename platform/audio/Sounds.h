@@ -3,9 +3,14 @@
 // its id:
 //   "ambience/savanna"  8 s loop: wind, insects, distant birds (the level's UI camera plays it)
 //   "lion/roar"         6 s: a roar, then breaths and quiet; looped, the lion roars every 6 s
+//   "lion/attack"       the jump attack's short snarl
 //   "lion/bite"         a crunch
+//   "lion/step"         a soft footfall
 //   "prey/catch"        the thud of a body on the ground
+//   "prey/sheep", "prey/goat", "prey/stag", "prey/human"   alarm calls: a bleat, a higher
+//                       bleat, a bark, a shout
 //   "ui/click"          a button's click
+//   "ui/success", "ui/failed"   the stings of the end screens
 // Synthesis is deterministic: the same samples on every machine. Devices that need samples make
 // them once, at start-up; the null device needs only the lengths.
 

@@ -5,6 +5,7 @@
 namespace prowl {
 
 void Button::click() {
+    ++clicks_;
     for (const HandlerRef& handler : onClick) handler.invoke(engine());
 }
 

@@ -20,12 +20,15 @@ class Button : public Component {
 
     // Calls every handler of onClick in order; a binding that names nothing writes one log line.
     void click();
+    // Clicks so far (the audio step sounds each one).
+    int clicks() const { return clicks_; }
     // Whether the renderer draws it pressed: a pointer went down on it and has not come up yet.
     bool pressed() const { return pressed_; }
     void setPressed(bool pressed) { pressed_ = pressed; }
 
   private:
     bool pressed_ = false;
+    int clicks_ = 0;
 };
 
 }  // namespace prowl

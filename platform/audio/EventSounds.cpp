@@ -1,0 +1,112 @@
+#include "platform/audio/EventSounds.h"
+
+// Sections: clip cues; button clicks; panels coming into view; what was seen.
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+
+#include "platform/anim/Animation.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/engine/Scene.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Panel.h"
+
+namespace prowl {
+namespace {
+
+// Entries not seen for this many frames belong to components that went away.
+constexpr std::uint64_t kForgetAfterFrames = 120;
+
+// Whether a cue at clip time `at` falls in (from, to] of the time since the clip started: for a
+// looping clip on any pass through it.
+bool crosses(const Clip& clip, float at, float from, float to) {
+    if (clip.wrap != WrapMode::Loop || clip.length <= 0.0f) return from < at && at <= to;
+    const float pass = std::floor((to - at) / clip.length);  // the last pass that reached `at`
+    return pass >= 0.0f && at + pass * clip.length > from;
+}
+
+float distanceGain(const SceneObject& object, const Vec3* listener) {
+    if (!listener) return 1.0f;
+    const float d = glm::distance(object.position(), *listener);
+    return d <= EventSounds::kNearDistance ? 1.0f : EventSounds::kNearDistance / d;
+}
+
+}  // namespace
+
+void EventSounds::step(Scene& scene, AudioSystem& audio) {
+    ++frame_;
+    // Causes first: a click, then what it set going.
+    clicks(scene, audio);
+    panels(scene, audio);
+    clipCues(scene, audio);
+    if (frame_ % kForgetAfterFrames == 0)
+        std::erase_if(seen_, [&](const auto& entry) { return entry.second.frame + kForgetAfterFrames < frame_; });
+}
+
+// ---- clip cues ----
+
+void EventSounds::clipCues(Scene& scene, AudioSystem& audio) {
+    const AudioListener* ear = scene.findComponent<AudioListener>();
+    const Vec3 at = ear ? ear->object().position() : Vec3(0.0f);
+    const Vec3* listener = ear ? &at : nullptr;
+    scene.each<Animation>([&](Animation& a) {
+        if (a.activeAndEnabled()) cuesOf(a, a.current(), a.starts(), a.elapsed(), listener, audio);
+    });
+    scene.each<Animator>([&](Animator& a) {
+        if (a.activeAndEnabled()) cuesOf(a, a.currentClip(), a.swaps(), a.elapsed(), listener, audio);
+    });
+}
+
+void EventSounds::cuesOf(Component& on, const Clip* clip, int starts, float elapsed, const Vec3* listener,
+                         AudioSystem& audio) {
+    auto [last, first] = seen(on);
+    const bool started = clip && (first ? starts > 0 : clip != last.clip || starts != last.starts);
+    const float from = started ? -1.0f : last.elapsed;
+    last.clip = clip;
+    last.starts = starts;
+    last.elapsed = elapsed;
+    if (!clip || clip->sounds.empty() || (first && !started)) return;
+    const float gain = distanceGain(on.object(), listener);
+    for (const SoundCue& cue : clip->sounds) {
+        if (cue.atStart ? !started : !crosses(*clip, cue.at, from, elapsed)) continue;
+        audio.playOnce(cue.sound, cue.volume * gain, on.object().name() + ": clip " + clip->name, on.engine());
+    }
+}
+
+// ---- button clicks ----
+
+void EventSounds::clicks(Scene& scene, AudioSystem& audio) {
+    scene.each<Button>([&](Button& b) {
+        auto [last, first] = seen(b);
+        if (!first && b.clicks() > last.starts)
+            audio.playOnce(kClickSound, 1.0f, b.object().name() + ": click", b.engine());
+        last.starts = b.clicks();
+    });
+}
+
+// ---- panels coming into view ----
+
+void EventSounds::panels(Scene& scene, AudioSystem& audio) {
+    scene.each<PanelSound>([&](PanelSound& sound) {
+        const Panel* panel = sound.object().get<Panel>();
+        const int shown = panel && panel->visible() && sound.activeAndEnabled() ? 1 : 0;
+        auto [last, first] = seen(sound);
+        if (!first && shown > last.starts)
+            audio.playOnce(sound.sound, sound.volume, sound.object().name() + ": shown", sound.engine());
+        last.starts = shown;
+    });
+}
+
+// ---- what was seen ----
+
+std::pair<EventSounds::Seen&, bool> EventSounds::seen(const Component& c) {
+    const Handle h = c.handle();
+    const auto key = (static_cast<std::uint64_t>(h.index) << 32) | h.generation;
+    auto [it, fresh] = seen_.try_emplace(key);
+    it->second.frame = frame_;
+    return {it->second, fresh};
+}
+
+}  // namespace prowl

@@ -1,0 +1,72 @@
+#pragma once
+// The sounds of events that have no AudioSource of their own, found by watching the scene once a
+// frame (in the audio step):
+//   - the sound cues of the clips that Animations and Animators play (Clip::sounds): a cue at a
+//     time plays on every pass through that time, a start cue when the clip is started;
+//   - a Button's clicks: "ui/click";
+//   - a PanelSound's panel coming into view (its alpha going up from 0): its sound.
+// Cues of things in the world are quieter far from the AudioListener, as heard from it: full
+// within kNearDistance, then falling with distance. Every sound goes into the play log with its
+// event: "Lion: clip JumpAttack", "PauseButton: click", "LaveledSuccess: shown".
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Reflection.h"
+
+namespace prowl {
+
+class AudioSystem;
+class Clip;
+class Scene;
+
+// Where the game hears from: the camera the player looks through.
+class AudioListener : public Component {
+  public:
+    static constexpr std::string_view kClassName = "AudioListener";
+};
+
+// Plays `sound` when the Panel on its object comes into view.
+class PanelSound : public Component {
+  public:
+    static constexpr std::string_view kClassName = "PanelSound";
+    std::string sound;
+    float volume = 1.0f;  // 0..1
+};
+
+class EventSounds {
+  public:
+    // Within this distance of the listener a sound is heard at its full volume, world units.
+    static constexpr float kNearDistance = 12.0f;
+    static constexpr std::string_view kClickSound = "ui/click";
+
+    void step(Scene& scene, AudioSystem& audio);
+    // A new scene: nothing seen yet.
+    void clear() { seen_.clear(); }
+
+  private:
+    // What the last step saw of one component.
+    struct Seen {
+        const Clip* clip = nullptr;
+        int starts = 0;        // clip starts, controller swaps, clicks or whether shown
+        float elapsed = 0.0f;  // seconds since the clip started
+        std::uint64_t frame = 0;
+    };
+
+    void clipCues(Scene& scene, AudioSystem& audio);
+    void cuesOf(Component& on, const Clip* clip, int starts, float elapsed, const Vec3* listener,
+                AudioSystem& audio);
+    void clicks(Scene& scene, AudioSystem& audio);
+    void panels(Scene& scene, AudioSystem& audio);
+    // The state kept for `c`, with whether this is its first sight.
+    std::pair<Seen&, bool> seen(const Component& c);
+
+    std::unordered_map<std::uint64_t, Seen> seen_;
+    std::uint64_t frame_ = 0;
+};
+
+}  // namespace prowl

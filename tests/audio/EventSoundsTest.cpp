@@ -1,0 +1,133 @@
+// The sounds of events, as the play log shows them: clip cues on every pass or at a clip's start,
+// quieter far from the listener; a button's clicks; a panel's sound when it comes into view.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app/World.h"
+#include "platform/anim/Animation.h"
+#include "platform/audio/EventSounds.h"
+#include "platform/store/MemoryStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Panel.h"
+#include "tests/support/ContentIds.h"
+
+using namespace prowl;
+
+namespace {
+
+std::shared_ptr<Clip> clip(std::string name, float length, WrapMode wrap, std::vector<SoundCue> sounds) {
+    auto c = std::make_shared<Clip>();
+    c->name = std::move(name);
+    c->length = length;
+    c->wrap = wrap;
+    c->sounds = std::move(sounds);
+    return c;
+}
+
+class EventSoundsStep : public ::testing::Test {
+  protected:
+    long count(std::string_view sound, std::string_view event = "") {
+        const auto& log = world.audio().played();
+        return std::count_if(log.begin(), log.end(), [&](const PlayedSound& p) {
+            return p.sound == sound && p.event.find(event) != std::string::npos;
+        });
+    }
+    void run(float seconds) { world.engine().runFrames(static_cast<int>(std::lround(seconds * 60.0f))); }
+
+    MemoryStore store;
+    World world{store};
+    Scene& scene = world.engine().resetScene(3);
+};
+
+TEST_F(EventSoundsStep, ClipCuesPlayOnEveryPassAndStartCuesOnlyWhenTheClipStarts) {
+    Animation& a = scene.createObject({.name = "Lion"}).add<Animation>();
+    a.clips = {clip("run", 0.5f, WrapMode::Loop, {{.sound = "lion/step", .at = 0.1f}, {.sound = "lion/roar", .atStart = true}}),
+               clip("pounce", 0.4f, WrapMode::Once, {{.sound = "lion/attack", .at = 0.0f}})};
+    a.play("run");
+    run(2.0f);
+    EXPECT_EQ(count("lion/step", "Lion: clip run"), 4) << "one footfall a pass";
+    EXPECT_EQ(count("lion/roar"), 1) << "a start cue does not come back with the loop";
+    a.play("run");
+    run(0.5f);
+    EXPECT_EQ(count("lion/roar"), 1) << "asking for the clip that runs does not start it again";
+    EXPECT_EQ(count("lion/step"), 5);
+
+    a.play("pounce");
+    run(1.0f);
+    a.play("pounce");  // a clip played once plays again when asked for after its end
+    run(1.0f);
+    EXPECT_EQ(count("lion/attack", "Lion: clip pounce"), 2);
+
+    world.engine().setTimeScale(0.0f);
+    a.play("run");
+    run(1.0f);
+    EXPECT_EQ(count("lion/step"), 5) << "a paused clip does not move on";
+}
+
+TEST_F(EventSoundsStep, ACueFarFromTheListenerIsQuieter) {
+    scene.createObject({.name = "Camera"}).add<AudioListener>();
+    SceneObject& near = scene.createObject({.name = "Near", .position = {0, 0, 5}});
+    SceneObject& far = scene.createObject({.name = "Far", .position = {0, 0, 48}});
+    for (SceneObject* o : {&near, &far}) {
+        Animation& a = o->add<Animation>();
+        a.clips = {clip("bleat", 2.0f, WrapMode::Once, {{.sound = "prey/sheep", .atStart = true}})};
+        a.play("bleat");
+    }
+    world.engine().runFrame();
+    const Mixer& mixer = world.audio().mixer();
+    std::vector<float> gains;
+    for (VoiceId v = 1; v <= 4 * Mixer::kVoiceSlots; ++v)  // the first generations of every slot
+        if (auto voice = mixer.voice(v); voice && voice->sound->id == "prey/sheep") gains.push_back(voice->gain);
+    ASSERT_EQ(gains.size(), 2u);
+    std::sort(gains.begin(), gains.end());
+    EXPECT_FLOAT_EQ(gains[1], 1.0f) << "within the near distance";
+    EXPECT_FLOAT_EQ(gains[0], EventSounds::kNearDistance / 48.0f);
+}
+
+TEST_F(EventSoundsStep, ButtonsClickAndAPanelSoundsWhenItComesIntoView) {
+    Button& button = scene.createObject({.name = "PauseButton"}).add<Button>();
+    SceneObject& screen = scene.createObject({.name = "LaveledSuccess"});
+    Panel& panel = screen.add<Panel>();
+    panel.alpha = 0.0f;
+    screen.add<PanelSound>().sound = "ui/success";
+    SceneObject& shownAtStart = scene.createObject({.name = "GamePlayPanel"});
+    shownAtStart.add<Panel>();
+    shownAtStart.add<PanelSound>().sound = "ui/failed";
+    world.engine().runFrame();
+
+    button.click();
+    button.click();
+    world.engine().runFrame();
+    EXPECT_EQ(count("ui/click", "PauseButton: click"), 1) << "clicks of one frame sound once";
+    button.click();
+    run(0.1f);
+    EXPECT_EQ(count("ui/click"), 2);
+
+    panel.alpha = 1.0f;
+    run(0.5f);
+    panel.alpha = 0.0f;
+    world.engine().runFrame();
+    panel.alpha = 1.0f;
+    world.engine().runFrame();
+    EXPECT_EQ(count("ui/success", "LaveledSuccess: shown"), 2) << "each time it comes into view";
+    EXPECT_EQ(count("ui/failed"), 0) << "a panel shown from the start sounds nothing";
+}
+
+TEST(ShippedClipSounds, EveryCueOfTheShippedClipsNamesOneOfTheGamesSounds) {
+    MemoryStore store;
+    World world{store};
+    int cues = 0;
+    for (const std::string& id : test_support::assetIdsIn(world.content().root(), "clips")) {
+        const auto clip = std::dynamic_pointer_cast<Clip>(world.content().asset("clip", id));
+        ASSERT_TRUE(clip) << id;
+        for (const SoundCue& cue : clip->sounds) {
+            EXPECT_NE(findSound(cue.sound), nullptr) << "clip:" << id << " asks for \"" << cue.sound << "\"";
+            ++cues;
+        }
+    }
+    EXPECT_GT(cues, 0);
+}
+
+}  // namespace
