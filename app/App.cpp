@@ -6,7 +6,6 @@
 #include "app/PlayerStore.h"
 #include "app/Summary.h"
 #include "game/frontend/MainMenu.h"
-#include "platform/input/Joystick.h"
 #include "platform/store/MemoryStore.h"
 
 namespace prowl {
@@ -14,16 +13,6 @@ namespace {
 
 void toStandardError(std::string_view line) {
     std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
-}
-
-// The first component of class `className` that is enabled on an active object.
-Component* findActiveByClass(Scene& scene, std::string_view className) {
-    for (const auto& object : scene.objects()) {
-        if (object->destroying() || !object->activeInHierarchy()) continue;
-        for (const auto& c : object->components())
-            if (c->className() == className && c->enabled()) return c.get();
-    }
-    return nullptr;
 }
 
 // Writes each distinct line once, so a line repeated every frame does not flood the terminal.
@@ -96,29 +85,17 @@ bool App::start(std::string& error) {
 }
 
 void App::frame() {
-    applyScriptedInputs();
+    postScriptedInputs();
     if (autopilot_) autopilot_->drive(world_->engine().scene());
     world_->engine().runFrame();
     ++framesRun_;
 }
 
-void App::applyScriptedInputs() {
-    Engine& engine = world_->engine();
-    while (nextInput_ < options_.inputs.size() && options_.inputs[nextInput_].frame <= framesRun_) {
-        const ScriptedInput& in = options_.inputs[nextInput_++];
-        Scene& scene = engine.scene();
-        if (in.focus) {
-            *in.focus ? world_->devices().focusGained() : world_->devices().focusLost();
-            continue;
-        }
-        if (in.stick) {
-            if (auto* joystick = scene.findComponent<Joystick>()) joystick->setStick(*in.stick);
-            else engine.log().write("scripted --stick at frame " + std::to_string(in.frame) + ": no active joystick");
-            continue;
-        }
-        if (Component* target = findActiveByClass(scene, in.className)) engine.invokeHandler(*target, in.handler);
-        else engine.log().write("scripted --press " + in.className + "." + in.handler + ": no active " + in.className);
-    }
+void App::event(InputEvent e) { world_->devices().post(std::move(e)); }
+
+void App::postScriptedInputs() {
+    while (nextInput_ < options_.inputs.size() && options_.inputs[nextInput_].frame <= framesRun_)
+        event(options_.inputs[nextInput_++].event);
 }
 
 nlohmann::json App::summary() { return summarize(*world_, framesRun_); }

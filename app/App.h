@@ -33,7 +33,9 @@ public:
 
     // Loads the first scene. Returns false, with the message in `error`, when the content is broken.
     bool start(std::string& error);
-    // Runs one frame: the inputs scripted for this frame, then the engine's frame.
+    // The one way input reaches the game: the event waits for the input step of the next frame.
+    void event(InputEvent e);
+    // Runs one frame: the inputs scripted for this frame go in as events, then the engine's frame.
     void frame();
     std::uint64_t framesRun() const { return framesRun_; }
 
@@ -41,7 +43,7 @@ public:
     nlohmann::json summary();
 
 private:
-    void applyScriptedInputs();
+    void postScriptedInputs();
 
     Options options_;
     DevLog storeLog_;  // the store speaks before the world exists; its lines move to the engine's log

@@ -11,6 +11,7 @@ public:
     bool init(App& app, std::string& error) override;
     bool frame() override;
     void shutdown() override;
+    void event(InputEvent e) override { app_->event(std::move(e)); }
 
 private:
     App* app_ = nullptr;

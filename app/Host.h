@@ -1,7 +1,15 @@
 #pragma once
 // A host runs an App on one kind of machine: a window (GLFW + GLES), the browser (Emscripten) or
-// nothing at all (headless). Each implements the same four entry points, so the native loop and
-// the browser's main loop drive the game the same way.
+// nothing at all (headless). Each implements the same entry points, so the native loop and the
+// browser's main loop drive the game the same way: init, then frame until it returns false, then
+// shutdown; between frames, event for every input the machine reports.
+//
+// What a backend provides beside them, each behind an interface of its own:
+//   window      a surface to draw on and its size (WindowHost, WebHost; none headless)
+//   audio       a sound device (AudioDevice.h: OpenAL, or the null device)
+//   links       an opener for outside addresses (LinkOpener.h: desktop opener, window.open, recorded)
+//   storage     the integer store's items (PlayerStore.h: a file, localStorage, or memory)
+//   input       its devices' callbacks turned into InputEvents through event()
 
 #include "app/App.h"
 
@@ -15,6 +23,8 @@ public:
     // One turn of the host's loop; false when the run is over.
     virtual bool frame() = 0;
     virtual void shutdown() = 0;
+    // An input from the machine (keys, pointer, gamepad, focus) for the next frame.
+    virtual void event(InputEvent e) = 0;
     // The process exit code after shutdown.
     virtual int exitCode() const { return 0; }
 };

@@ -68,40 +68,47 @@ struct OptionRow {
     bool attached = false;
 };
 
-Outcome setPress(Options& o, const std::string& v) {
-    ScriptedInput in;
-    std::string what;
-    const auto dot = splitAt(v, what, in.frame) ? what.find('.') : std::string::npos;
-    if (dot == std::string::npos || dot == 0 || dot + 1 == what.size())
-        return "--press takes Class.Handler@SECONDS, for example GamePlay.PauseButton@2.5, not '" + v + "'";
-    in.className = what.substr(0, dot);
-    in.handler = what.substr(dot + 1);
-    o.inputs.push_back(std::move(in));
+// Adds the event of a scripted option at its time.
+Outcome script(Options& o, std::uint64_t frame, InputEvent event) {
+    o.inputs.push_back({frame, std::move(event)});
     return std::nullopt;
 }
 
-Outcome setStick(Options& o, const std::string& v) {
-    ScriptedInput in;
+Outcome setPress(Options& o, const std::string& v) {
     std::string what;
-    const auto comma = splitAt(v, what, in.frame) ? what.find(',') : std::string::npos;
+    std::uint64_t frame = 0;
+    const auto dot = splitAt(v, what, frame) ? what.find('.') : std::string::npos;
+    if (dot == std::string::npos || dot == 0 || dot + 1 == what.size())
+        return "--press takes Class.Handler@SECONDS, for example GamePlay.PauseButton@2.5, not '" + v + "'";
+    return script(o, frame, {.kind = InputEvent::Kind::Press, .name = what});
+}
+
+Outcome setTap(Options& o, const std::string& v) {
+    std::string button;
+    std::uint64_t frame = 0;
+    if (!splitAt(v, button, frame) || button.empty())
+        return "--tap takes NAME@SECONDS, for example IACCEPT@1, not '" + v + "'";
+    return script(o, frame, {.kind = InputEvent::Kind::Tap, .name = button});
+}
+
+Outcome setStick(Options& o, const std::string& v) {
+    std::string what;
+    std::uint64_t frame = 0;
+    const auto comma = splitAt(v, what, frame) ? what.find(',') : std::string::npos;
     float x = 0, y = 0;
     if (comma == std::string::npos || !parseNumber(what.substr(0, comma), x) || !parseNumber(what.substr(comma + 1), y) ||
         !std::isfinite(x) || !std::isfinite(y) || std::abs(x) > 1 || std::abs(y) > 1)
         return "--stick takes X,Y@SECONDS with X and Y from -1 to 1, for example 0,1@2, not '" + v + "'";
-    in.stick = Vec2{x, y};
-    o.inputs.push_back(std::move(in));
-    return std::nullopt;
+    return script(o, frame, {.kind = InputEvent::Kind::Stick, .at = Vec2{x, y}});
 }
 
 // --focus-gain@S (gained) and --focus-loss@S.
 template <bool Gained>
 Outcome setFocus(Options& o, const std::string& v) {
-    ScriptedInput in;
-    if (!parseSeconds(v, in.frame))
+    std::uint64_t frame = 0;
+    if (!parseSeconds(v, frame))
         return std::string(Gained ? "--focus-gain" : "--focus-loss") + " takes @SECONDS, for example --focus-loss@2.5, not '" + v + "'";
-    in.focus = Gained;
-    o.inputs.push_back(std::move(in));
-    return std::nullopt;
+    return script(o, frame, {.kind = Gained ? InputEvent::Kind::FocusGained : InputEvent::Kind::FocusLost});
 }
 
 Outcome setSize(Options& o, const std::string& v) {
@@ -179,6 +186,7 @@ const std::vector<OptionRow>& optionTable() {
          }},
         {"--autopilot", "", "let the autopilot play the level", turnOn<&Options::autopilot>},
         {"--press", "Class.Handler@S", "call a handler at S seconds, as a tap would", setPress},
+        {"--tap", "NAME@S", "tap the button object NAME at S seconds, as a finger would", setTap},
         {"--stick", "X,Y@S", "hold the joystick at X,Y (-1..1) from S seconds on", setStick},
         {"--focus-loss", "@S", "the window loses the focus at S seconds", setFocus<false>, true},
         {"--focus-gain", "@S", "the window gets the focus back at S seconds", setFocus<true>, true},

@@ -7,19 +7,9 @@
 #include <variant>
 #include <vector>
 
-#include "platform/engine/Math.h"
+#include "platform/input/InputEvent.h"
 
 namespace prowl {
-
-// An input scripted at a frame of the run: a handler called as a tap would, the stick held, or the
-// window losing or getting back the player's focus.
-struct ScriptedInput {
-    std::uint64_t frame = 0;    // frames from the start of the run (seconds x 60)
-    std::string className;      // --press Class.Handler@S
-    std::string handler;
-    std::optional<Vec2> stick;  // --stick X,Y@S
-    std::optional<bool> focus;  // --focus-gain@S (true), --focus-loss@S (false)
-};
 
 struct Options {
     enum class HostKind { Window, Headless };
@@ -35,7 +25,7 @@ struct Options {
     bool summary = false;                  // --summary
     std::optional<int> mode;               // --mode M, as the menu's lion buttons set it
     bool autopilot = false;                // --autopilot
-    std::vector<ScriptedInput> inputs;     // --press, --stick, --focus-loss, --focus-gain, in the order given
+    std::vector<TimedInput> inputs;        // --press, --tap, --stick, --focus-loss, --focus-gain, in the order given
     std::string screenshot;                // --screenshot PNG
     int width = 1280, height = 720;        // --size WxH
     bool fullscreen = false;               // --fullscreen

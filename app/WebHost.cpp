@@ -78,7 +78,7 @@ bool WebHost::frame() {
     lastRefresh_ = now;
     fitCanvas();
     for (int due = pacer_.framesDue(elapsed); due > 0; --due) {
-        if (covered_) app_->world().devices().focusLost();
+        if (covered_) event({.kind = InputEvent::Kind::FocusLost});
         app_->frame();
     }
     draw();
@@ -128,31 +128,17 @@ void WebHost::pointer(PointerPhase phase, int pointer, float x, float y) {
     const UiScreen screen = UiScreen::ofPixels(static_cast<float>(cssWidth_), static_cast<float>(cssHeight_));
     const Vec2 at =
         Vec2{x, y} * screen.unitsPerPixel(static_cast<float>(cssHeight_), static_cast<float>(cssWidth_));
-    DeviceInput& devices = app_->world().devices();
-    switch (phase) {
-        case PointerPhase::Down:
-            devices.pointerDown(at, pointer);
-            break;
-        case PointerPhase::Move:
-            devices.pointerMove(at, pointer);
-            break;
-        case PointerPhase::Up:
-            devices.pointerUp(at, pointer);
-            break;
-    }
+    constexpr InputEvent::Kind kinds[] = {InputEvent::Kind::PointerDown, InputEvent::Kind::PointerMove,
+                                          InputEvent::Kind::PointerUp};
+    event({.kind = kinds[static_cast<std::size_t>(phase)], .at = at, .pointer = pointer});
 }
 
 void WebHost::key(std::string_view name, bool down) {
-    DeviceInput& devices = app_->world().devices();
-    if (down)
-        devices.keyDown(name);
-    else
-        devices.keyUp(name);
+    event({.kind = down ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp, .name = std::string(name)});
 }
 
 void WebHost::focus(bool has) {
-    DeviceInput& devices = app_->world().devices();
-    has ? devices.focusGained() : devices.focusLost();
+    event({.kind = has ? InputEvent::Kind::FocusGained : InputEvent::Kind::FocusLost});
 }
 
 std::string WebHost::state() {

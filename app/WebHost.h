@@ -26,8 +26,10 @@ class WebHost final : public Host {
     bool init(App& app, std::string& error) override;
     bool frame() override;
     void shutdown() override;
+    void event(InputEvent e) override { app_->event(std::move(e)); }
 
-    // Page events, positions in CSS pixels from the canvas's top left. `pointer` tells fingers apart.
+    // Page events, turned into input events. Positions in CSS pixels from the canvas's top left;
+    // `pointer` tells fingers apart.
     enum class PointerPhase { Down = 0, Move = 1, Up = 2 };
     void pointer(PointerPhase phase, int pointer, float x, float y);
     // A key by the name KeyShortcut.h lists ("Space", "Left", "W").

@@ -303,15 +303,14 @@ void WindowHost::onKey(int key, int action) {
         if (action == GLFW_PRESS) toggleFullscreen();
         return;
     }
-    const std::string name = keyName(key);
+    std::string name = keyName(key);
     if (name.empty()) return;
-    DeviceInput& devices = app_->world().devices();
-    action == GLFW_PRESS ? devices.keyDown(name) : devices.keyUp(name);
+    event({.kind = action == GLFW_PRESS ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp, .name = std::move(name)});
 }
 
 void WindowHost::onCursor(double x, double y) {
     cursor_ = {static_cast<float>(x), static_cast<float>(y)};
-    app_->world().devices().pointerMove(cursorInUiUnits());
+    event({.kind = InputEvent::Kind::PointerMove, .at = cursorInUiUnits()});
 }
 
 void WindowHost::onMouseButton(int button, int action) {
@@ -320,13 +319,12 @@ void WindowHost::onMouseButton(int button, int action) {
     double x = 0.0, y = 0.0;
     glfwGetCursorPos(window_, &x, &y);
     cursor_ = {static_cast<float>(x), static_cast<float>(y)};
-    DeviceInput& devices = app_->world().devices();
-    action == GLFW_PRESS ? devices.pointerDown(cursorInUiUnits()) : devices.pointerUp(cursorInUiUnits());
+    event({.kind = action == GLFW_PRESS ? InputEvent::Kind::PointerDown : InputEvent::Kind::PointerUp,
+           .at = cursorInUiUnits()});
 }
 
 void WindowHost::onFocus(bool focused) {
-    DeviceInput& devices = app_->world().devices();
-    focused ? devices.focusGained() : devices.focusLost();
+    event({.kind = focused ? InputEvent::Kind::FocusGained : InputEvent::Kind::FocusLost});
 }
 
 Vec2 WindowHost::cursorInUiUnits() const {
@@ -347,7 +345,9 @@ void WindowHost::pollGamepad() {
             if (state.buttons[b.glfw] == GLFW_PRESS) pad.held.insert(b.name);
         break;
     }
-    app_->world().devices().setGamepad(std::move(pad));
+    if (pad == pad_) return;
+    pad_ = pad;
+    event({.kind = InputEvent::Kind::Gamepad, .pad = std::move(pad)});
 }
 
 void WindowHost::toggleFullscreen() {

@@ -37,9 +37,10 @@ class WindowHost final : public Host {
     bool init(App& app, std::string& error) override;
     bool frame() override;
     void shutdown() override;
+    void event(InputEvent e) override { app_->event(std::move(e)); }
     int exitCode() const override { return exitCode_; }
 
-    // GLFW's callbacks, forwarded to the host of the window.
+    // GLFW's callbacks, forwarded to the host of the window, which turns them into events.
     void onKey(int key, int action);
     void onCursor(double x, double y);
     void onMouseButton(int button, int action);
@@ -74,6 +75,7 @@ class WindowHost final : public Host {
     // Where the window was before full screen, to go back to it.
     int windowedX_ = 0, windowedY_ = 0, windowedWidth_ = 0, windowedHeight_ = 0;
     Vec2 cursor_{0.0f};  // window coordinates
+    GamepadState pad_;   // the last poll, so an unchanged pad makes no event
 
     FrameStats stats_;
 };

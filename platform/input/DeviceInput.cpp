@@ -9,6 +9,8 @@
 namespace prowl {
 namespace {
 
+using Kind = InputEvent::Kind;
+
 bool anyHeld(const std::multiset<std::string, std::less<>>& held,
              std::initializer_list<std::string_view> keys) {
     return std::any_of(keys.begin(), keys.end(),
@@ -24,6 +26,16 @@ Joystick* drivenJoystick(Scene& scene) {
     return scene.findComponent<Joystick>();
 }
 
+// The first component of class `className` that is enabled on an active object.
+Component* firstActiveOfClass(Scene& scene, std::string_view className) {
+    for (const auto& object : scene.objects()) {
+        if (object->destroying() || !object->activeInHierarchy()) continue;
+        for (const auto& c : object->components())
+            if (c->className() == className && c->enabled()) return c.get();
+    }
+    return nullptr;
+}
+
 Widget* widgetOf(Joystick& joystick) {
     Widget* w = joystick.object().get<Widget>();
     return w && w->enabled() ? w : nullptr;
@@ -31,40 +43,18 @@ Widget* widgetOf(Joystick& joystick) {
 
 }  // namespace
 
-void DeviceInput::keyDown(std::string_view key) {
-    events_.push_back({Kind::KeyDown, std::string(key)});
-}
-void DeviceInput::keyUp(std::string_view key) {
-    events_.push_back({Kind::KeyUp, std::string(key)});
-}
-void DeviceInput::pointerDown(Vec2 at, int pointer) {
-    events_.push_back({Kind::PointerDown, {}, at, pointer});
-}
-void DeviceInput::pointerMove(Vec2 at, int pointer) {
-    events_.push_back({Kind::PointerMove, {}, at, pointer});
-}
-void DeviceInput::pointerUp(Vec2 at, int pointer) {
-    events_.push_back({Kind::PointerUp, {}, at, pointer});
-}
-
-void DeviceInput::focusLost() {
-    events_.push_back({Kind::FocusLost, {}});
-}
-void DeviceInput::focusGained() {
-    events_.push_back({Kind::FocusGained, {}});
-}
-
-void DeviceInput::setGamepad(GamepadState state) {
-    for (const std::string& button : state.held)
-        if (!pad_.held.contains(button)) keyDown(button);
-    for (const std::string& button : pad_.held)
-        if (!state.held.contains(button)) keyUp(button);
-    pad_ = std::move(state);
-}
+void DeviceInput::keyDown(std::string_view key) { post({.kind = Kind::KeyDown, .name = std::string(key)}); }
+void DeviceInput::keyUp(std::string_view key) { post({.kind = Kind::KeyUp, .name = std::string(key)}); }
+void DeviceInput::pointerDown(Vec2 at, int pointer) { post({.kind = Kind::PointerDown, .at = at, .pointer = pointer}); }
+void DeviceInput::pointerMove(Vec2 at, int pointer) { post({.kind = Kind::PointerMove, .at = at, .pointer = pointer}); }
+void DeviceInput::pointerUp(Vec2 at, int pointer) { post({.kind = Kind::PointerUp, .at = at, .pointer = pointer}); }
+void DeviceInput::focusLost() { post({.kind = Kind::FocusLost}); }
+void DeviceInput::focusGained() { post({.kind = Kind::FocusGained}); }
+void DeviceInput::setGamepad(GamepadState state) { post({.kind = Kind::Gamepad, .pad = std::move(state)}); }
 
 void DeviceInput::step(Scene& scene) {
     // Handlers may start a scene switch; it waits for the next frame, so the scene stays valid.
-    for (const Event& e : std::exchange(events_, {})) apply(scene, e);
+    for (const InputEvent& e : std::exchange(events_, {})) apply(scene, e);
     pushStick(scene);
 }
 
@@ -83,14 +73,17 @@ void DeviceInput::sceneLoaded(Scene& scene) {
     });
 }
 
-void DeviceInput::apply(Scene& scene, const Event& e) {
+void DeviceInput::apply(Scene& scene, const InputEvent& e) {
     switch (e.kind) {
         case Kind::KeyDown:
-            keysHeld_.insert(e.key);
-            pressKey(scene, e.key);
+            keysHeld_.insert(e.name);
+            pressKey(scene, e.name);
             break;
         case Kind::KeyUp:
-            if (auto it = keysHeld_.find(e.key); it != keysHeld_.end()) keysHeld_.erase(it);
+            if (auto it = keysHeld_.find(e.name); it != keysHeld_.end()) keysHeld_.erase(it);
+            break;
+        case Kind::Gamepad:
+            applyGamepad(scene, e.pad);
             break;
         case Kind::PointerDown:
             pressPointer(scene, e.at, e.pointer);
@@ -111,7 +104,60 @@ void DeviceInput::apply(Scene& scene, const Event& e) {
         case Kind::FocusGained:
             pressKey(scene, std::string(kFocusGained));
             break;
+        case Kind::Press:
+            pressHandler(scene, e.name);
+            break;
+        case Kind::Tap:
+            tapButton(scene, e.name);
+            break;
+        case Kind::Stick:
+            if (Joystick* joystick = drivenJoystick(scene)) joystick->setStick(e.at);
+            else scene.engine().log().write("stick event: no active joystick");
+            break;
     }
+}
+
+void DeviceInput::applyGamepad(Scene& scene, GamepadState state) {
+    for (const std::string& button : state.held)
+        if (!pad_.held.contains(button)) apply(scene, {.kind = Kind::KeyDown, .name = button});
+    for (const std::string& button : pad_.held)
+        if (!state.held.contains(button)) apply(scene, {.kind = Kind::KeyUp, .name = button});
+    pad_ = std::move(state);
+}
+
+void DeviceInput::pressHandler(Scene& scene, const std::string& classAndHandler) {
+    const auto dot = classAndHandler.find('.');
+    const std::string className = classAndHandler.substr(0, dot);
+    const std::string handler = dot == std::string::npos ? "" : classAndHandler.substr(dot + 1);
+    if (Component* target = firstActiveOfClass(scene, className))
+        scene.engine().invokeHandler(*target, handler);
+    else
+        scene.engine().log().write("press " + classAndHandler + ": no active " + className);
+}
+
+void DeviceInput::tapButton(Scene& scene, const std::string& name) {
+    // Several screens may have a button of the same name (each panel its "BackButton"): the one a
+    // finger can reach now is meant, else the first of that name.
+    const Widget* named = nullptr;
+    for (const auto& object : scene.objects()) {
+        const bool match = name.find('/') == std::string::npos ? object->name() == name : object->path() == name;
+        if (!match || object->destroying() || !object->activeInHierarchy() || !object->get<Button>()) continue;
+        const Widget* widget = object->get<Widget>();
+        if (!widget) continue;
+        if (UiInput::topmostAt(scene, widget->rect(screen_).centre(), screen_) == widget) {
+            named = widget;
+            break;
+        }
+        if (!named) named = widget;
+    }
+    if (!named) {
+        scene.engine().log().write("tap " + name + ": no active object of that name shows a button");
+        return;
+    }
+    const Vec2 centre = named->rect(screen_).centre();
+    if (UiInput::topmostAt(scene, centre, screen_) != named)
+        scene.engine().log().write("tap " + name + ": the button is hidden or covered; the tap goes to what is on top");
+    UiInput().tap(scene, centre, screen_);
 }
 
 void DeviceInput::pressKey(Scene& scene, const std::string& key) {

@@ -1,7 +1,7 @@
 #pragma once
-// The player's devices, mapped onto the game: the host reports keys, the pointer (mouse or a
-// finger, in UI units) and the gamepad between frames; the next input step applies them in the
-// order they came, before the joysticks move.
+// The player's devices, mapped onto the game: every input event (InputEvent.h) is posted here
+// between frames; the next input step applies them in the order they came, before the joysticks
+// move.
 //
 //   keys      W A S D and the arrow keys push the joystick's stick; every press also goes to the
 //             scene's KeyShortcuts (Space jumps, Escape and P pause, as the content binds them)
@@ -15,6 +15,9 @@
 //             turned upright) lets go of the stick and presses the input "FocusLost" on the
 //             scene's KeyShortcuts (the level's pause button binds it); getting the player back
 //             presses "FocusGained", which nothing binds: a paused game waits for the player
+//   scripted  a press calls a handler as a tap would; a tap on a named button is a finger's tap at
+//             its centre (a lock or another widget over it gets the tap instead, and a button on a
+//             hidden panel gets none); a stick event sets the stick, which stays until the next
 //
 // The stick is the sum of what the devices push, kept in the unit circle. It is written only while
 // a device pushes it or on the step it stops, so the autopilot's and scripted sticks stay as set.
@@ -29,20 +32,17 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
+#include "platform/input/InputEvent.h"
 #include "platform/input/Joystick.h"
 #include "platform/ui/UiInput.h"
 
 namespace prowl {
 
-// One poll of a gamepad: the left stick (x right, y up, each -1..1) and the buttons held.
-struct GamepadState {
-    Vec2 leftStick{0.0f};
-    std::set<std::string> held;  // "PadSouth", "PadStart", "Up" for the d-pad...
-};
-
 class DeviceInput final : public System {
   public:
-    // Events, kept for the next input step. Key names as KeyShortcut.h lists them.
+    // The one way in: an event, kept for the next input step.
+    void post(InputEvent event) { events_.push_back(std::move(event)); }
+    // Shorthands that post the event of their name. Key names as KeyShortcut.h lists them.
     void keyDown(std::string_view key);
     void keyUp(std::string_view key);
     void pointerDown(Vec2 at, int pointer = 0);
@@ -52,7 +52,7 @@ class DeviceInput final : public System {
     void focusLost();
     void focusGained();
     // The latest poll of the gamepad (an empty state when none is connected); buttons that went
-    // down or up since the last poll become key events.
+    // down or up since the last poll become key presses.
     void setGamepad(GamepadState state);
     // The screen in UI units that pointer positions are given in.
     void setScreen(const UiScreen& screen) { screen_ = screen; }
@@ -67,13 +67,6 @@ class DeviceInput final : public System {
     static constexpr float kDefaultStickRadius = 100.0f;
 
   private:
-    enum class Kind { KeyDown, KeyUp, PointerDown, PointerMove, PointerUp, FocusLost, FocusGained };
-    struct Event {
-        Kind kind;
-        std::string key = {};
-        Vec2 at{0.0f};
-        int pointer = 0;
-    };
     // A finger holding the joystick: where it went down, and the widget offset to give back.
     struct Hold {
         int pointer = 0;
@@ -83,7 +76,10 @@ class DeviceInput final : public System {
         float radius = kDefaultStickRadius;
     };
 
-    void apply(Scene& scene, const Event& e);
+    void apply(Scene& scene, const InputEvent& e);
+    void applyGamepad(Scene& scene, GamepadState state);
+    void pressHandler(Scene& scene, const std::string& classAndHandler);
+    void tapButton(Scene& scene, const std::string& name);
     void pressKey(Scene& scene, const std::string& key);
     void pressPointer(Scene& scene, Vec2 at, int pointer);
     void releasePointer(Scene& scene, Vec2 at, int pointer);
@@ -92,7 +88,7 @@ class DeviceInput final : public System {
     Vec2 keysPush() const;
     Vec2 padPush() const;
 
-    std::vector<Event> events_;
+    std::vector<InputEvent> events_;
     std::multiset<std::string, std::less<>> keysHeld_;  // the keyboard's Up and the d-pad's may both be down
     GamepadState pad_;
     UiScreen screen_;

@@ -17,7 +17,7 @@ TEST(Options, ReadsEveryOption) {
     auto parsed = parse({"--headless", "--scene", "5", "--seconds", "2.5", "--seed", "42", "--store", "/tmp/s.txt",
                          "--log", "-", "--summary", "--mode", "3", "--press", "GamePlay.PauseButton@2.5",
                          "--stick", "0,1@1", "--stick", "-0.5,0.25@9", "--size", "844x390", "--focus-loss@3",
-                         "--focus-gain@4.5"});
+                         "--focus-gain@4.5", "--tap", "gdprdialog/IACCEPT@0.5"});
     ASSERT_TRUE(std::holds_alternative<Options>(parsed)) << std::get<std::string>(parsed);
     const Options& o = std::get<Options>(parsed);
     EXPECT_EQ(o.host, Options::HostKind::Headless);
@@ -28,17 +28,16 @@ TEST(Options, ReadsEveryOption) {
     EXPECT_EQ(o.logPath, "-");
     EXPECT_TRUE(o.summary);
     EXPECT_EQ(o.mode, 3);
-    ASSERT_EQ(o.inputs.size(), 5u);
-    EXPECT_EQ(o.inputs[0].className, "GamePlay");
-    EXPECT_EQ(o.inputs[0].handler, "PauseButton");
-    EXPECT_EQ(o.inputs[0].frame, 150u);
-    EXPECT_EQ(o.inputs[1].stick, Vec2(0, 1));
-    EXPECT_EQ(o.inputs[1].frame, 60u);
-    EXPECT_EQ(o.inputs[2].stick, Vec2(-0.5f, 0.25f));
-    EXPECT_EQ(o.inputs[3].focus, false);
-    EXPECT_EQ(o.inputs[3].frame, 180u);
-    EXPECT_EQ(o.inputs[4].focus, true);
-    EXPECT_EQ(o.inputs[4].frame, 270u);
+    using Kind = InputEvent::Kind;
+    const std::vector<TimedInput> scripted = {
+        {150, {.kind = Kind::Press, .name = "GamePlay.PauseButton"}},
+        {60, {.kind = Kind::Stick, .at = {0, 1}}},
+        {540, {.kind = Kind::Stick, .at = {-0.5f, 0.25f}}},
+        {180, {.kind = Kind::FocusLost}},
+        {270, {.kind = Kind::FocusGained}},
+        {30, {.kind = Kind::Tap, .name = "gdprdialog/IACCEPT"}},
+    };
+    EXPECT_EQ(o.inputs, scripted) << "the scripted inputs are events at their frames, in the order given";
     EXPECT_EQ(o.width, 844);
     EXPECT_EQ(o.height, 390);
 }
@@ -60,6 +59,8 @@ TEST(Options, MistakesSayWhatToDo) {
         {{"--stick", "2,0@1"}, "--stick takes X,Y@SECONDS"},
         {{"--stick", "nan,0@1"}, "--stick takes X,Y@SECONDS"},
         {{"--focus-loss@soon"}, "--focus-loss takes @SECONDS"},
+        {{"--focus-loss"}, "--focus-loss takes @SECONDS"},
+        {{"--tap", "@1"}, "--tap takes NAME@SECONDS"},
         {{"--size", "10x10"}, "--size takes WIDTHxHEIGHT"},
         {{"--store", "a", "--memory-store"}, "cannot both be given"},
         {{"--scene", "13"}, "--scene takes a scene number"},

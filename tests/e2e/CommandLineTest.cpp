@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -37,7 +38,9 @@ TEST(CommandLine, TheStickHeldAndLetGoMovesTheLionThenAPressPausesTheLevel) {
     EXPECT_EQ(moved["mode"], 2);
     EXPECT_EQ(moved["outcome"], "playing");
     EXPECT_EQ(moved["timeScale"], 0.0);
-    EXPECT_NEAR(moved["gameTime"].get<double>(), 2.5, 1e-3) << "paused at 2.5 s";
+    // The press enters at the input step of the frame at 2.5 s, as a tap would: that frame's time
+    // has already run.
+    EXPECT_NEAR(moved["gameTime"].get<double>(), 2.5 + 1.0 / 60.0, 1e-3) << "paused at 2.5 s";
     EXPECT_NE(std::find(moved["visiblePanels"].begin(), moved["visiblePanels"].end(), "PausedPanel"), moved["visiblePanels"].end());
     EXPECT_EQ(moved["lion"]["clip"], "idle") << "let go, the lion stands";
     EXPECT_GT(std::abs(headingOf(moved) - headingOf(still)), 10.0) << "held to the right, the lion turned";
@@ -64,3 +67,25 @@ TEST(CommandLine, VersionPrintsTheVersionAndTheBuildId) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::string> visiblePanels(const nlohmann::json& s) { return s["visiblePanels"].get<std::vector<std::string>>(); }
+
+}  // namespace
+
+// A press calls one handler; a tap is a finger on the button, which calls every handler bound to
+// it and reaches nothing on a hidden panel.
+TEST(CommandLine, ATapOnAButtonDoesWhatAFingerDoes) {
+    const auto tapped = summaryOf("--tap AcceptButton@1 --seconds 2");
+    EXPECT_EQ(tapped["store"], nlohmann::json({{"GDPR", 1}}));
+    EXPECT_EQ(visiblePanels(tapped), std::vector<std::string>{"MainMenuPanel"}) << "both handlers of the button ran";
+
+    const auto pressed = summaryOf("--press gdprdialog.IACCEPT@1 --seconds 2");
+    EXPECT_EQ(pressed["store"], nlohmann::json({{"GDPR", 1}}));
+    EXPECT_EQ(visiblePanels(pressed), std::vector<std::string>{"gdprscene"}) << "one handler, the panel stays";
+
+    const auto hidden = summaryOf("--tap PlayButton@1 --tap Level1@1.5 --seconds 2");
+    EXPECT_EQ(hidden["scene"], 0) << "the play and level buttons wait on hidden panels under the consent dialog";
+    EXPECT_EQ(visiblePanels(hidden), std::vector<std::string>{"gdprscene"});
+}
