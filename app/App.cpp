@@ -1,7 +1,7 @@
 #include "app/App.h"
 
 #include <cstdio>
-#include <set>
+#include <filesystem>
 
 #include "app/PlayerStore.h"
 #include "app/Summary.h"
@@ -14,18 +14,6 @@ namespace {
 void toStandardError(std::string_view line) {
     std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
 }
-
-// Writes each distinct line once, so a line repeated every frame does not flood the terminal.
-class FirstSightWriter {
-public:
-    void operator()(std::string_view line) {
-        if (seen_.size() < kLimit && seen_.emplace(line).second) toStandardError(line);
-    }
-
-private:
-    static constexpr std::size_t kLimit = 4096;
-    std::set<std::string, std::less<>> seen_;
-};
 
 }  // namespace
 
@@ -49,8 +37,6 @@ App::App(const Options& options) : options_(options) {
             log.addWriter([this](std::string_view line) { logFile_.writeLine(line); });
         else
             std::fprintf(stderr, "prowl: cannot write the log file %s; going on without it\n", options.logPath.c_str());
-    } else if (options.host == Options::HostKind::Window) {
-        log.addWriter(FirstSightWriter());
     }
     for (const auto& line : earlyLines_) log.write(line);
     earlyLines_.clear();
@@ -76,7 +62,9 @@ bool App::start(std::string& error) {
     }
     // A scene from a file plays as scene `index` of the build list; its buttons load from the list.
     try {
-        engine.adoptScene(world_->content().loadSceneFile(options_.sceneFile, options_.scene.value_or(-1)));
+        // The path is the player's, from where they are: not a path inside the content folder.
+        const std::string file = std::filesystem::absolute(options_.sceneFile).string();
+        engine.adoptScene(world_->content().loadSceneFile(file, options_.scene.value_or(-1)));
         return true;
     } catch (const std::exception& e) {
         error = e.what();
@@ -89,6 +77,20 @@ void App::frame() {
     if (autopilot_) autopilot_->drive(world_->engine().scene());
     world_->engine().runFrame();
     ++framesRun_;
+}
+
+std::string App::scriptProblem() const {
+    const ClassRegistry& classes = world_->engine().classes();
+    for (const TimedInput& input : options_.inputs) {
+        if (input.event.kind != InputEvent::Kind::Press) continue;
+        const std::string& name = input.event.name;
+        const std::string className = name.substr(0, name.find('.'));
+        const ClassInfo* info = classes.find(className);
+        if (!info) return "--press " + name + ": no scene has a class named " + className;
+        if (!info->handler(name.substr(className.size() + 1)))
+            return "--press " + name + ": " + className + " has no handler of that name";
+    }
+    return {};
 }
 
 void App::event(InputEvent e) { world_->devices().post(std::move(e)); }

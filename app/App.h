@@ -31,6 +31,9 @@ public:
     Engine& engine() { return world_->engine(); }
     const Options& options() const { return options_; }
 
+    // What is wrong with the scripted inputs (a --press of a class or handler that no scene has),
+    // or empty when nothing is.
+    std::string scriptProblem() const;
     // Loads the first scene. Returns false, with the message in `error`, when the content is broken.
     bool start(std::string& error);
     // The one way input reaches the game: the event waits for the input step of the next frame.

@@ -217,7 +217,11 @@ int main(int argc, char** argv) {
     }
     // Kept for the life of the page: the browser's main loop calls it after main() has returned.
     page = new PageGame{.app = std::make_unique<App>(options)};
-    std::string error;
+    std::string error = page->app->scriptProblem();
+    if (!error.empty()) {
+        prowl_page_problem(("The page's options are wrong: " + error).c_str());
+        return 2;
+    }
     if (!page->host.init(*page->app, error)) {
         prowl_page_problem(("Prowl cannot start: " + error).c_str());
         return 3;

@@ -41,7 +41,11 @@ int main(int argc, char** argv) {
             return 2;
         }
         App app(options);
-        std::string error;
+        std::string error = app.scriptProblem();
+        if (!error.empty()) {
+            std::cerr << "prowl: " << error << '\n';
+            return 2;
+        }
         if (!host->init(app, error)) {
             std::cerr << "prowl: " << error << '\n';
             // Broken content unless the host names its own reason (no display, no GL).

@@ -18,8 +18,10 @@ struct ProcessResult {
     std::string out;  // standard output and standard error together
 };
 
-ProcessResult runProwl(const std::string& args) {
-    const std::string command = std::string(PROWL_EXE) + " " + args + " 2>&1";
+// Runs prowl with `args`, from the folder `from` when one is given.
+ProcessResult runProwl(const std::string& args, const std::filesystem::path& from = {}) {
+    const std::string cd = from.empty() ? "" : "cd '" + from.string() + "' && ";
+    const std::string command = cd + std::string(PROWL_EXE) + " " + args + " 2>&1";
     ProcessResult run;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
@@ -78,6 +80,10 @@ TEST(HeadlessRun, BadArgumentsAndBrokenContentExitWithAMessage) {
         {"--headless --scene-file " + (dir / "broken.json").string(), 3, "unknown class 'Nothing'"},
         {"--headless --scene-file " + (dir / "absent.json").string(), 3, "cannot open the file"},
         {"--headless --content " + dir.string() + " --scene 0", 3, "build.json: cannot open the file"},
+        {"--headless --scene 13", 2, "--scene takes a scene number"},
+        {"--headless --screenshot x.jpg", 2, "--screenshot writes PNG files only"},
+        {"--headless --press Nobody.PauseButton@1", 2, "no scene has a class named Nobody"},
+        {"--headless --press GamePlay.Pause@1", 2, "GamePlay has no handler of that name"},
     };
     for (const auto& c : cases) {
         const ProcessResult run = runProwl(c.args);
@@ -85,5 +91,14 @@ TEST(HeadlessRun, BadArgumentsAndBrokenContentExitWithAMessage) {
         EXPECT_NE(run.out.find(c.message), std::string::npos) << run.out;
         EXPECT_EQ(run.out.find("terminate"), std::string::npos) << run.out;
     }
+    std::filesystem::remove_all(dir);
+}
+
+// A relative --scene-file is the player's path from where they run the game.
+TEST(HeadlessRun, ASceneFileIsFoundFromTheCurrentFolder) {
+    const auto dir = tempFolder("relative");
+    std::filesystem::copy_file(fixture("small.json"), dir / "mine.json");
+    const ProcessResult run = runProwl("--headless --scene-file mine.json --frames 5 --summary", dir);
+    EXPECT_EQ(run.exitCode, 0) << run.out;
     std::filesystem::remove_all(dir);
 }
