@@ -4,12 +4,15 @@
 
 namespace prowl {
 
+Entity::~Entity() {
+    if (registry_) registry_->remove(*this);
+}
+
 Handle Registry::add(Entity& entity) {
     assert(!entity.registry_ && "an entity is registered once");
-    std::uint32_t index;
-    if (!free_.empty()) {
-        index = free_.back();
-        free_.pop_back();
+    std::uint32_t index = firstFree_;
+    if (index != 0) {
+        firstFree_ = slots_[index].nextFree;
     } else {
         index = static_cast<std::uint32_t>(slots_.size());
         slots_.push_back({});
@@ -17,18 +20,21 @@ Handle Registry::add(Entity& entity) {
     Slot& slot = slots_[index];
     if (++slot.generation == 0) slot.generation = 1;  // generation 0 means "none"
     slot.entity = &entity;
+    ++live_;
     entity.handle_ = {index, slot.generation};
     entity.registry_ = this;
     return entity.handle_;
 }
 
-void Registry::remove(Entity& entity) {
+void Registry::remove(Entity& entity) noexcept {
     if (entity.registry_ != this) return;
     Slot& slot = slots_[entity.handle_.index];
     slot.entity = nullptr;
     ++slot.generation;
     if (slot.generation == 0) slot.generation = 1;
-    free_.push_back(entity.handle_.index);
+    slot.nextFree = firstFree_;
+    firstFree_ = entity.handle_.index;
+    --live_;
     entity.registry_ = nullptr;
 }
 

@@ -21,10 +21,14 @@ struct Handle {
 
 class Registry;
 
-// Anything a handle can name. Registered by its scene while it lives.
+// Anything a handle can name. Registered by its scene while it lives; leaves the registry when it
+// goes, however it goes (also half-built, while an exception unwinds).
 class Entity {
 public:
-    virtual ~Entity() = default;
+    Entity() = default;
+    Entity(const Entity&) = delete;
+    Entity& operator=(const Entity&) = delete;
+    virtual ~Entity();
     Handle handle() const { return handle_; }
     Registry* registry() const { return registry_; }
     // A short description for log lines, for example "object 'Lion'" or "LionControl on 'Lion'".
@@ -40,22 +44,34 @@ private:
 class Registry {
 public:
     Handle add(Entity& entity);
-    void remove(Entity& entity);
+    void remove(Entity& entity) noexcept;
     Entity* find(Handle h) const {
         if (h.index >= slots_.size()) return nullptr;
         const Slot& s = slots_[h.index];
         return s.generation == h.generation ? s.entity : nullptr;
     }
-    std::size_t liveCount() const { return slots_.size() - free_.size(); }
+    std::size_t liveCount() const { return live_; }
 
 private:
     struct Slot {
         std::uint32_t generation = 0;
         Entity* entity = nullptr;
+        std::uint32_t nextFree = 0;  // while free: the next free slot, 0 for none
     };
-    std::vector<Slot> slots_{Slot{}};  // slot 0 is never used, so index 0 is never live
-    std::vector<std::uint32_t> free_;
+    // Slot 0 is never used, so index 0 is never live and ends the free list. The free slots are
+    // chained through the slots themselves: remove runs in destructors, also while a bad_alloc
+    // unwinds, and must never allocate.
+    std::vector<Slot> slots_{Slot{}};
+    std::uint32_t firstFree_ = 0;
+    std::size_t live_ = 0;
 };
+
+// Room for one more element without moving the rest, so that the push_back after it cannot throw
+// and code can register an entity in several lists all or nothing.
+template <class V>
+void makeRoomForOne(V& v) {
+    if (v.size() == v.capacity()) v.reserve(v.capacity() * 2 + 1);
+}
 
 // A typed handle. Empty, or naming an entity that may since have gone. `label` names the field it
 // was bound to, for the log line when it is dereferenced in vain.

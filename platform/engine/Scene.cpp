@@ -22,6 +22,7 @@ Scene::~Scene() {
 }
 
 SceneObject& Scene::createObject(const ObjectDef& def) {
+    makeRoomForOne(objects_);
     auto object = std::make_unique<SceneObject>(*this, def.name, def.tag);
     SceneObject& o = *object;
     engine_.registry().add(o);
@@ -29,9 +30,16 @@ SceneObject& Scene::createObject(const ObjectDef& def) {
     o.localPosition_ = def.position;
     o.localRotation_ = def.rotation;
     o.localScale_ = def.scale;
-    if (def.parent) o.setParent(def.parent, false);
     objects_.push_back(std::move(object));
+    // Last: should it fail, the object stays in the scene as a top-level one.
+    if (def.parent) o.setParent(def.parent, false);
     return o;
+}
+
+std::size_t Scene::componentCount() const {
+    std::size_t count = 0;
+    for (const auto& list : byType_) count += list.size();
+    return count;
 }
 
 SceneObject& Scene::instantiate(const Template& prefab, Vec3 position, Quat rotation) {
@@ -104,8 +112,12 @@ std::vector<SceneObject*> Scene::findAllWithTag(std::string_view tag) const {
 
 void Scene::registerComponent(Component& c, std::size_t type) {
     if (byType_.size() <= type) byType_.resize(type + 1);
+    auto* b = dynamic_cast<Behaviour*>(&c);
+    // Room first, so that the component is in both lists or in neither.
+    makeRoomForOne(byType_[type]);
+    if (b) makeRoomForOne(behaviours_);
     byType_[type].push_back(&c);
-    if (auto* b = dynamic_cast<Behaviour*>(&c)) behaviours_.push_back(b);
+    if (b) behaviours_.push_back(b);
 }
 
 bool Scene::sequencePending(const Behaviour& owner, std::string_view name) const {

@@ -65,6 +65,8 @@ public:
     std::size_t countOf() const;
 
     const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
+    // Components of every object, on or off (what the content loader's budget counts).
+    std::size_t componentCount() const;
 
     // Timed sequences (Behaviour::startOnce / start) and their bookkeeping.
     bool sequencePending(const Behaviour& owner, std::string_view name) const;

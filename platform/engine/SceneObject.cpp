@@ -10,11 +10,8 @@ namespace prowl {
 SceneObject::SceneObject(Scene& scene, std::string name, std::string tag)
     : scene_(scene), name_(std::move(name)), tag_(std::move(tag)) {}
 
-SceneObject::~SceneObject() {
-    for (auto& c : components_)
-        if (c->registry()) c->registry()->remove(*c);
-    if (registry()) registry()->remove(*this);
-}
+// Each component and the object leave the registry in their own destructors (Entity).
+SceneObject::~SceneObject() = default;
 
 std::string SceneObject::path() const { return parent_ ? parent_->path() + "/" + name_ : name_; }
 
@@ -74,6 +71,7 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorld) {
         if (p == this) return;  // a loop in the hierarchy is refused
     const Vec3 worldPosition = position();
     const Quat worldRotation = rotation();
+    if (parent) makeRoomForOne(parent->children_);  // nothing changes should that fail
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
@@ -97,10 +95,12 @@ void SceneObject::attach(std::unique_ptr<Component> component, std::string_view 
     component->object_ = this;
     component->className_ = className;
     component->classType_ = type;
+    // All or nothing: should an allocation fail on the way, the component goes (leaving the
+    // registry as it does) and no list of the object or the scene keeps a pointer to it.
+    makeRoomForOne(components_);
     if (registry()) registry()->add(*component);
-    Component& c = *component;
+    scene_.registerComponent(*component, type);
     components_.push_back(std::move(component));
-    scene_.registerComponent(c, type);
 }
 
 }  // namespace prowl
