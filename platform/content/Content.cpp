@@ -1,10 +1,13 @@
 #include "platform/content/Content.h"
 
+#include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
-#include "platform/engine/TextFile.h"
+#include "platform/content/ContentFile.h"
+#include "platform/content/ContentLimits.h"
 
 namespace prowl {
 
@@ -12,12 +15,17 @@ using nlohmann::json;
 
 namespace {
 
-constexpr int kMaxPrefabDepth = 8;
 // Files nest objects a few levels deep; a file nested far deeper is broken, and reading it object
 // by object would run out of stack before saying so.
 constexpr int kMaxJsonDepth = 200;
 
 const char* typeName(const json& v) { return v.type_name(); }
+
+// An asset id names a file under its kind's folder: never one outside the content folder.
+void checkAssetId(std::string_view id) {
+    if (id.empty() || id.find("..") != std::string_view::npos || id.front() == '/')
+        throw ContentError("bad asset id '" + std::string(id) + "'");
+}
 
 // Whether the brackets of a JSON text nest deeper than `limit`; brackets inside strings do not count.
 bool nestsDeeperThan(std::string_view text, int limit) {
@@ -85,17 +93,47 @@ json merge(json base, const json& over) {
 // A prefab of the game, copied by Scene::instantiate.
 class PrefabTemplate final : public Template {
 public:
-    PrefabTemplate(Content& content, json desc, std::string file)
+    PrefabTemplate(Content& content, OwnedJson desc, std::string file)
         : content_(content), desc_(std::move(desc)), file_(std::move(file)) {}
-    SceneObject& build(Scene& scene) const override { return content_.buildObject(scene, desc_, file_); }
+    SceneObject& build(Scene& scene) const override { return content_.buildObject(scene, *desc_, file_); }
 
 private:
     Content& content_;
-    json desc_;
+    OwnedJson desc_;
     std::string file_;
 };
 
 }  // namespace
+
+// Marks the prefab `id` as being expanded for as long as it lives, refusing a prefab that is
+// already being expanded further up (a cycle: it would nest without end) and expansions nested
+// deeper than the budget.
+class Content::PrefabExpansion {
+public:
+    PrefabExpansion(Content& content, const std::string& id) : chain_(content.expanding_) {
+        if (std::find(chain_.begin(), chain_.end(), id) != chain_.end())
+            throw ContentError("prefab cycle: " + chainText(id));
+        if (chain_.size() >= static_cast<std::size_t>(limits::kMaxPrefabNesting))
+            throw ContentError("prefabs nest more than " + std::to_string(limits::kMaxPrefabNesting) +
+                               " deep: " + chainText(id));
+        chain_.push_back(id);
+    }
+    ~PrefabExpansion() { chain_.pop_back(); }
+    PrefabExpansion(const PrefabExpansion&) = delete;
+    PrefabExpansion& operator=(const PrefabExpansion&) = delete;
+
+private:
+    // "a -> b -> a": from the first expansion of `id` (or the start of the chain) to `id` again.
+    std::string chainText(const std::string& id) const {
+        auto from = std::find(chain_.begin(), chain_.end(), id);
+        if (from == chain_.end()) from = chain_.begin();
+        std::string text;
+        for (auto it = from; it != chain_.end(); ++it) text += *it + " -> ";
+        return text + id;
+    }
+
+    std::vector<std::string>& chain_;
+};
 
 // Builds objects in two passes: every object and component first, then the fields, so that
 // references may name objects that come later in the file.
@@ -108,18 +146,18 @@ public:
         throw ContentError(file_ + ": " + path + ": " + message);
     }
 
-    SceneObject& create(const json& raw, SceneObject* parent, const std::string& path, SceneObject* localRoot,
-                        int depth = 0) {
+    SceneObject& create(const json& raw, SceneObject* parent, const std::string& path, SceneObject* localRoot) {
         if (!raw.is_object()) fail(path, std::string("expected an object, found ") + typeName(raw));
         const json* desc = &raw;
-        bool instance = false;
+        std::optional<PrefabExpansion> expanding;  // held while the prefab's own children are built
         if (auto it = raw.find("prefab"); it != raw.end()) {
             if (!it->is_string()) fail(path + ".prefab", "expected the prefab's id as a string");
-            if (depth >= kMaxPrefabDepth) fail(path + ".prefab", "prefabs nest too deep (a prefab that uses itself?)");
-            merged_.push_back(std::make_unique<json>(merge(prefabDesc(it->get<std::string>(), path, depth), raw)));
+            const std::string id = it->get<std::string>();
+            expand(expanding, id, path + ".prefab");
+            merged_.push_back(makeOwnedJson(merge(prefabDesc(id, path), raw)));
             desc = merged_.back().get();
-            instance = true;
         }
+        const bool instance = expanding.has_value();
         static const char* const kKeys[] = {"name",  "tag",    "active",     "position", "rotation",
                                             "scale", "prefab", "components", "children", "note"};
         for (auto it = desc->begin(); it != desc->end(); ++it)
@@ -135,6 +173,7 @@ public:
         if (desc->contains("rotation")) def.rotation = fromEuler(vec3(desc->at("rotation"), path + ".rotation"));
         if (auto it = desc->find("scale"); it != desc->end())
             def.scale = it->is_number() ? Vec3(finiteNumber(*it, path + ".scale")) : vec3(*it, path + ".scale");
+        withinBudget(path);
         SceneObject& object = scene_.createObject(def);
         SceneObject* root = instance || !localRoot ? &object : localRoot;
 
@@ -146,7 +185,7 @@ public:
             if (!it->is_array()) fail(path + ".children", "expected an array");
             for (std::size_t i = 0; i < it->size(); ++i) {
                 const json& child = (*it)[i];
-                create(child, &object, path + ".children[" + std::to_string(i) + "]" + describeAt(child), root, depth);
+                create(child, &object, path + ".children[" + std::to_string(i) + "]" + describeAt(child), root);
             }
         }
         return object;
@@ -168,19 +207,42 @@ private:
         SceneObject* localRoot;
     };
 
-    const json& prefabDesc(const std::string& id, const std::string& path, int depth) {
+    // The prefab `id` with the keys of its bases laid over one another; `id` itself is already
+    // being expanded by the caller.
+    const json& prefabDesc(const std::string& id, const std::string& path) {
         const std::string file = "prefabs/" + id + ".json";
         const json* desc;
         try {
+            checkAssetId(id);
             desc = &content_.readJson(file);
         } catch (const ContentError& e) {
             fail(path + ".prefab", e.what());
         }
         if (auto it = desc->find("prefab"); it != desc->end() && it->is_string()) {
-            merged_.push_back(std::make_unique<json>(merge(prefabDesc(it->get<std::string>(), path, depth + 1), *desc)));
+            const std::string base = it->get<std::string>();
+            std::optional<PrefabExpansion> expanding;
+            expand(expanding, base, path + ".prefab");
+            merged_.push_back(makeOwnedJson(merge(prefabDesc(base, path), *desc)));
             return *merged_.back();
         }
         return *desc;
+    }
+
+    void expand(std::optional<PrefabExpansion>& expansion, const std::string& id, const std::string& path) {
+        try {
+            expansion.emplace(content_, id);
+        } catch (const ContentError& e) {
+            fail(path, e.what());
+        }
+    }
+
+    // Refuses one more object or component once the scene holds as many as the budget allows.
+    void withinBudget(const std::string& path) const {
+        if (scene_.objects().size() >= limits::kMaxObjectsPerScene)
+            fail(path, "the scene would hold more than " + std::to_string(limits::kMaxObjectsPerScene) + " objects");
+        if (scene_.componentCount() >= limits::kMaxComponentsPerScene)
+            fail(path, "the scene would hold more than " + std::to_string(limits::kMaxComponentsPerScene) +
+                           " components");
     }
 
     void addComponent(SceneObject& object, const json& desc, const std::string& path, SceneObject* root) {
@@ -189,6 +251,7 @@ private:
         if (cls == desc.end() || !cls->is_string()) fail(path, "a component needs \"class\": \"Name\"");
         const ClassInfo* info = content_.engine().classes().find(cls->get<std::string>());
         if (!info) fail(path + ".class", "unknown class '" + cls->get<std::string>() + "'");
+        withinBudget(path);
         Component& component = info->create(object);
         component.setEnabled(boolAt(desc, "enabled", path, true));
         pending_.push_back({&component, info, &desc, path + "(" + info->name + ")", root});
@@ -223,7 +286,7 @@ public:
 
 private:
     std::vector<Pending> pending_;
-    std::vector<std::unique_ptr<json>> merged_;
+    std::vector<OwnedJson> merged_;
 };
 
 namespace {
@@ -383,11 +446,12 @@ void Content::Builder::bindAll() {
 Content::Content(Engine& engine, std::filesystem::path root) : engine_(engine), root_(std::move(root)) {
     addAssetKind("prefab", [](Content& content, const std::string& id) -> std::shared_ptr<Asset> {
         const std::string file = "prefabs/" + id + ".json";
-        json desc = content.readJson(file);
+        const PrefabExpansion expanding(content, id);  // fields of the prefab that name it again are a cycle
+        OwnedJson desc = makeOwnedJson(json(content.readJson(file)));
         // Build it once into a scratch scene, so a broken prefab fails the scene that names it
         // instead of failing later, in the middle of a game.
         Scene scratch(content.engine(), -2, "prefab check");
-        content.buildObject(scratch, desc, file);
+        content.buildObject(scratch, *desc, file);
         return std::make_shared<PrefabTemplate>(content, std::move(desc), file);
     });
 }
@@ -401,8 +465,7 @@ std::shared_ptr<Asset> Content::asset(std::string_view kind, std::string_view id
     if (auto it = assets_.find(key); it != assets_.end()) return it->second;
     auto loader = loaders_.find(std::string(kind));
     if (loader == loaders_.end()) throw ContentError("no asset kind '" + std::string(kind) + "'");
-    if (id.empty() || id.find("..") != std::string_view::npos || id.front() == '/')
-        throw ContentError("bad asset id '" + std::string(id) + "'");
+    checkAssetId(id);
     std::shared_ptr<Asset> made = loader->second(*this, std::string(id));
     if (!made) throw ContentError("no " + key);
     made->id = key;
@@ -413,14 +476,12 @@ std::shared_ptr<Asset> Content::asset(std::string_view kind, std::string_view id
 const json& Content::readJson(const std::string& relativePath) {
     if (auto it = files_.find(relativePath); it != files_.end()) return *it->second;
     const std::filesystem::path path = std::filesystem::path(relativePath).is_absolute() ? std::filesystem::path(relativePath) : root_ / relativePath;
-    const std::optional<std::string> read = readWholeFile(path);
-    if (!read) throw ContentError(path.string() + ": cannot open the file");
-    const std::string& text = *read;
-    std::unique_ptr<nlohmann::json> parsed;
+    const std::string text = readContentFile(path);
+    OwnedJson parsed;
     try {
         if (nestsDeeperThan(text, kMaxJsonDepth))
             throw ContentError(path.string() + ": nested more than " + std::to_string(kMaxJsonDepth) + " levels deep");
-        parsed = std::make_unique<nlohmann::json>(nlohmann::json::parse(text));
+        parsed = makeOwnedJson(nlohmann::json::parse(text));
     } catch (const nlohmann::json::exception& e) {
         throw ContentError(path.string() + ": " + e.what());
     }

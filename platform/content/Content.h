@@ -21,10 +21,12 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
 #include "platform/content/ContentError.h"
+#include "platform/content/OwnedJson.h"
 #include "platform/engine/Engine.h"
 
 namespace prowl {
@@ -67,14 +69,16 @@ public:
     // Builds one object tree (a prefab's JSON) into `scene`; used by prefab templates.
     SceneObject& buildObject(Scene& scene, const nlohmann::json& desc, const std::string& file);
 
-    class Builder;  // private to Content.cpp
+    class Builder;           // private to Content.cpp
+    class PrefabExpansion;   // private to Content.cpp
 
 private:
     Engine& engine_;
     std::filesystem::path root_;
     std::unordered_map<std::string, AssetLoader> loaders_;
     std::unordered_map<std::string, std::shared_ptr<Asset>> assets_;
-    std::unordered_map<std::string, std::unique_ptr<nlohmann::json>> files_;
+    std::unordered_map<std::string, OwnedJson> files_;
+    std::vector<std::string> expanding_;  // ids of the prefabs being expanded, outermost first
 };
 
 }  // namespace prowl

@@ -30,6 +30,9 @@ public:
     static constexpr std::string_view kClassName = "Scatter";
     // Tries per copy before it is left out.
     static constexpr int kTriesPerCopy = 12;
+    // The loading budget of a Scatter: the game's busiest ring has 150 copies and a few clear areas.
+    static constexpr int kMaxCount = 10'000;
+    static constexpr std::size_t kMaxClearAreas = 1'000;
 
     AssetRef<Template> prefab;
     int count = 0;
@@ -40,6 +43,10 @@ public:
     float spacing = 4.0f;       // least distance between two copies, world units
     Vec2 scaleRange{1.0f, 1.0f};
     std::vector<Vec3> clearAreas;  // [x, z, radius], world units
+
+    // Content sets these two through the setters, which refuse values beyond the budget.
+    void setCount(int copies);
+    void setClearAreas(std::vector<Vec3> areas);
 
     void onCreate() override;
 
@@ -52,8 +59,7 @@ public:
     std::vector<Placement> placements() const;
 
 private:
-    // Whether a copy at ground point `p` keeps clear of the clear areas and of the copies placed so far.
-    bool hasRoomAt(Vec2 p, const std::vector<Placement>& placed) const;
+    bool insideClearArea(Vec2 p) const;
 };
 
 }  // namespace prowl

@@ -7,14 +7,14 @@ namespace prowl {
 void registerSceneryClasses(ClassRegistry& classes) {
     classes.add<Scatter>()
         .field("prefab", &Scatter::prefab)
-        .field("count", &Scatter::count)
+        .setter("count", &Scatter::setCount)
         .field("seed", &Scatter::seed)
         .field("centre", &Scatter::centre)
         .field("innerRadius", &Scatter::innerRadius)
         .field("outerRadius", &Scatter::outerRadius)
         .field("spacing", &Scatter::spacing)
         .field("scaleRange", &Scatter::scaleRange)
-        .field("clearAreas", &Scatter::clearAreas);
+        .setter("clearAreas", &Scatter::setClearAreas);
 }
 
 }  // namespace prowl

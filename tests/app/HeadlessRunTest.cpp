@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <array>
@@ -70,6 +71,12 @@ TEST(HeadlessRun, AGarbageStoreIsSetAsideAndTheRunGoesOn) {
 TEST(HeadlessRun, BadArgumentsAndBrokenContentExitWithAMessage) {
     const auto dir = tempFolder("broken");
     std::ofstream(dir / "broken.json") << R"({"objects": [{"name": "A", "components": [{"class": "Nothing"}]}]})";
+    // Content that names what is no file of it, and a prefab that holds itself.
+    ::mkfifo((dir / "fifo.json").c_str(), 0600);
+    std::ofstream(dir / "build.json") << R"({"scenes": ["/dev/zero"]})";
+    std::filesystem::create_directories(dir / "prefabs/props");
+    std::ofstream(dir / "prefabs/props/bush.json") << R"({"name": "Bush", "children": [{"prefab": "props/bush"}]})";
+    std::ofstream(dir / "garden.json") << R"({"objects": [{"prefab": "props/bush"}]})";
     struct Case {
         std::string args;
         int exitCode;
@@ -79,7 +86,12 @@ TEST(HeadlessRun, BadArgumentsAndBrokenContentExitWithAMessage) {
         {"--headless --frames lots", 2, "--frames takes a whole number"},
         {"--headless --scene-file " + (dir / "broken.json").string(), 3, "unknown class 'Nothing'"},
         {"--headless --scene-file " + (dir / "absent.json").string(), 3, "cannot open the file"},
-        {"--headless --content " + dir.string() + " --scene 0", 3, "build.json: cannot open the file"},
+        {"--headless --content " + (dir / "nothing").string() + " --scene 0", 3, "build.json: cannot open the file"},
+        {"--headless --scene-file /dev/zero", 3, "/dev/zero: not a regular file"},
+        {"--headless --scene-file " + (dir / "fifo.json").string(), 3, "fifo.json: not a regular file"},
+        {"--headless --content " + dir.string() + " --scene 0", 3, "/dev/zero: not a regular file"},
+        {"--headless --content " + dir.string() + " --scene-file " + (dir / "garden.json").string(), 3,
+         "prefab cycle: props/bush -> props/bush"},
         {"--headless --scene 13", 2, "--scene takes a scene number"},
         {"--headless --screenshot x.jpg", 2, "--screenshot writes PNG files only"},
         {"--headless --press Nobody.PauseButton@1", 2, "no scene has a class named Nobody"},

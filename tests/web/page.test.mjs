@@ -90,6 +90,15 @@ test('a lost WebGL context is told on the page, and the game is not stopped', as
   await context.close();
 });
 
+test('a scene file that is no regular file is refused on the page, not read', async () => {
+  const context = await browser.newContext({ viewport: { width: 844, height: 390 } });
+  const page = await openGame(context, `${site.url}?scene-file=/dev/urandom`);
+  const message = page.locator('#problem');
+  await message.waitFor({ state: 'visible', timeout: 30000 });
+  assert.match(await message.innerText(), /\/dev\/urandom: not a regular file/);
+  await context.close();
+});
+
 test('on a desktop the keys steer the lion and the mouse clicks pause', async () => {
   const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
   const page = await openGame(context, `${site.url}?scene=1`);
