@@ -7,7 +7,8 @@ namespace prowl::game {
 void recordWin(IntStore& store, int slot) {
     if (slot < 1 || slot > kSlotCount) return;
     const std::string_view key = kProgressKeys[static_cast<std::size_t>(slot)];
-    if (store.get(key) < slot) store.set(key, slot);
+    // Any other value (a hand edit above the slot's number, too) is not a win, so it is replaced.
+    if (store.get(key) != slot) store.set(key, slot);
 }
 
 bool slotWon(const IntStore& store, int slot) {

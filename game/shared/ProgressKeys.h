@@ -33,8 +33,9 @@ inline constexpr std::array<std::string_view, kSlotCount + 1> kProgressKeys = {
 // The progress slot of level 1..12 won with the lion of mode 0..3.
 constexpr int progressSlot(int mode, int level) { return kLevelCount * mode + level; }
 
-// Records a win: writes s under the slot's key only if the stored value is below s, so a win is
-// never lowered or rewritten. `slot` must be 1..48.
+// Records a win: writes s under the slot's key unless it holds s already, so a win is written
+// once and never rewritten, and a value that is no win (a hand edit above s) cannot keep the slot
+// from ever being won. `slot` must be 1..48.
 void recordWin(IntStore& store, int slot);
 // Whether the slot counts as won: its key holds exactly its own number.
 bool slotWon(const IntStore& store, int slot);

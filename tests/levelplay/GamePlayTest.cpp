@@ -225,12 +225,13 @@ TEST_F(GamePlayTest, TheWinComesOnTheFrameAfterTheLastCatchAndIsRecorded) {
     EXPECT_EQ(store.entries().size(), 1u) << "no other slot is touched";
 }
 
-TEST_F(GamePlayTest, AWinNeverLowersAStoredValue) {
+TEST_F(GamePlayTest, AWinWritesTheSlotUnlessItHoldsTheWinAlready) {
     struct Case {
         int storedBefore;
         int storedAfter;
     };
-    for (const Case& c : {Case{0, 3}, Case{2, 3}, Case{3, 3}, Case{9, 9}}) {
+    // 9 is no win of slot 3 (a hand edit): the win replaces it.
+    for (const Case& c : {Case{0, 3}, Case{2, 3}, Case{3, 3}, Case{9, 3}}) {
         SCOPED_TRACE("stored " + std::to_string(c.storedBefore));
         store.set("PPThree", c.storedBefore);
         open(3);

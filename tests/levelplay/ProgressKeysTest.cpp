@@ -40,7 +40,7 @@ TEST(ProgressKeys, SlotsRunByLionThenLevel) {
     EXPECT_EQ(progressSlot(3, 12), 48);
 }
 
-TEST(ProgressKeys, AWinIsWrittenOnlyOverALowerValue) {
+TEST(ProgressKeys, AWinIsWrittenUnlessTheSlotIsWonAlready) {
     struct Case {
         int slot;
         int storedBefore;
@@ -51,7 +51,8 @@ TEST(ProgressKeys, AWinIsWrittenOnlyOverALowerValue) {
         {19, 0, 19, true},  // a fresh slot
         {5, 2, 5, true},    // a lower value is overwritten
         {5, 5, 5, true},    // a second win changes nothing
-        {5, 7, 7, false},   // a higher value stays, and the slot stays not won
+        {5, 7, 5, true},    // a higher value (a hand edit) is no win: the win replaces it
+        {5, -3, 5, true},   // and so is a negative one
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("slot " + std::to_string(c.slot) + " holding " + std::to_string(c.storedBefore));
