@@ -1,45 +1,40 @@
 #pragma once
 // The store on native builds: a small text file (format in StoreFormat.h) in the user's data folder.
+// It owns that one file and touches nothing else but its own lock and temporary files beside it.
 //
-// - Reading happens once, in the constructor. An absent file is a fresh installation. A damaged or
-//   unreadable file is moved aside to "<file>.damaged-<n>" (first free n from 1), logged once, and
-//   the store starts empty.
-// - Writing replaces the whole file atomically: "<file>.tmp-<pid>" is written and synced, renamed
-//   over the file, and the folder is synced. A crash at any moment leaves either the old file or the
-//   new one, never a mix; the existing file is never opened for writing.
-// - endOfFrame writes only when a value changed since the last attempt. When the folder cannot be
-//   written, values stay in memory, one line is logged until a write succeeds again, and the next
-//   change tries again.
+// - Reading happens once, in the constructor. An absent file is a fresh installation. A regular
+//   file that fails to parse is moved aside to "<file>.damaged-<n>" (first free n from 1), logged
+//   once, and the store starts empty. Anything else is left exactly where it is: a folder, a device
+//   or any other non-regular file at the path, or a file the game may not read (EACCES); the game
+//   says why and keeps its values in memory for the run, writing nothing.
+// - Writing replaces the whole file atomically: a temporary file with an unguessable name is
+//   created (never opened if it exists, never through a symlink), written and synced, renamed over
+//   the file, and the folder is synced. A crash at any moment leaves either the old file or the new
+//   one; once endOfFrame returns, the new one.
+// - Two games on one file: each write holds an advisory lock on "<file>.lock", reads the file
+//   again under it and writes back what it found with only the keys this game changed since its
+//   last write on top. Changes to different keys all survive; of two changes to one key, the later
+//   write wins.
+// - When the folder cannot be written, values stay in memory, one line is logged until a write
+//   succeeds again, and the next change tries again.
 
-#include <cstdint>
 #include <filesystem>
 
 #include "platform/engine/DevLog.h"
-#include "platform/store/MemoryStore.h"
+#include "platform/store/FileCalls.h"
+#include "platform/store/StoreFormat.h"
+#include "platform/store/WriteBehindStore.h"
 
 namespace prowl {
 
-class FileStore : public IntStore {
+class FileStore final : public WriteBehindStore {
   public:
     // Reads `path` now; `log` gets the lines about damaged files and failed writes and must outlive
-    // the store. One FileStore per path at a time.
-    explicit FileStore(DevLog& log, std::filesystem::path path = defaultPath());
+    // the store, as must `calls`.
+    explicit FileStore(DevLog& log, std::filesystem::path path = defaultPath(),
+                       FileCalls& calls = FileCalls::system());
     // Writes what endOfFrame has not written yet (values set after the last frame).
     ~FileStore() override;
-    FileStore(const FileStore&) = delete;
-    FileStore& operator=(const FileStore&) = delete;
-
-    // The value under `key`, or 0.
-    int get(std::string_view key) const override;
-    std::optional<int> find(std::string_view key) const override;
-    // Stores `value` in memory; it reaches the file at the next endOfFrame or flush.
-    void set(std::string_view key, int value) override;
-    // Writes now unless the file already holds every value; retries a write that failed.
-    void flush() override;
-    // Writes when something changed since the last attempt; otherwise costs nothing.
-    void endOfFrame() override;
-    // A copy of every key and value, sorted by key.
-    std::vector<std::pair<std::string, int>> entries() const override;
 
     // The file this store reads and writes.
     const std::filesystem::path& path() const { return path_; }
@@ -48,20 +43,26 @@ class FileStore : public IntStore {
     static std::filesystem::path defaultPath();
 
   private:
+    // What reading the path found.
+    struct Found {
+        enum class Kind { Absent, Sound, Damaged, LeftAlone } kind = Kind::Absent;
+        StoreEntries entries;  // when Sound
+        std::string why;       // when Damaged or LeftAlone: a short reason for the log
+    };
+
     void load();
+    Found read() const;
     void removeStaleTemporaries() const;
-    void setAside(const std::string& damage);
-    void save();
+    // Moves a damaged file aside; false (and logged) when it cannot be moved.
+    bool setAside(const std::string& damage);
+    std::optional<std::string> persist(const Changes& changes) override;
     // Empty on success, else what failed, for the log.
     std::string writeAtomically(const std::string& text) const;
+    std::string cannotWrite(const std::string& why) const;
 
-    DevLog& log_;
+    FileCalls& calls_;
     std::filesystem::path path_;
-    MemoryStore values_;
-    std::uint64_t writtenRevision_ = 0;    // what the file holds
-    std::uint64_t attemptedRevision_ = 0;  // what the last write tried to store
-    bool failing_ = false;                 // the last write failed and was logged
-    bool mayWrite_ = true;                 // false while a damaged file we could not move aside is in the way
+    bool leftAlone_ = false;  // the path holds what this store may not replace: nothing is written this run
 };
 
 }  // namespace prowl

@@ -11,8 +11,6 @@
 //
 // The items themselves live behind ItemStorage, so the rules above run the same in native tests.
 
-#include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,7 +18,7 @@
 #include <vector>
 
 #include "platform/engine/DevLog.h"
-#include "platform/store/MemoryStore.h"
+#include "platform/store/WriteBehindStore.h"
 
 namespace prowl {
 
@@ -35,7 +33,7 @@ class ItemStorage {
     virtual bool write(const std::string& name, const std::string& text) = 0;
 };
 
-class WebStore : public IntStore {
+class WebStore final : public WriteBehindStore {
   public:
     static constexpr std::string_view kPrefix = "prowl:";
 
@@ -44,33 +42,14 @@ class WebStore : public IntStore {
     WebStore(DevLog& log, std::unique_ptr<ItemStorage> items, std::string prefix = std::string(kPrefix));
     // Writes what endOfFrame has not written yet.
     ~WebStore() override;
-    WebStore(const WebStore&) = delete;
-    WebStore& operator=(const WebStore&) = delete;
-
-    // The value under `key`, or 0.
-    int get(std::string_view key) const override;
-    std::optional<int> find(std::string_view key) const override;
-    // Stores `value` in memory; it reaches the browser at the next endOfFrame or flush.
-    void set(std::string_view key, int value) override;
-    // Writes every value the browser does not hold yet; retries a write that was refused.
-    void flush() override;
-    // Writes when something changed since the last attempt; otherwise costs nothing.
-    void endOfFrame() override;
-    // A copy of every key and value, sorted by key.
-    std::vector<std::pair<std::string, int>> entries() const override;
 
   private:
     void load();
-    void save();
+    // One item per changed key.
+    std::optional<std::string> persist(const Changes& changes) override;
 
-    DevLog& log_;
     std::unique_ptr<ItemStorage> items_;
     std::string prefix_;
-    MemoryStore values_;
-    std::map<std::string, int, std::less<>> written_;  // what the browser holds, as far as we know
-    std::uint64_t writtenRevision_ = 0;
-    std::uint64_t attemptedRevision_ = 0;
-    bool failing_ = false;  // the last write was refused and was logged
 };
 
 }  // namespace prowl

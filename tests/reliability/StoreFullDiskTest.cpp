@@ -131,8 +131,9 @@ std::string checkBlockedStore(const Blockage& blockage, const fs::path& folder) 
     if (readStore(path) != Entries{{"GDPR", 1}, {"PPOne", 1}, {"PPThree", 3}, {"PPTwo", 10}})
         return "the next change writes every value";
     for (const auto& entry : fs::directory_iterator(folder))
-        if (entry.path().filename() != "store.txt" && entry.path().filename() != "filler")
-            return "the failed writes leave nothing behind (found " + entry.path().filename().string() + ")";
+        if (entry.path().filename() != "store.txt" && entry.path().filename() != "store.txt.lock" &&
+            entry.path().filename() != "filler")
+            return "the failed writes leave nothing behind but the lock file (found " + entry.path().filename().string() + ")";
     return {};
 }
 

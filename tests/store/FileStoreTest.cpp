@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <functional>
 #include <optional>
+#include <set>
 
 #include "platform/store/FileStore.h"
 #include "platform/store/StoreFormat.h"
@@ -145,7 +146,6 @@ TEST(FileStore, DamagedFilesAreSetAsideAndTheStoreStartsEmpty) {
     struct Case {
         const char* name;
         std::string bytes;
-        bool folder = false;  // a folder stands where the file should be: unreadable even for root
     };
     const Case cases[] = {
         {"binary garbage", garbage},
@@ -160,7 +160,7 @@ TEST(FileStore, DamagedFilesAreSetAsideAndTheStoreStartsEmpty) {
         {"key appears twice", sealed("prowl-store 1\nPPOne=3\nPPOne=4\n")},
         {"unknown header", sealed("prowl-store 2\nPPOne=3\n")},
         {"windows line ends", sealed("prowl-store 1\r\nPPOne=3\r\n")},
-        {"folder in its place", "", true},
+        {"larger than a store file can be", std::string(2 << 20, 'x')},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -169,10 +169,7 @@ TEST(FileStore, DamagedFilesAreSetAsideAndTheStoreStartsEmpty) {
         // The second time shows the numbering goes on and the first copy is kept.
         for (int n = 1; n <= 2; ++n) {
             fs::remove_all(path);
-            if (c.folder)
-                fs::create_directory(path);
-            else
-                writeBytes(path, c.bytes);
+            writeBytes(path, c.bytes);
 
             DevLog log;
             LogCapture captured(log);
@@ -183,19 +180,14 @@ TEST(FileStore, DamagedFilesAreSetAsideAndTheStoreStartsEmpty) {
             EXPECT_EQ(captured.countContaining(path.string() + " is damaged"), 1u) << captured.lines()[0];
             EXPECT_EQ(captured.countContaining(aside.string()), 1u) << captured.lines()[0];
             EXPECT_FALSE(fs::exists(path));
-            if (c.folder)
-                EXPECT_TRUE(fs::is_directory(aside));
-            else
-                EXPECT_EQ(readBytes(aside), c.bytes);
+            EXPECT_EQ(readBytes(aside), c.bytes);
 
             // A fresh installation from here on.
             store.set("PPOne", 7);
             store.endOfFrame();
             EXPECT_EQ(readStore(path).entries, (Entries{{"PPOne", 7}}));
         }
-        if (!c.folder) {
-            EXPECT_EQ(readBytes(withSuffix(path, ".damaged-1")), c.bytes);
-        }
+        EXPECT_EQ(readBytes(withSuffix(path, ".damaged-1")), c.bytes);
     }
 }
 
@@ -224,16 +216,6 @@ TEST(FileStore, UnwritableFolderKeepsValuesInMemoryAndLogsOnce) {
              return root / "prowl" / "store.txt";
          },
          [](const fs::path& root) { fs::remove(root / "prowl"); }},
-        {"temporary file cannot be created",
-         [](const fs::path& root) -> std::optional<fs::path> {
-             const fs::path path = root / "store.txt";
-             writeStore(path, {{"PPOne", 5}});
-             fs::create_directory(withSuffix(path, ".tmp-" + std::to_string(::getpid())));
-             return path;
-         },
-         [](const fs::path& root) {
-             fs::remove(withSuffix(root / "store.txt", ".tmp-" + std::to_string(::getpid())));
-         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -315,9 +297,9 @@ TEST(FileStore, FullDiskLeavesTheOldFileWhole) {
     ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the check that failed in the child";
     EXPECT_EQ(readBytes(path), before);
-    std::vector<std::string> left;
-    for (const auto& entry : fs::directory_iterator(folder.path())) left.push_back(entry.path().filename());
-    EXPECT_EQ(left, std::vector<std::string>{"store.txt"}) << "the failed temporary file is removed";
+    std::set<std::string> left;
+    for (const auto& entry : fs::directory_iterator(folder.path())) left.insert(entry.path().filename());
+    EXPECT_EQ(left, (std::set<std::string>{"store.txt", "store.txt.lock"})) << "the failed temporary file is removed";
 }
 
 TEST(FileStore, DefaultPathFollowsTheXdgDataFolder) {
