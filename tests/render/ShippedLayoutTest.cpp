@@ -1,10 +1,12 @@
 // The shipped screens as a player sees them, on a phone, a monitor and a tall phone's full
 // resolution, at each text size: every label fits inside its widget (never drawn smaller than at
 // 100%), no two buttons on screen at once overlap, and every button is at least 9 mm across on a
-// 6-inch phone of that shape.
+// 6-inch phone of that shape. And the level's start-of-level hint never shows through the pause
+// and end screens.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <set>
@@ -15,7 +17,9 @@
 #include "app/World.h"
 #include "game/GameClasses.h"
 #include "game/frontend/SmoothFollowLionCam.h"
+#include "game/levelplay/GamePlay.h"
 #include "platform/render/LabelLayout.h"
+#include "platform/render/UiPainter.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -134,6 +138,40 @@ TEST_P(ShippedLayout, ButtonsAreFingertipSizedAndNeverOverlap) {
         });
     }
     EXPECT_TRUE(faults.empty()) << scene.name() << ":" << joined(faults);
+}
+
+// The level's screens over the game hide the hint banner, which is up for the level's first 4 s.
+TEST_P(ShippedLayout, TheHintBannerDoesNotShowThroughTheScreensOverTheGame) {
+    Scene& scene = world->engine().scene();
+    if (!scene.findComponent<game::GamePlay>()) GTEST_SKIP() << "the menu has no hint";
+    const SceneObject* hint = scene.find("CloudeHintPanel");
+    ASSERT_NE(hint, nullptr);
+    const Label* text = nullptr;
+    scene.each<Label>([&](Label& l) {
+        for (const SceneObject* o = &l.object(); o; o = o->parent())
+            if (o == hint) text = &l;
+    });
+    ASSERT_NE(text, nullptr);
+    const UiScreen screen = UiScreen::ofPixels(844.0f, 390.0f);
+    UiPainter painter(atlas, log);
+    // Whether a letter in the hint's colour is drawn.
+    const auto hintShows = [&] {
+        std::vector<UiVertex> vertices;
+        painter.paint(scene, screen, 1.0f, vertices);
+        return std::any_of(vertices.begin(), vertices.end(), [&](const UiVertex& v) {
+            return static_cast<UiShape>(static_cast<int>(v.kind)) == UiShape::Glyph &&
+                   glm::distance(Vec3(v.color), text->color) < 1e-4f;
+        });
+    };
+    ASSERT_TRUE(hintShows()) << "the hint is drawn in play";
+    for (const char* over : {"PausedPanel", "LaveledFailed", "LaveledSuccess"}) {
+        SCOPED_TRACE(over);
+        scene.each<Panel>([&](Panel& p) {
+            const std::string& name = p.object().name();
+            p.alpha = name == over || name == hint->name() ? 1.0f : 0.0f;
+        });
+        EXPECT_FALSE(hintShows());
+    }
 }
 
 std::string sceneName(const ::testing::TestParamInfo<int>& info) {
