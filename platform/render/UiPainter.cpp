@@ -25,6 +25,7 @@ constexpr float kGlyphOutlineAlpha = 0.55f;
 constexpr float kPreyDot = 7.0f;  // UI units
 constexpr float kPlayerArrow = 34.0f;
 constexpr float kMapCorner = 16.0f;
+constexpr float kMapGroundShade = 0.75f;
 const Vec3 kPreyColor{0.92f, 0.3f, 0.22f};
 const Vec3 kMapBackground{0.08f, 0.12f, 0.08f};
 const Vec3 kDarkIcon{0.15f, 0.15f, 0.15f};
@@ -210,8 +211,9 @@ void UiPainter::minimap(const Minimap& map, float alpha, const UiRect& rect) {
                    b = onMap(terrain->vertex(terrain->resolution(), terrain->resolution()));
         // The ground reaches the map's rim wherever there is ground under the view.
         const UiRect ground = intersect({glm::min(a, b), glm::max(a, b)}, rect);
-        const Vec3 tint = (terrain->def().lowColor + terrain->def().highColor) * 0.5f;
-        if (hasArea(ground)) roundedBox(ground, kMapCorner, {tint, 0.85f * alpha});
+        // A shade darker than the ground itself, so the map stands out over the level it shows.
+        const Vec3 tint = (terrain->def().lowColor + terrain->def().highColor) * 0.5f * kMapGroundShade;
+        if (hasArea(ground)) roundedBox(ground, kMapCorner, {tint, 0.9f * alpha});
     }
     for (const SceneObject* prey : scene_->findAllWithTag("Enemy")) {
         const Vec2 at = onMap(prey->position());
