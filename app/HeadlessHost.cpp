@@ -13,7 +13,7 @@ bool HeadlessHost::init(App& app, std::string& error) {
 }
 
 bool HeadlessHost::frame() {
-    if (app_->framesRun() >= frames_) return false;
+    if (app_->framesRun() >= frames_ || app_->engine().quitRequested()) return false;
     app_->frame();
     return true;
 }

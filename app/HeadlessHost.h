@@ -1,6 +1,7 @@
 #pragma once
 // The headless host: the same frames as a window, as fast as the machine runs them, no drawing,
-// no sound device. Ends after --frames (10 s of frames by default) and prints --summary.
+// no sound device. Ends after --frames (10 s of frames by default) or when the game quits, and
+// prints --summary.
 
 #include "app/Host.h"
 

@@ -66,6 +66,8 @@ bool WebHost::init(App& app, std::string& error) {
     frames_ = std::make_unique<FrameBuilder>(log);
     app.world().useLinks(std::make_unique<WebLinkOpener>(log));
     app.world().useAudioDevice(openDefaultAudioDevice(log));
+    // A page has nothing to quit: the player leaves it as any page, and the menu shows no quit button.
+    app.engine().setCanQuit(false);
     if (!app.start(error)) return false;
     fitCanvas();
     lastRefresh_ = emscripten_get_now() / 1000.0;

@@ -168,7 +168,7 @@ bool WindowHost::openWindow(std::string& error) {
     glfwSwapInterval(1);
     glfwSetWindowUserPointer(window_, this);
     glfwSetKeyCallback(window_,
-                       [](GLFWwindow* w, int key, int, int action, int) { hostOf(w).onKey(key, action); });
+                       [](GLFWwindow* w, int key, int, int action, int mods) { hostOf(w).onKey(key, action, mods); });
     glfwSetCursorPosCallback(window_, [](GLFWwindow* w, double x, double y) { hostOf(w).onCursor(x, y); });
     glfwSetMouseButtonCallback(
         window_, [](GLFWwindow* w, int button, int action, int) { hostOf(w).onMouseButton(button, action); });
@@ -229,7 +229,7 @@ bool WindowHost::frame() {
 
 bool WindowHost::runOver() const {
     const auto& frames = app_->options().frames;
-    return frames && app_->framesRun() >= *frames;
+    return (frames && app_->framesRun() >= *frames) || app_->engine().quitRequested();
 }
 
 bool WindowHost::runWindowed() {
@@ -297,8 +297,12 @@ bool WindowHost::runForScreenshot() {
 
 // --- Input ------------------------------------------------------------------------------------
 
-void WindowHost::onKey(int key, int action) {
+void WindowHost::onKey(int key, int action, int mods) {
     if (action == GLFW_REPEAT) return;
+    if (key == GLFW_KEY_Q && (mods & GLFW_MOD_CONTROL) && action == GLFW_PRESS) {
+        app_->engine().requestQuit();
+        return;
+    }
     if (key == GLFW_KEY_F11) {
         if (action == GLFW_PRESS) toggleFullscreen();
         return;

@@ -1,7 +1,7 @@
 #pragma once
 // The window host: the game in a resizable GLFW window titled "Prowl" with an OpenGL ES 3.0
 // context (through EGL, else the system's native API), vsync, high-DPI drawing at the
-// framebuffer's size, F11 for full screen, a level paused when the window loses the focus or is
+// framebuffer's size, F11 for full screen, Ctrl+Q (or closing the window) to quit, a level paused when the window loses the focus or is
 // minimised, the keyboard, mouse and gamepad through the world's
 // DeviceInput, the desktop's link opener and the sound device. The engine's fixed frames are
 // paced against the wall clock (FramePacer) and the scene is drawn once per screen refresh.
@@ -41,7 +41,8 @@ class WindowHost final : public Host {
     int exitCode() const override { return exitCode_; }
 
     // GLFW's callbacks, forwarded to the host of the window, which turns them into events.
-    void onKey(int key, int action);
+    // Ctrl+Q quits; F11 toggles full screen; every other key goes to the game.
+    void onKey(int key, int action, int mods);
     void onCursor(double x, double y);
     void onMouseButton(int button, int action);
     // The window lost the focus or was minimised (false), or got the focus back (true).

@@ -1,4 +1,5 @@
-// prowl: parses the command line, picks the host and runs it.
+// prowl: parses the command line, picks the host and runs it until the run is over, the player
+// quits or a signal (SIGINT, SIGTERM) asks it to stop; each way writes the store on the way out.
 
 #include <prowl/BuildId.h>
 
@@ -8,6 +9,7 @@
 #include "app/App.h"
 #include "app/HeadlessHost.h"
 #include "app/Options.h"
+#include "app/QuitSignals.h"
 
 namespace prowl {
 // The window host, when this build has one (app/WindowHost.cpp); nullptr otherwise.
@@ -51,10 +53,11 @@ int main(int argc, char** argv) {
             // Broken content unless the host names its own reason (no display, no GL).
             return host->exitCode() != 0 ? host->exitCode() : 3;
         }
-        while (host->frame()) {
+        catchQuitSignals();
+        while (!quitSignal() && host->frame()) {
         }
         host->shutdown();
-        return host->exitCode();
+        return quitSignal() ? 128 + quitSignal() : host->exitCode();
     } catch (const std::exception& e) {
         // Nothing should reach here; if it does, say what happened instead of a stack trace.
         std::cerr << "prowl: " << e.what() << '\n';

@@ -13,6 +13,8 @@ void registerMainMenu(ClassRegistry& classes) {
         .field("levels", &MainMenu::levels)
         .field("levels13", &MainMenu::levels13)
         .field("PlayButton", &MainMenu::PlayButton)
+        .field("QuitButton", &MainMenu::QuitButton)
+        .handler("Quit", &MainMenu::Quit)
         .handler("Play", &MainMenu::Play)
         .handler("LionSelectionbackbutton", &MainMenu::LionSelectionbackbutton)
         .handler("Lion1SelecButton", &MainMenu::Lion1SelecButton)

@@ -25,6 +25,11 @@ void MainMenu::onStart() {
     engine().setTimeScale(1.0f);
     arrangeStartPanels(*this);
     buildLevelGrid();
+    if (QuitButton) QuitButton->setActive(engine().canQuit());
+}
+
+void MainMenu::Quit() {
+    if (engine().canQuit()) engine().requestQuit();
 }
 
 void MainMenu::buildLevelGrid() {

@@ -31,6 +31,7 @@ class MainMenu : public Behaviour {
     RefList<SceneObject> levels;    // 48 level-button locks; entry k belongs to progress slot k + 1
     RefList<SceneObject> levels13;  // 4 objects on the thirteenth buttons, entry m for mode m
     Ref<SceneObject> PlayButton;    // carries the PositionTween the menu plays
+    Ref<SceneObject> QuitButton;    // shown only where the game can be quit (not in a browser)
 
     void onStart() override;
 
@@ -65,6 +66,8 @@ class MainMenu : public Behaviour {
     void Twiter();
     // The menu has no page there; the button does nothing.
     void Facebook() {}
+    // Leaves the game: the host ends its loop after this frame, writing the store on the way out.
+    void Quit();
 
   private:
     void chooseLion(int mode);

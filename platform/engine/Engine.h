@@ -89,6 +89,15 @@ public:
     // The message of the last scene that failed to load, empty when the last load succeeded.
     const std::string& loadError() const { return loadError_; }
 
+    // The player asked to leave the game (a quit button, Ctrl+Q): hosts end their loop after the
+    // frame in which it was asked, as they do at the end of a run.
+    void requestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+    // Whether this platform offers the player a way out: a desktop does, a browser's page (which
+    // the player leaves as any page) does not. The host says so before the first scene loads.
+    bool canQuit() const { return canQuit_; }
+    void setCanQuit(bool canQuit) { canQuit_ = canQuit; }
+
     // Runs one frame of frameSeconds of real time.
     void runFrame();
     void runFrames(int count) {
@@ -155,6 +164,8 @@ private:
     std::unordered_map<std::string, void*> services_;
     std::set<std::string> reportedFaults_;
     std::uint64_t faults_ = 0;
+    bool quitRequested_ = false;
+    bool canQuit_ = true;
 };
 
 }  // namespace prowl

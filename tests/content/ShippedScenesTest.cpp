@@ -135,6 +135,7 @@ void checkBindings(Scene& scene, Findings& f) {
         f.require(bound(g.EnemyesLabel), g, "EnemyesLabel");
         f.require(bound(g.HintLabel), g, "HintLabel");
         f.require(bound(g.MAPSystemOBJ) && g.MAPSystemOBJ->get<Minimap>(), g, "MAPSystemOBJ");
+        f.require(bound(g.SoundOffButton) && bound(g.SoundOnButton), g, "the sound switch");
         f.require(g.object().name() == game::UiCameraObjectName && g.object().get<AudioSource>(), g, "its object");
     });
     scene.each<game::LionControl>([&](game::LionControl& l) {
@@ -179,6 +180,7 @@ void checkBindings(Scene& scene, Findings& f) {
         f.require(bound(m.levels, game::kSlotCount), m, "levels");
         f.require(bound(m.levels13, game::kModeCount), m, "levels13");
         f.require(bound(m.PlayButton) && m.PlayButton->get<PositionTween>(), m, "PlayButton");
+        f.require(bound(m.QuitButton) && m.QuitButton->get<Button>(), m, "QuitButton");
     });
     scene.each<game::SmoothFollowLionCam>([&](game::SmoothFollowLionCam& s) {
         f.require(bound(s.selectAnimal, 4), s, "selectAnimal");

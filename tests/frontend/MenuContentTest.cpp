@@ -23,7 +23,7 @@ struct Names {
 
 const std::vector<Names> kBoundNames = {
     {"MainMenu",
-     {"levels", "levels13", "PlayButton"},
+     {"levels", "levels13", "PlayButton", "QuitButton"},
      {"Play",
       "LionSelectionbackbutton",
       "Lion1SelecButton",
@@ -49,7 +49,8 @@ const std::vector<Names> kBoundNames = {
       "More",
       "Icon1",
       "Twiter",
-      "Facebook"}},
+      "Facebook",
+      "Quit"}},
     {"SmoothFollowLionCam",
      {"height", "selectAnimal", "SelectLion", "positionDamping", "LIonName", "LionSpeed",
       "LionforBodychangeTexture1", "LionforHAirChangeTexrure", "Bodytextures1", "Hairtextures1",
