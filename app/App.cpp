@@ -1,8 +1,10 @@
 #include "app/App.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
+#include "app/HumanAutopilot.h"
 #include "app/PlayerStore.h"
 #include "app/Summary.h"
 #include "game/frontend/MainMenu.h"
@@ -44,7 +46,8 @@ App::App(const Options& options) : options_(options) {
     storeLog_.addWriter([&log](std::string_view line) { log.write(line); });
 
     if (options.mode) game::MainMenu::selectLiontexture = *options.mode;
-    if (options.autopilot) autopilot_ = std::make_unique<Autopilot>();
+    if (options.autopilot == Options::AutopilotKind::Sure) autopilot_ = std::make_unique<Autopilot>();
+    if (options.autopilot == Options::AutopilotKind::Human) autopilot_ = std::make_unique<HumanAutopilot>(options.seed);
 }
 
 App::~App() {
@@ -77,6 +80,7 @@ void App::frame() {
     if (autopilot_) autopilot_->drive(world_->engine().scene());
     world_->engine().runFrame();
     ++framesRun_;
+    lowestHunger_ = std::min(lowestHunger_, game::shared::palyerhealth);
 }
 
 std::string App::scriptProblem() const {
@@ -100,6 +104,10 @@ void App::postScriptedInputs() {
         event(options_.inputs[nextInput_++].event);
 }
 
-nlohmann::json App::summary() { return summarize(*world_, framesRun_); }
+nlohmann::json App::summary() {
+    nlohmann::json s = summarize(*world_, framesRun_);
+    s["lowestHunger"] = lowestHunger_;
+    return s;
+}
 
 }  // namespace prowl

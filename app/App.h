@@ -14,6 +14,7 @@
 #include "app/Autopilot.h"
 #include "app/Options.h"
 #include "app/World.h"
+#include "game/shared/ProcessValues.h"
 #include "platform/engine/TextFile.h"
 
 namespace prowl {
@@ -42,7 +43,8 @@ public:
     void frame();
     std::uint64_t framesRun() const { return framesRun_; }
 
-    // The state of the run as one JSON object (the headless summary and the web's state hook).
+    // The state of the run as one JSON object (the headless summary and the web's state hook), with
+    // "lowestHunger": the least hunger any frame of the run ended with.
     nlohmann::json summary();
 
 private:
@@ -54,9 +56,10 @@ private:
     std::unique_ptr<IntStore> store_;
     std::unique_ptr<World> world_;
     AppendedFile logFile_;
-    std::unique_ptr<Autopilot> autopilot_;  // with --autopilot
+    std::unique_ptr<Pilot> autopilot_;  // with --autopilot [human]
     std::size_t nextInput_ = 0;
     std::uint64_t framesRun_ = 0;
+    float lowestHunger_ = game::kFullHunger;
 };
 
 }  // namespace prowl

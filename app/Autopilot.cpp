@@ -14,14 +14,6 @@
 namespace prowl {
 namespace {
 
-float groundDistance(Vec3 a, Vec3 b) { return glm::length(Vec2{a.x - b.x, a.z - b.z}); }
-
-// The signed turn from heading `from` to heading `to`, -180..180 degrees.
-float turnBetween(float from, float to) {
-    const float d = wrapDegrees(to - from);
-    return d > 180.0f ? d - 360.0f : d;
-}
-
 bool callsJump(const Button& button) {
     return std::any_of(button.onClick.begin(), button.onClick.end(), [](const HandlerRef& h) {
         return h.className == "LionControl" && h.method == "LionJumpButton";
@@ -29,6 +21,25 @@ bool callsJump(const Button& button) {
 }
 
 }  // namespace
+
+float groundDistance(Vec3 a, Vec3 b) { return glm::length(Vec2{a.x - b.x, a.z - b.z}); }
+
+float turnBetween(float from, float to) {
+    const float d = wrapDegrees(to - from);
+    return d > 180.0f ? d - 360.0f : d;
+}
+
+bool JumpButtonTapper::tap(Scene& scene) {
+    const UiScreen screen;
+    Button* jump = nullptr;
+    scene.each<Button>([&](Button& b) {
+        const Widget* w = b.object().get<Widget>();
+        if (!jump && w && b.activeAndEnabled() && w->visibleAlpha() > 0.0f && callsJump(b)) jump = &b;
+    });
+    if (!jump) return false;
+    taps_.tap(scene, jump->object().get<Widget>()->rect(screen).centre(), screen);
+    return true;
+}
 
 std::vector<SceneObject*> roamingPrey(const Scene& scene) {
     std::vector<SceneObject*> prey = scene.findAllWithTag(game::kEnemyTag);
@@ -52,24 +63,25 @@ void Autopilot::drive(Scene& scene) {
     if (groundDistance(lion->position(), prey->position()) < kJumpDistance) tapJumpButton(scene);
 }
 
-SceneObject* Autopilot::choosePrey(const Scene& scene, const SceneObject& lion) {
-    const Vec3 here = lion.position();
+SceneObject* chooseChase(const std::vector<SceneObject*>& candidates, Vec3 here, SceneObject* current) {
     SceneObject* nearest = nullptr;
     float nearestDistance = 0.0f;
-    bool currentStillRoams = false;
-    for (SceneObject* p : roamingPrey(scene)) {
+    bool currentStillThere = false;
+    for (SceneObject* p : candidates) {
         const float d = groundDistance(here, p->position());
         if (!nearest || d < nearestDistance) {
             nearest = p;
             nearestDistance = d;
         }
-        currentStillRoams = currentStillRoams || p == prey_.get();
+        currentStillThere = currentStillThere || p == current;
     }
-    SceneObject* chosen = nearest;
-    if (currentStillRoams && nearest) {
-        SceneObject* current = prey_.get();
-        if (nearestDistance >= kSwitchRatio * groundDistance(here, current->position())) chosen = current;
-    }
+    if (currentStillThere && nearestDistance >= Autopilot::kSwitchRatio * groundDistance(here, current->position()))
+        return current;
+    return nearest;
+}
+
+SceneObject* Autopilot::choosePrey(const Scene& scene, const SceneObject& lion) {
+    SceneObject* chosen = chooseChase(roamingPrey(scene), lion.position(), prey_.get());
     if (chosen != prey_.get()) {
         prey_ = chosen;
         preyTracked_ = false;
@@ -98,14 +110,7 @@ void Autopilot::steer(Joystick& joystick, const SceneObject& lion, Vec3 aim) con
 void Autopilot::tapJumpButton(Scene& scene) {
     const std::uint64_t frame = scene.engine().clock().frame;
     if (jumped_ && frame - lastJumpFrame_ < kFramesBetweenJumps) return;
-    const UiScreen screen;
-    Button* jump = nullptr;
-    scene.each<Button>([&](Button& b) {
-        const Widget* w = b.object().get<Widget>();
-        if (!jump && w && b.activeAndEnabled() && w->visibleAlpha() > 0.0f && callsJump(b)) jump = &b;
-    });
-    if (!jump) return;
-    taps_.tap(scene, jump->object().get<Widget>()->rect(screen).centre(), screen);
+    if (!jump_.tap(scene)) return;
     lastJumpFrame_ = frame;
     jumped_ = true;
 }

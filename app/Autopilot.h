@@ -1,9 +1,12 @@
 #pragma once
-// The autopilot: plays a level as a person would, with nothing but the joystick's stick and taps
-// on the jump button. Before each frame it picks a prey still roaming (the nearest, kept until it
+// The autopilots play a level with nothing but the joystick's stick and taps on the jump button,
+// as a player's hands would; they never move an object themselves. Pilot is what App drives;
+// HumanAutopilot.h has the one that plays like a person (--autopilot human).
+//
+// Autopilot (--autopilot) is the sure one, with no delay and perfect aim. Before each frame it picks a prey still roaming (the nearest, kept until it
 // is caught or another comes much nearer), aims a little ahead of where the prey is going, turns
 // toward that point with the stick's x while it runs with the stick's y, and taps the jump button
-// when the prey is close. It never moves an object itself. Outside a level (no lion, or no active
+// when the prey is close. Outside a level (no lion, or no active
 // joystick: the menu, a pause, a level's end) it holds nothing and taps nothing.
 
 #include <cstdint>
@@ -21,7 +24,34 @@ class Joystick;
 // prey's AI off at once, a second before the prey goes).
 std::vector<SceneObject*> roamingPrey(const Scene& scene);
 
-class Autopilot {
+// Which of `candidates` to chase from `here`: the nearest, but `current` while it is still one of
+// them and the nearest is not much nearer (under Autopilot::kSwitchRatio of its distance).
+SceneObject* chooseChase(const std::vector<SceneObject*>& candidates, Vec3 here, SceneObject* current);
+
+// The ground distance of two points (x and z).
+float groundDistance(Vec3 a, Vec3 b);
+// The signed turn from heading `from` to heading `to`, -180..180 degrees.
+float turnBetween(float from, float to);
+
+// A player's hands for one frame at a time.
+class Pilot {
+public:
+    virtual ~Pilot() = default;
+    // Sets the stick (and maybe taps the jump button) for the frame about to run.
+    virtual void drive(Scene& scene) = 0;
+};
+
+// Taps the jump button as a finger would: on the button drawn, if one shows and calls the jump.
+class JumpButtonTapper {
+public:
+    // Returns whether a shown jump button was tapped.
+    bool tap(Scene& scene);
+
+private:
+    UiInput taps_;
+};
+
+class Autopilot final : public Pilot {
 public:
     // A heading error this large, degrees, puts the stick fully to the side.
     static constexpr float kFullTurnDegrees = 30.0f;
@@ -36,8 +66,7 @@ public:
     // Another prey takes over the chase when it is nearer than this part of the current one's distance.
     static constexpr float kSwitchRatio = 0.5f;
 
-    // Sets the stick (and maybe taps the jump button) for the frame about to run.
-    void drive(Scene& scene);
+    void drive(Scene& scene) override;
 
 private:
     SceneObject* choosePrey(const Scene& scene, const SceneObject& lion);
@@ -50,7 +79,7 @@ private:
     bool preyTracked_ = false;
     std::uint64_t lastJumpFrame_ = 0;
     bool jumped_ = false;
-    UiInput taps_;
+    JumpButtonTapper jump_;
 };
 
 }  // namespace prowl

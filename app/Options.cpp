@@ -59,13 +59,15 @@ using Outcome = std::optional<std::string>;
 
 // One option of the command line: its name, the value it takes (empty for a switch), its line of
 // --help and what it does to the options. `apply` gets the value (empty for a switch). An attached
-// value follows the name in the same argument ("--focus-loss@2.5"), any other the next argument.
+// value follows the name in the same argument ("--focus-loss@2.5"), any other the next argument;
+// an optional one ("--autopilot [human]") is the next argument when that is no option.
 struct OptionRow {
     std::string_view name;
     std::string_view value;
     std::string_view help;
     std::function<Outcome(Options&, const std::string&)> apply;
     bool attached = false;
+    bool optional = false;
 };
 
 // Adds the event of a scripted option at its time.
@@ -109,6 +111,13 @@ Outcome setFocus(Options& o, const std::string& v) {
     if (!parseSeconds(v, frame))
         return std::string(Gained ? "--focus-gain" : "--focus-loss") + " takes @SECONDS, for example --focus-loss@2.5, not '" + v + "'";
     return script(o, frame, {.kind = Gained ? InputEvent::Kind::FocusGained : InputEvent::Kind::FocusLost});
+}
+
+Outcome setAutopilot(Options& o, const std::string& v) {
+    if (v.empty()) o.autopilot = Options::AutopilotKind::Sure;
+    else if (v == "human") o.autopilot = Options::AutopilotKind::Human;
+    else return "--autopilot takes nothing or \"human\", not '" + v + "'";
+    return std::nullopt;
 }
 
 Outcome setSize(Options& o, const std::string& v) {
@@ -184,7 +193,10 @@ const std::vector<OptionRow>& optionTable() {
              o.mode = m;
              return std::nullopt;
          }},
-        {"--autopilot", "", "let the autopilot play the level", turnOn<&Options::autopilot>},
+        {"--autopilot", "[human]",
+         "let the autopilot play the level; \"human\": one that plays like a person\n"
+         "(reacts late, aims roughly, keeps the thumb on the stick)",
+         setAutopilot, false, true},
         {"--press", "Class.Handler@S", "call a handler at S seconds, as a tap would", setPress},
         {"--tap", "NAME@S", "tap the button object NAME at S seconds, as a finger would", setTap},
         {"--stick", "X,Y@S", "hold the joystick at X,Y (-1..1) from S seconds on", setStick},
@@ -259,7 +271,9 @@ std::variant<Options, std::string> parseOptions(const std::vector<std::string>& 
         if (!row) return "unknown option '" + args[i] + "'; see prowl --help";
         if (row->attached && value.empty() && args[i].find('@') == std::string::npos)
             return name + " takes @SECONDS, for example " + name + "@2.5";
-        if (!row->value.empty() && !row->attached) {
+        if (row->optional) {
+            if (i + 1 < args.size() && !args[i + 1].starts_with("-")) value = args[++i];
+        } else if (!row->value.empty() && !row->attached) {
             if (i + 1 >= args.size()) return name + " needs a value; see prowl --help";
             value = args[++i];
         }

@@ -13,6 +13,8 @@ namespace prowl {
 
 struct Options {
     enum class HostKind { Window, Headless };
+    // Off; the sure autopilot (--autopilot); the one that plays like a person (--autopilot human).
+    enum class AutopilotKind { Off, Sure, Human };
     HostKind host = HostKind::Window;
     std::optional<int> scene;              // --scene N (default: the menu, 0)
     std::string sceneFile;                 // --scene-file PATH
@@ -24,7 +26,7 @@ struct Options {
     std::string contentDir;                // --content DIR
     bool summary = false;                  // --summary
     std::optional<int> mode;               // --mode M, as the menu's lion buttons set it
-    bool autopilot = false;                // --autopilot
+    AutopilotKind autopilot = AutopilotKind::Off;  // --autopilot [human]
     std::vector<TimedInput> inputs;        // --press, --tap, --stick, --focus-loss, --focus-gain, in the order given
     std::string screenshot;                // --screenshot PNG
     int width = 1280, height = 720;        // --size WxH

@@ -17,7 +17,7 @@ Options autopilotOn(int level) {
     Options options;
     options.host = Options::HostKind::Headless;
     options.scene = level;
-    options.autopilot = true;
+    options.autopilot = Options::AutopilotKind::Sure;
     return options;
 }
 

@@ -42,6 +42,26 @@ TEST(Options, ReadsEveryOption) {
     EXPECT_EQ(o.height, 390);
 }
 
+TEST(Options, TheAutopilotsKindIsAnOptionalWord) {
+    using Kind = Options::AutopilotKind;
+    struct Case {
+        std::vector<std::string> args;
+        Kind kind;
+    };
+    const Case cases[] = {
+        {{"--scene", "1"}, Kind::Off},
+        {{"--autopilot"}, Kind::Sure},
+        {{"--autopilot", "--scene", "1"}, Kind::Sure},
+        {{"--autopilot", "human"}, Kind::Human},
+        {{"--autopilot", "human", "--seed", "7"}, Kind::Human},
+    };
+    for (const Case& c : cases) {
+        auto parsed = parse(c.args);
+        ASSERT_TRUE(std::holds_alternative<Options>(parsed)) << std::get<std::string>(parsed);
+        EXPECT_EQ(std::get<Options>(parsed).autopilot, c.kind) << c.args.size();
+    }
+}
+
 TEST(Options, MistakesSayWhatToDo) {
     struct Case {
         std::vector<std::string> args;
@@ -66,6 +86,7 @@ TEST(Options, MistakesSayWhatToDo) {
         {{"--scene", "13"}, "--scene takes a scene number"},
         {{"--scene-file", ""}, "--scene-file takes PATH, not an empty value"},
         {{"--screenshot", "x.jpg"}, "--screenshot writes PNG files only"},
+        {{"--autopilot", "robot"}, "--autopilot takes nothing or \"human\""},
         {{"--frobnicate"}, "unknown option '--frobnicate'; see prowl --help"},
     };
     for (const auto& c : cases) {

@@ -1,0 +1,92 @@
+#include "app/HumanAutopilot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/shared/SceneNames.h"
+#include "platform/engine/Engine.h"
+#include "platform/input/Joystick.h"
+#include "platform/ui/Minimap.h"
+
+namespace prowl {
+namespace {
+
+// splitmix64: a small generator whose draws are the same on every platform for a seed.
+std::uint64_t nextRandom(std::uint64_t& state) {
+    std::uint64_t z = (state += 0x9e3779b97f4a7c15ull);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+    return z ^ (z >> 31);
+}
+
+// -1..1, evenly.
+float signedUnit(std::uint64_t& state) {
+    return static_cast<float>(static_cast<double>(nextRandom(state) >> 11) * 0x1.0p-53 * 2.0 - 1.0);
+}
+
+Vec2 stickAt(float degreesRightOfUp) {
+    const float a = glm::radians(degreesRightOfUp);
+    return {std::sin(a), std::cos(a)};
+}
+
+}  // namespace
+
+HumanAutopilot::HumanAutopilot(std::uint64_t seed) : random_(seed ^ 0x68756d616eull) {}
+
+void HumanAutopilot::drive(Scene& scene) {
+    SceneObject* lion = scene.findWithTag(game::kPlayerTag);
+    Joystick* joystick = scene.findComponent<Joystick>();
+    if (!lion || !joystick) {
+        seen_.clear();  // a pause or a level's end: what was seen before is no help after
+        return;
+    }
+    const double now = scene.engine().clock().gameTime;
+    seen_.push_back(look(scene, *lion));
+    // Act on the newest sight that is at least the reaction time old.
+    const double reactedBy = now - kReactionSeconds + 1e-9;
+    while (seen_.size() > 1 && seen_[1].time <= reactedBy) seen_.pop_front();
+    const Sight& acted = seen_.front();
+    if (acted.time > reactedBy) return;  // nothing seen long enough ago: the thumb is not down yet
+
+    joystick->setStick(stickFor(acted, now));
+    if (acted.preySeen && groundDistance(acted.lion, acted.prey) < kJumpDistance &&
+        now - lastJump_ >= kSecondsBetweenJumps && jump_.tap(scene))
+        lastJump_ = now;
+}
+
+HumanAutopilot::Sight HumanAutopilot::look(const Scene& scene, const SceneObject& lion) {
+    Sight sight{.time = scene.engine().clock().gameTime, .lion = lion.position(), .heading = lion.heading()};
+    if (const SceneObject* prey = followedPrey(scene, lion)) {
+        sight.preySeen = true;
+        sight.prey = prey->position();
+    }
+    return sight;
+}
+
+SceneObject* HumanAutopilot::followedPrey(const Scene& scene, const SceneObject& lion) {
+    const Minimap* map = scene.findComponent<Minimap>();
+    const float sight = map ? map->range : kSightWithoutMap;
+    std::vector<SceneObject*> inSight = roamingPrey(scene);
+    std::erase_if(inSight, [&](const SceneObject* p) { return groundDistance(lion.position(), p->position()) > sight; });
+    SceneObject* chosen = chooseChase(inSight, lion.position(), prey_.get());
+    prey_ = chosen;
+    return chosen;
+}
+
+float HumanAutopilot::aimError(double now) {
+    if (now >= aimUntil_) {
+        aimError_ = signedUnit(random_) * kAimNoiseDegrees;
+        aimUntil_ = now + kAimHoldSeconds;
+    }
+    return aimError_;
+}
+
+Vec2 HumanAutopilot::stickFor(const Sight& seen, double now) {
+    if (!seen.preySeen) return stickAt(kSearchStickDegrees);
+    const Vec3 to = seen.prey - seen.lion;
+    const float bearing = glm::degrees(std::atan2(to.x, to.z));
+    const float error = turnBetween(seen.heading, bearing) + aimError(now);
+    return stickAt(std::clamp(error * kStickDegreesPerDegree, -kMostStickDegrees, kMostStickDegrees));
+}
+
+}  // namespace prowl
