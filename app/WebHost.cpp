@@ -11,6 +11,7 @@
 #include "platform/audio/AudioDevice.h"
 #include "platform/render/FrameBuilder.h"
 #include "platform/render/GlRenderer.h"
+#include "platform/services/WebHaptics.h"
 #include "platform/services/WebLinkOpener.h"
 
 namespace prowl {
@@ -65,6 +66,7 @@ bool WebHost::init(App& app, std::string& error) {
     if (!renderer_) return false;
     frames_ = std::make_unique<FrameBuilder>(log);
     app.world().useLinks(std::make_unique<WebLinkOpener>(log));
+    app.world().useHaptics(std::make_unique<WebHaptics>());
     app.world().useAudioDevice(openDefaultAudioDevice(log));
     // A page has nothing to quit: the player leaves it as any page, and the menu shows no quit button.
     app.engine().setCanQuit(false);

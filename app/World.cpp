@@ -87,6 +87,7 @@ World::World(IntStore& store, WorldOptions options)
     engine_.provide<PlayerSettings>(settings_);
     engine_.provide<AdService>(ads_);
     engine_.provide<LinkOpener>(*recording_);
+    engine_.provide<Haptics>(recordedHaptics_);
     engine_.provide<TextScale>(textScale_);
     registerRenderAssets(content_);
     registerAnimAssets(content_);
@@ -117,6 +118,11 @@ void World::useAudioDevice(std::unique_ptr<AudioDevice> device) {
 void World::useLinks(std::unique_ptr<LinkOpener> links) {
     links_ = std::move(links);
     engine_.provide<LinkOpener>(links_ ? *links_ : static_cast<LinkOpener&>(*recording_));
+}
+
+void World::useHaptics(std::unique_ptr<Haptics> haptics) {
+    haptics_ = std::move(haptics);
+    engine_.provide<Haptics>(haptics_ ? *haptics_ : static_cast<Haptics&>(recordedHaptics_));
 }
 
 }  // namespace prowl

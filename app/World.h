@@ -17,6 +17,7 @@
 #include "platform/physics/ContactSystem.h"
 #include "platform/physics/Grounded.h"
 #include "platform/services/AdService.h"
+#include "platform/services/Haptics.h"
 #include "platform/services/LinkOpener.h"
 #include "platform/store/IntStore.h"
 #include "platform/store/PlayerSettings.h"
@@ -52,6 +53,9 @@ public:
     LinkOpener& links() { return engine_.service<LinkOpener>(); }
     RecordingLinkOpener* recordedLinks() { return recording_.get(); }
     void useLinks(std::unique_ptr<LinkOpener> links);
+    // The phone's buzz: recorded (nothing buzzes) unless a host puts in its own (the web page's).
+    RecordingHaptics& recordedHaptics() { return recordedHaptics_; }
+    void useHaptics(std::unique_ptr<Haptics> haptics);
     // The player's keys, pointer and gamepad, as a host reports them; applied at the next frame.
     DeviceInput& devices() { return devices_; }
     // The audio step with the game's one mixer (audio().mixer(): the master, effects and ambience
@@ -72,6 +76,8 @@ private:
     PlayerSettings settings_;
     LocalAdService ads_;
     std::unique_ptr<RecordingLinkOpener> recording_;
+    RecordingHaptics recordedHaptics_;
+    std::unique_ptr<Haptics> haptics_;
     std::unique_ptr<LinkOpener> links_;
     DeviceInput devices_;
     TextScale textScale_;

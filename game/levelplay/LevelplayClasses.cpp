@@ -1,6 +1,7 @@
 #include "game/levelplay/LevelplayClasses.h"
 
 #include "game/levelplay/GamePlay.h"
+#include "game/levelplay/HuntFeedback.h"
 
 namespace prowl::game {
 
@@ -34,6 +35,7 @@ void registerLevelplayClasses(ClassRegistry& classes) {
         .handler("NextButton", &GamePlay::NextButton)
         .handler("MainmenuButton", &GamePlay::MainmenuButton)
         .handler("RateButton", &GamePlay::RateButton);
+    classes.add<HuntFeedback>().field("camera", &HuntFeedback::camera).field("hungerBar", &HuntFeedback::hungerBar);
 }
 
 }  // namespace prowl::game

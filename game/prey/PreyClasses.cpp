@@ -1,5 +1,7 @@
 #include "game/prey/PreyClasses.h"
 
+#include "game/prey/LimpBody.h"
+
 #include "game/prey/RandomTargetSelection.h"
 #include "game/prey/RandomTargetSelectionAnimal.h"
 #include "game/prey/Refrences.h"
@@ -33,6 +35,7 @@ void registerPreyClasses(ClassRegistry& classes) {
     classes.add<TargetScript>()
         .field("TargetRagdoll", &TargetScript::TargetRagdoll)
         .field("AIOwn", &TargetScript::AIOwn);
+    classes.add<LimpBody>().field("clearance", &LimpBody::clearance);
 }
 
 }  // namespace prowl::game

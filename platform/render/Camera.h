@@ -16,6 +16,9 @@ public:
     float nearPlane = 0.3f;
     float farPlane = 400.0f;
     int depth = 0;
+    // A moment's offset of the view, in the camera's own axes (right, up, forward), world units:
+    // drawn on top of the object's pose, which stays as the game's rules set it (a catch's kick).
+    Vec3 shake{0.0f};
 };
 
 // The sun, hemispheric ambient light and the fog of the scene. The sun shines along its object's

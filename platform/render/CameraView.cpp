@@ -25,7 +25,7 @@ float fieldOfViewOf(const Camera& camera) {
 ViewSetup viewOf(const Camera& camera, float aspect) {
     const SceneObject& object = camera.object();
     const glm::mat3 axes = glm::mat3_cast(glm::normalize(object.rotation()));
-    const Vec3 eye = object.position();
+    const Vec3 eye = object.position() + axes * camera.shake;
     // Rows: the camera's right and up, and its forward turned into GL's -z. The sign of the last
     // row is the mirror from the game's left-handed world into GL's eye space.
     Mat4 view{1.0f};
