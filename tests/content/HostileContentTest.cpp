@@ -106,11 +106,11 @@ TEST_F(HostileContent, LoadingStopsAtTheBudgetsNamedLimit) {
     for (int i = 0; i < 20; ++i)
         write("prefabs/deep" + std::to_string(i) + ".json",
               i == 19 ? R"({"name": "Bottom"})" : nestingPrefab("Deep", "deep" + std::to_string(i + 1), 1));
-    // Eight children of eight components, five levels down: 32,768 objects, 262,144 components.
+    // Sixteen components on each of 8^4 objects four levels down: 4,096 objects, 65,536 components.
     std::string components;
-    for (int i = 0; i < 8; ++i) components += std::string(i ? ", " : "") + R"({"class": "Scatter"})";
+    for (int i = 0; i < 16; ++i) components += std::string(i ? ", " : "") + R"({"class": "Scatter"})";
     write("prefabs/c0.json", R"({"name": "Busy", "components": [)" + components + "]}");
-    for (int i = 1; i <= 5; ++i)
+    for (int i = 1; i <= 4; ++i)
         write("prefabs/c" + std::to_string(i) + ".json",
               nestingPrefab("C" + std::to_string(i), "c" + std::to_string(i - 1), 8));
 
@@ -122,7 +122,7 @@ TEST_F(HostileContent, LoadingStopsAtTheBudgetsNamedLimit) {
     const Case cases[] = {
         {"objects", R"([{"prefab": "n12"}])",
          "more than " + std::to_string(limits::kMaxObjectsPerScene) + " objects"},
-        {"components", R"([{"prefab": "c5"}])",
+        {"components", R"([{"prefab": "c4"}])",
          "more than " + std::to_string(limits::kMaxComponentsPerScene) + " components"},
         {"nesting", R"([{"prefab": "deep0"}])",
          "prefabs nest more than " + std::to_string(limits::kMaxPrefabNesting) + " deep"},
