@@ -1,6 +1,7 @@
 #pragma once
 // The store on native builds: a small text file (format in StoreFormat.h) in the user's data folder.
-// It owns that one file and touches nothing else but its own lock and temporary files beside it.
+// It owns that one file and touches nothing else but the files it makes beside it: its lock file,
+// its temporary files and the damaged files it sets aside.
 //
 // - Reading happens once, in the constructor. An absent file is a fresh installation. A regular
 //   file that fails to parse is moved aside to "<file>.damaged-<n>" (first free n from 1), logged
