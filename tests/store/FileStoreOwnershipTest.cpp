@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <functional>
@@ -172,4 +173,48 @@ TEST(FileStoreOwnership, TheTemporaryFileIsCreatedAfreshUnderAnUnguessableName) 
         EXPECT_EQ(random.find_first_not_of("0123456789abcdef"), std::string::npos) << name;
     }
     EXPECT_EQ(temporaries.size(), 4u) << "a taken name is tried again under a new one";
+}
+
+namespace {
+
+// In a child process of an ordinary account (root gives its rights up first, since it enters any
+// folder): a store under a folder it may not enter. 0 when the store behaved, else the failed check.
+int readUnderAShutFolder(const fs::path& folder) {
+    if (::geteuid() == 0) {
+        constexpr uid_t kNobody = 65534;
+        if (::chown(folder.c_str(), kNobody, kNobody) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+            return 1;
+    }
+    const fs::path shut = folder / "shut";
+    const fs::path path = shut / "store.txt";
+    fs::create_directory(shut);
+    const std::string bytes = formatStore({{"PPOne", 1}});
+    writeBytes(path, bytes);
+    fs::permissions(shut, fs::perms::none);
+    if (::access(path.c_str(), R_OK) == 0) return 2;
+    DevLog log;
+    LogCapture captured(log);
+    {
+        FileStore store(log, path);
+        store.set("PPTwo", 2);
+        store.endOfFrame();
+    }
+    fs::permissions(shut, fs::perms::owner_all);
+    if (captured.lines().size() != 1 || captured.countContaining("cannot be read (Permission denied)") != 1) return 3;
+    if (readBytes(path) != bytes) return 4;
+    if (namesIn(shut) != std::set<std::string>{"store.txt"}) return 5;
+    return 0;
+}
+
+}  // namespace
+
+TEST(FileStoreOwnership, AFolderTheGameMayNotEnterIsNotDamaged) {
+    TempFolder folder;
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) ::_exit(readUnderAShutFolder(folder.path()));
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the check that failed in the child";
 }
