@@ -73,10 +73,15 @@
   // ---- 3. Starting the game ----
 
   // The page's query as the game's command line: ?scene=1&mode=2&autopilot is
-  // --scene 1 --mode 2 --autopilot. The game checks every option and says what is wrong.
+  // --scene 1 --mode 2 --autopilot. The game checks every option and says what is wrong. The
+  // developer log stays out of the player's console unless the query asks for it with ?log.
   const gameArguments = () => {
     const args = [];
     for (const [name, value] of new URLSearchParams(location.search)) {
+      if (name === 'log' && value === '') {
+        args.push('--log', '-');
+        continue;
+      }
       args.push(`--${name}`);
       if (value !== '') args.push(value);
     }

@@ -157,3 +157,19 @@ test('a level pauses when the page is hidden and when the phone is turned uprigh
   checkWebGl(page);
   await context.close();
 });
+
+test('the developer log reaches the console only when the page is opened with ?log', async () => {
+  // A level's start asks the advertising service for an interstitial, which the log tells.
+  const logged = async (query) => {
+    const context = await browser.newContext({ viewport: { width: 844, height: 390 } });
+    const page = await openGame(context, `${site.url}${query}`);
+    const lines = [];
+    page.on('console', (m) => lines.push(m.text()));
+    await waitForState(page, 'level 1 running', (s) => s.scene === 1 && s.frames > 30);
+    checkWebGl(page);
+    await context.close();
+    return lines.filter((line) => line.includes('loadInterstitial'));
+  };
+  assert.deepEqual(await logged('?scene=1'), [], 'a player sees no developer log');
+  assert.ok((await logged('?scene=1&log')).length > 0, 'with ?log the developer reads it');
+});
