@@ -99,7 +99,7 @@ void WebHost::draw() {
         toldContextLost_ = true;
         return;
     }
-    renderer_->draw(frames_->build(app_->engine().scene(), pixelWidth_, pixelHeight_));
+    renderer_->draw(frames_->build(app_->engine().scene(), pixelWidth_, pixelHeight_, screen().insets));
     if (!drewFirstFrame_) {
         drewFirstFrame_ = true;
         prowl_page_first_frame();
@@ -124,14 +124,25 @@ void WebHost::fitCanvas() {
         pixelWidth_ = width;
         pixelHeight_ = height;
     }
-    app_->world().devices().setScreen(
-        UiScreen::ofPixels(static_cast<float>(cssWidth_), static_cast<float>(cssHeight_)));
+    app_->world().devices().setScreen(screen());
+}
+
+void WebHost::setSafeArea(float left, float top, float right, float bottom) {
+    safeLeft_ = left;
+    safeTop_ = top;
+    safeRight_ = right;
+    safeBottom_ = bottom;
+    app_->world().devices().setScreen(screen());
+}
+
+UiScreen WebHost::screen() const {
+    const auto w = static_cast<float>(cssWidth_), h = static_cast<float>(cssHeight_);
+    return UiScreen::ofPixels(w, h, {safeLeft_ / w, safeTop_ / h, safeRight_ / w, safeBottom_ / h});
 }
 
 void WebHost::pointer(PointerPhase phase, int pointer, float x, float y) {
-    const UiScreen screen = UiScreen::ofPixels(static_cast<float>(cssWidth_), static_cast<float>(cssHeight_));
     const Vec2 at =
-        Vec2{x, y} * screen.unitsPerPixel(static_cast<float>(cssHeight_), static_cast<float>(cssWidth_));
+        Vec2{x, y} * screen().unitsPerPixel(static_cast<float>(cssHeight_), static_cast<float>(cssWidth_));
     constexpr InputEvent::Kind kinds[] = {InputEvent::Kind::PointerDown, InputEvent::Kind::PointerMove,
                                           InputEvent::Kind::PointerUp};
     event({.kind = kinds[static_cast<std::size_t>(phase)], .at = at, .pointer = pointer});
@@ -147,10 +158,10 @@ void WebHost::focus(bool has) {
 
 std::string WebHost::state() {
     nlohmann::json s = app_->summary();
-    const UiScreen screen = UiScreen::ofPixels(static_cast<float>(cssWidth_), static_cast<float>(cssHeight_));
+    const UiScreen ui = screen();
     const float pixelsPerUnit =
-        1.0f / screen.unitsPerPixel(static_cast<float>(cssHeight_), static_cast<float>(cssWidth_));
-    s["buttons"] = tapTargets(app_->engine().scene(), screen, pixelsPerUnit);
+        1.0f / ui.unitsPerPixel(static_cast<float>(cssHeight_), static_cast<float>(cssWidth_));
+    s["buttons"] = tapTargets(app_->engine().scene(), ui, pixelsPerUnit);
     s["canvas"] = {{"width", cssWidth_}, {"height", cssHeight_}};
     return s.dump();
 }
@@ -192,6 +203,11 @@ EMSCRIPTEN_KEEPALIVE void prowl_focus(int has) {
 // The "turn your phone sideways" overlay covers the game (1) or no longer does (0).
 EMSCRIPTEN_KEEPALIVE void prowl_covered(int covered) {
     if (page) page->host.setCovered(covered != 0);
+}
+
+// The page's safe-area insets in CSS pixels, whenever they change (boot.js).
+EMSCRIPTEN_KEEPALIVE void prowl_safe_area(float left, float top, float right, float bottom) {
+    if (page) page->host.setSafeArea(left, top, right, bottom);
 }
 
 // The headless summary of the running game as JSON text; the page reads it with UTF8ToString.

@@ -12,6 +12,7 @@
 
 #include "app/FramePacer.h"
 #include "app/Host.h"
+#include "platform/ui/Widget.h"
 
 namespace prowl {
 
@@ -39,11 +40,16 @@ class WebHost final : public Host {
     // While the page asks for the phone to be turned sideways, its overlay hides the game: every
     // frame counts as the focus lost, so a level that starts under it is paused too.
     void setCovered(bool covered) { covered_ = covered; }
+    // What the phone's notch and corners hide of the page, in CSS pixels from each side (the page
+    // reads env(safe-area-inset-*)); the UI is laid out clear of it from the next frame on.
+    void setSafeArea(float left, float top, float right, float bottom);
     // The run's state as JSON text (App::summary), for the page's state hook.
     std::string state();
 
   private:
     void fitCanvas();
+    // The UI's screen: the canvas in CSS pixels, less the safe-area insets.
+    UiScreen screen() const;
     void draw();
 
     App* app_ = nullptr;
@@ -55,6 +61,7 @@ class WebHost final : public Host {
     FramePacer pacer_;
     double lastRefresh_ = 0.0;  // seconds
     double cssWidth_ = 1.0, cssHeight_ = 1.0;
+    float safeLeft_ = 0.0f, safeTop_ = 0.0f, safeRight_ = 0.0f, safeBottom_ = 0.0f;  // CSS pixels
     int pixelWidth_ = 1, pixelHeight_ = 1;
     bool drewFirstFrame_ = false;
     bool contextLost_ = false;  // the page's canvas said so (webglcontextlost)

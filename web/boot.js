@@ -104,6 +104,7 @@
         window.prowlFirstFrameTime = performance.now();
         document.getElementById('loading').hidden = true;
         sendCovered();
+        sendSafeArea();
       },
       prowlProblem: showProblem,
     };
@@ -206,6 +207,17 @@
     if (m) m.ccall('prowl_covered', null, ['number'], [upright.matches ? 1 : 0]);
   };
   upright.addEventListener('change', sendCovered);
+  // What a notch or rounded corners hide of the screen (env(safe-area-inset-*), read off an
+  // invisible element of index.html padded by them): the game lays its buttons out clear of it.
+  const sendSafeArea = () => {
+    const m = game();
+    if (!m) return;
+    const padding = getComputedStyle(document.getElementById('safe-area'));
+    const inset = (side) => parseFloat(padding[`padding${side}`]) || 0;
+    m.ccall('prowl_safe_area', null, ['number', 'number', 'number', 'number'],
+      [inset('Left'), inset('Top'), inset('Right'), inset('Bottom')]);
+  };
+  window.addEventListener('resize', sendSafeArea);
 
   // ---- 5. Sound ----
 

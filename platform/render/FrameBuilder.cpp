@@ -32,7 +32,7 @@ Lighting lightingOf(const Sun* sun) {
 FrameBuilder::FrameBuilder(DevLog& log, const FontFiles& fonts)
     : log_(log), atlas_(fonts, log), placer_(log), painter_(atlas_, log) {}
 
-const RenderFrame& FrameBuilder::build(const Scene& scene, int width, int height) {
+const RenderFrame& FrameBuilder::build(const Scene& scene, int width, int height, SafeInsets insets) {
     frame_.width = std::max(width, 1);
     frame_.height = std::max(height, 1);
     for (auto& batch : frame_.parts) batch.clear();
@@ -48,7 +48,7 @@ const RenderFrame& FrameBuilder::build(const Scene& scene, int width, int height
     frame_.uploads = layers_.takeUploads();
 
     const auto w = static_cast<float>(frame_.width), h = static_cast<float>(frame_.height);
-    const UiScreen screen = UiScreen::ofPixels(w, h);
+    const UiScreen screen = UiScreen::ofPixels(w, h, insets);
     frame_.uiSize = screen.size;
     painter_.paint(scene, screen, screen.unitsPerPixel(h, w), frame_.ui);
     frame_.glyphs = &atlas_.image();

@@ -30,8 +30,9 @@ class FrameBuilder {
   public:
     explicit FrameBuilder(DevLog& log, const FontFiles& fonts = {});
 
-    // The frame of `scene` for a framebuffer of width x height pixels. Valid until the next call.
-    const RenderFrame& build(const Scene& scene, int width, int height);
+    // The frame of `scene` for a framebuffer of width x height pixels, its UI laid out clear of
+    // the screen's `insets`. Valid until the next call.
+    const RenderFrame& build(const Scene& scene, int width, int height, SafeInsets insets = {});
     const FrameCounts& counts() const { return counts_; }
 
   private:

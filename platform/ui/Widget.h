@@ -1,8 +1,8 @@
 #pragma once
 // Where a UI element sits on the screen. The UI is laid out in UI units: the screen's short side
 // is 720 units whatever its size, so the layout fits every phone in landscape. Screen points have
-// their origin at the top left, y down. A widget sits at `anchor` (0..1 of the screen's width and
-// height) moved by `offset` units, with its centre there and `size` units across.
+// their origin at the top left, y down. A widget sits at `anchor` (0..1 of the width and height of
+// the screen's safe area) moved by `offset` units, with its centre there and `size` units across.
 // A widget is drawn and takes taps only while every Panel above it (and on it) has alpha > 0;
 // later widgets in the hierarchy are drawn over earlier ones and take a tap first.
 
@@ -24,12 +24,22 @@ struct UiRect {
     Vec2 size() const { return max - min; }
 };
 
-// The screen in UI units: `size` is (720 x aspect, 720) in landscape.
+// What a notch, rounded corners or a home bar hide of each side of the screen, as fractions of
+// its width (left, right) and height (top, bottom); zero on a plain screen.
+struct SafeInsets {
+    float left = 0.0f, top = 0.0f, right = 0.0f, bottom = 0.0f;
+};
+
+// The screen in UI units: `size` is (720 x aspect, 720) in landscape. Widgets are anchored in its
+// safe area, the part no notch hides; a backdrop bigger than the screen still covers all of it.
 struct UiScreen {
     Vec2 size{1280.0f, 720.0f};
-    // The screen of `pixelWidth` x `pixelHeight` pixels.
-    static UiScreen ofPixels(float pixelWidth, float pixelHeight);
+    SafeInsets insets = {};
+    // The screen of `pixelWidth` x `pixelHeight` pixels, with `insets` hidden.
+    static UiScreen ofPixels(float pixelWidth, float pixelHeight, SafeInsets insets = {});
     float unitsPerPixel(float pixelHeight, float pixelWidth) const;
+    // The safe area in UI units.
+    UiRect safe() const;
 };
 
 class Widget : public Component {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include "app/World.h"
@@ -243,4 +244,37 @@ TEST_F(UiInputTest, PressedButtonThatGoesAwayIsForgotten) {
     EXPECT_TRUE(input.pointerUp(*scene, kCentre, kScreen));
     EXPECT_FALSE(b.get<Button>()->pressed());
     EXPECT_TRUE(journal.empty());
+}
+
+TEST(SafeArea, WidgetsAreAnchoredInThePartOfTheScreenNoNotchHides) {
+    // A phone of 844 x 390 points, its notch on the left in landscape: 47 points hidden.
+    const UiScreen plain = UiScreen::ofPixels(844, 390);
+    const UiScreen notched = UiScreen::ofPixels(844, 390, {.left = 47.0f / 844.0f, .bottom = 21.0f / 390.0f});
+    const float hidden = 47.0f * plain.unitsPerPixel(390, 844);
+    struct Case {
+        Vec2 anchor, offset, plainCentre, notchedCentre;
+    };
+    const float bottomHidden = 21.0f * plain.unitsPerPixel(390, 844);
+    const Case cases[] = {
+        // top left (a pause button): moves right by what the notch hides
+        {{0, 0}, {60, 60}, {60, 60}, {60 + hidden, 60}},
+        // bottom right (the jump button): moves up by the home bar, not sideways
+        {{1, 1}, {-80, -80}, {plain.size.x - 80, 640}, {plain.size.x - 80, 640 - bottomHidden}},
+        // the centre of the screen: the centre of what is left
+        {{0.5f, 0.5f}, {0, 0}, plain.size * 0.5f, {(hidden + plain.size.x) * 0.5f, (720 - bottomHidden) * 0.5f}},
+    };
+    for (const Case& c : cases) {
+        Widget w;
+        w.anchor = c.anchor;
+        w.offset = c.offset;
+        EXPECT_NEAR(w.rect(plain).centre().x, c.plainCentre.x, 1e-3);
+        EXPECT_NEAR(w.rect(plain).centre().y, c.plainCentre.y, 1e-3);
+        EXPECT_NEAR(w.rect(notched).centre().x, c.notchedCentre.x, 1e-3);
+        EXPECT_NEAR(w.rect(notched).centre().y, c.notchedCentre.y, 1e-3);
+    }
+    // Insets a host got wrong never take more than a quarter of a side, nor a NaN anything.
+    const UiScreen wild = UiScreen::ofPixels(844, 390, {.left = 0.9f, .top = -1.0f, .right = NAN});
+    EXPECT_NEAR(wild.safe().min.x, wild.size.x * 0.25f, 1e-3);
+    EXPECT_EQ(wild.safe().min.y, 0.0f);
+    EXPECT_EQ(wild.safe().max.x, wild.size.x);
 }

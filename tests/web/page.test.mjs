@@ -1,11 +1,14 @@
 // The page around the game: a clear message where WebGL2 is missing, the landscape hint on a
 // phone held upright, sound turned on by the first tap, a lost WebGL context told, a desktop
-// browser playing with the mouse and keyboard, and a level paused when the page loses the player.
+// browser playing with the mouse and keyboard, a level paused when the page loses the player, the
+// developer log kept out of the console, and buttons kept clear of a phone's notch.
 
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
-import { checkWebGl, gameState, launchBrowser, openGame, serveGame, tapButton, waitForState } from './harness.mjs';
+import {
+  buttonFor, checkWebGl, gameState, kPhone, launchBrowser, newPhone, openGame, serveGame, tapButton, waitForState,
+} from './harness.mjs';
 
 let site, browser;
 
@@ -172,4 +175,26 @@ test('the developer log reaches the console only when the page is opened with ?l
   };
   assert.deepEqual(await logged('?scene=1'), [], 'a player sees no developer log');
   assert.ok((await logged('?scene=1&log')).length > 0, 'with ?log the developer reads it');
+});
+
+test('on a notched phone the buttons keep clear of the notch', async () => {
+  const context = await newPhone(browser);
+  const page = await openGame(context, `${site.url}?scene=1`);
+  const pauseAt = async () => {
+    const state = await waitForState(page, 'the pause button', (s) => s.scene === 1 && buttonFor(s, 'GamePlay.PauseButton'));
+    return buttonFor(state, 'GamePlay.PauseButton');
+  };
+  const plain = await pauseAt();
+  // As a phone with its notch on the pause button's side reports it, held in landscape.
+  const session = await context.newCDPSession(page);
+  const side = plain.x < kPhone.width / 2 ? 'left' : 'right';
+  const notch = 60;
+  await session.send('Emulation.setSafeAreaInsetsOverride', { insets: { [side]: notch } });
+  await page.evaluate(() => window.dispatchEvent(new Event('resize')));
+  await page.waitForTimeout(300);
+  const clear = await pauseAt();
+  const moved = side === 'left' ? clear.x - plain.x : plain.x - clear.x;
+  assert.ok(Math.abs(moved - notch) < 2, `the pause button moved ${moved} px away from a ${notch} px notch`);
+  checkWebGl(page);
+  await context.close();
 });
