@@ -9,6 +9,11 @@ namespace prowl {
 bool HeadlessHost::init(App& app, std::string& error) {
     app_ = &app;
     frames_ = app.options().frames.value_or(600);
+    if (!app.options().wav.empty()) {
+        auto capture = std::make_unique<CaptureAudioDevice>();
+        capture_ = capture.get();
+        app.world().useAudioDevice(std::move(capture));
+    }
     return app.start(error);
 }
 
@@ -19,6 +24,10 @@ bool HeadlessHost::frame() {
 }
 
 void HeadlessHost::shutdown() {
+    if (capture_ && !writeWav(app_->options().wav, capture_->samples(), Mixer::kSampleRate)) {
+        std::fprintf(stderr, "prowl: cannot write the sound to %s\n", app_->options().wav.c_str());
+        exitCode_ = 4;
+    }
     if (app_->options().summary) {
         std::puts(app_->summary().dump().c_str());
         std::fflush(stdout);

@@ -39,11 +39,12 @@ bool parseSeconds(const std::string& text, std::uint64_t& frame) {
     return true;
 }
 
-bool endsWithPng(const std::string& path) {
-    if (path.size() < 4) return false;
-    std::string ending = path.substr(path.size() - 4);
+// Whether `path` ends in `extension` (".png"), in any case.
+bool endsWith(const std::string& path, std::string_view extension) {
+    if (path.size() < extension.size()) return false;
+    std::string ending = path.substr(path.size() - extension.size());
     std::transform(ending.begin(), ending.end(), ending.begin(), [](unsigned char c) { return std::tolower(c); });
-    return ending == ".png";
+    return ending == extension;
 }
 
 // Splits "WHAT@SECONDS" of the scripted inputs; false when there is no '@' or no valid time.
@@ -204,8 +205,16 @@ const std::vector<OptionRow>& optionTable() {
         {"--focus-gain", "@S", "the window gets the focus back at S seconds", setFocus<true>, true},
         {"--screenshot", "PNG", "draw off-screen and write the last frame as a PNG",
          [](Options& o, const std::string& v) -> Outcome {
-             if (!endsWithPng(v)) return "--screenshot writes PNG files only: give a path ending in .png, not '" + v + "'";
+             if (!endsWith(v, ".png")) return "--screenshot writes PNG files only: give a path ending in .png, not '" + v + "'";
              o.screenshot = v;
+             return std::nullopt;
+         }},
+        {"--wav", "WAV",
+         "headless: mix every sound the run plays and write it\n"
+         "as a mono WAV file at the end",
+         [](Options& o, const std::string& v) -> Outcome {
+             if (!endsWith(v, ".wav")) return "--wav writes WAV files only: give a path ending in .wav, not '" + v + "'";
+             o.wav = v;
              return std::nullopt;
          }},
         {"--size", "WxH", "window or screenshot size (default 1280x720)", setSize},

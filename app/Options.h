@@ -29,6 +29,7 @@ struct Options {
     AutopilotKind autopilot = AutopilotKind::Off;  // --autopilot [human]
     std::vector<TimedInput> inputs;        // --press, --tap, --stick, --focus-loss, --focus-gain, in the order given
     std::string screenshot;                // --screenshot PNG
+    std::string wav;                       // --wav WAV: headless, what the mixer made
     int width = 1280, height = 720;        // --size WxH
     bool fullscreen = false;               // --fullscreen
     bool stats = false;                    // --stats: frames drawn, fps and draw calls at exit

@@ -86,6 +86,7 @@ TEST(Options, MistakesSayWhatToDo) {
         {{"--scene", "13"}, "--scene takes a scene number"},
         {{"--scene-file", ""}, "--scene-file takes PATH, not an empty value"},
         {{"--screenshot", "x.jpg"}, "--screenshot writes PNG files only"},
+        {{"--wav", "x.mp3"}, "--wav writes WAV files only"},
         {{"--autopilot", "robot"}, "--autopilot takes nothing or \"human\""},
         {{"--frobnicate"}, "unknown option '--frobnicate'; see prowl --help"},
     };

@@ -5,7 +5,9 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <regex>
 #include <string>
@@ -88,4 +90,28 @@ TEST(CommandLine, ATapOnAButtonDoesWhatAFingerDoes) {
     const auto hidden = summaryOf("--tap PlayButton@1 --tap Level1@1.5 --seconds 2");
     EXPECT_EQ(hidden["scene"], 0) << "the play and level buttons wait on hidden panels under the consent dialog";
     EXPECT_EQ(visiblePanels(hidden), std::vector<std::string>{"gdprscene"});
+}
+
+TEST(CommandLine, WavWritesWhatTheMixerMadeForTheWholeRun) {
+    const std::string path = ::testing::TempDir() + "prowl-run.wav";
+    std::remove(path.c_str());
+    const auto s = summaryOf("--scene 1 --autopilot --seconds 5 --wav " + path);
+    EXPECT_EQ(s["outcome"], "won") << "a catch in five seconds";
+    FILE* file = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    std::vector<unsigned char> bytes;
+    std::array<unsigned char, 4096> buffer{};
+    while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), file)) bytes.insert(bytes.end(), buffer.begin(), buffer.begin() + n);
+    std::fclose(file);
+    ASSERT_GT(bytes.size(), 44u);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "RIFF");
+    EXPECT_EQ(std::string(bytes.begin() + 8, bytes.begin() + 16), "WAVEfmt ");
+    const auto word = [&](std::size_t at) { return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | bytes[at + 3] << 24; };
+    EXPECT_EQ(word(24), 22050) << "samples a second";
+    EXPECT_NEAR(static_cast<double>(word(40)), 5.0 * 22050 * 2, 4.0) << "five seconds of 16-bit samples";
+    int peak = 0;
+    for (std::size_t i = 44; i + 1 < bytes.size(); i += 2)
+        peak = std::max(peak, std::abs(static_cast<int>(static_cast<std::int16_t>(bytes[i] | bytes[i + 1] << 8))));
+    EXPECT_GT(peak, 3000) << "the hunt is heard";
+    EXPECT_LE(peak, 31130) << "and stays under the mixer's ceiling";
 }
