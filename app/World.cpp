@@ -30,21 +30,25 @@ private:
     IntStore& store_;
 };
 
-// The player's mix, from the settings on every frame, so a change is heard at once: the sound
-// switch silences everything, then the master, effects and ambience volumes.
-class World::SoundSettings final : public System {
+// The player's settings that the platform follows, applied on every frame so a change shows and
+// is heard at once: the sound switch silences everything, then the master, effects and ambience
+// volumes; the text size scales every label.
+class World::SettingsBinding final : public System {
 public:
-    SoundSettings(const PlayerSettings& settings, Mixer& mixer) : settings_(settings), mixer_(mixer) {}
+    SettingsBinding(const PlayerSettings& settings, Mixer& mixer, TextScale& text)
+        : settings_(settings), mixer_(mixer), text_(text) {}
     void step(Scene&) override {
         const float master = settings_.on(Setting::Sound) ? settings_.fraction(Setting::MasterVolume) : 0.0f;
         mixer_.setVolume(Bus::Master, master);
         mixer_.setVolume(Bus::Effects, settings_.fraction(Setting::EffectsVolume));
         mixer_.setVolume(Bus::Ambience, settings_.fraction(Setting::AmbienceVolume));
+        text_.set(settings_.fraction(Setting::TextSize));
     }
 
 private:
     const PlayerSettings& settings_;
     Mixer& mixer_;
+    TextScale& text_;
 };
 
 std::filesystem::path WorldOptions::defaultContentRoot() {
@@ -70,7 +74,7 @@ World::World(IntStore& store, WorldOptions options)
       audioDevice_(std::make_unique<NullAudioDevice>()),
       audio_(*audioDevice_),
       storeCommit_(std::make_unique<StoreCommit>(store)),
-      soundSettings_(std::make_unique<SoundSettings>(settings_, audio_.mixer())) {
+      settingsBinding_(std::make_unique<SettingsBinding>(settings_, audio_.mixer(), textScale_)) {
     ClassRegistry& classes = engine_.classes();
     registerUiClasses(classes);
     registerAnimClasses(classes);
@@ -94,6 +98,7 @@ World::World(IntStore& store, WorldOptions options)
     engine_.setSceneSource(content_.sceneSource());
 
     // The devices first: the joystick moves by this frame's stick.
+    engine_.addSystem(Phase::Input, controls_);
     engine_.addSystem(Phase::Input, devices_);
     engine_.addSystem(Phase::Input, joysticks_);
     engine_.addSystem(Phase::Ai, ai_);
@@ -102,7 +107,7 @@ World::World(IntStore& store, WorldOptions options)
     engine_.addSystem(Phase::Contacts, contacts_);
     engine_.addSystem(Phase::Animate, tweens_);
     engine_.addSystem(Phase::Animate, animation_);
-    engine_.addSystem(Phase::EndOfFrame, *soundSettings_);
+    engine_.addSystem(Phase::EndOfFrame, *settingsBinding_);
     engine_.addSystem(Phase::EndOfFrame, audio_);
     engine_.addSystem(Phase::EndOfFrame, *storeCommit_);
 }

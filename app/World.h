@@ -12,6 +12,7 @@
 #include "platform/anim/AnimationSystem.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/Engine.h"
+#include "platform/input/ControlLayout.h"
 #include "platform/input/DeviceInput.h"
 #include "platform/input/Joystick.h"
 #include "platform/physics/ContactSystem.h"
@@ -68,7 +69,7 @@ public:
 
 private:
     class StoreCommit;
-    class SoundSettings;
+    class SettingsBinding;
 
     Engine engine_;
     Content content_;
@@ -79,6 +80,7 @@ private:
     RecordingHaptics recordedHaptics_;
     std::unique_ptr<Haptics> haptics_;
     std::unique_ptr<LinkOpener> links_;
+    ControlLayout controls_;
     DeviceInput devices_;
     TextScale textScale_;
     JoystickSystem joysticks_;
@@ -90,7 +92,7 @@ private:
     std::unique_ptr<AudioDevice> audioDevice_;
     AudioSystem audio_;
     std::unique_ptr<StoreCommit> storeCommit_;
-    std::unique_ptr<SoundSettings> soundSettings_;
+    std::unique_ptr<SettingsBinding> settingsBinding_;
 };
 
 }  // namespace prowl

@@ -2,6 +2,7 @@
 
 #include "game/frontend/HEYZAPCALL.h"
 #include "game/frontend/MainMenu.h"
+#include "game/frontend/SettingsPanel.h"
 #include "game/frontend/SmoothFollowLionCam.h"
 #include "game/frontend/gdprdialog.h"
 
@@ -81,12 +82,36 @@ void registerConsent(ClassRegistry& classes) {
         .handler("rewardedad", &HEYZAPCALL::rewardedad);
 }
 
+void registerSettings(ClassRegistry& classes) {
+    classes.add<SettingsPanel>()
+        .field("cameFrom", &SettingsPanel::cameFrom)
+        .field("pages", &SettingsPanel::pages)
+        .field("focus", &SettingsPanel::focus)
+        .field("resetQuestion", &SettingsPanel::resetQuestion)
+        .handler("Open", &SettingsPanel::Open)
+        .handler("Close", &SettingsPanel::Close)
+        .handler("Page1", &SettingsPanel::Page1)
+        .handler("Page2", &SettingsPanel::Page2)
+        .handler("Page3", &SettingsPanel::Page3)
+        .handler("Page4", &SettingsPanel::Page4)
+        .handler("NextPage", &SettingsPanel::NextPage)
+        .handler("FocusUp", &SettingsPanel::FocusUp)
+        .handler("FocusDown", &SettingsPanel::FocusDown)
+        .handler("FocusLess", &SettingsPanel::FocusLess)
+        .handler("FocusMore", &SettingsPanel::FocusMore)
+        .handler("FocusPress", &SettingsPanel::FocusPress)
+        .handler("AskReset", &SettingsPanel::AskReset)
+        .handler("ConfirmReset", &SettingsPanel::ConfirmReset)
+        .handler("CancelReset", &SettingsPanel::CancelReset);
+}
+
 }  // namespace
 
 void registerFrontendClasses(ClassRegistry& classes) {
     registerMainMenu(classes);
     registerShowroom(classes);
     registerConsent(classes);
+    registerSettings(classes);
 }
 
 }  // namespace prowl::game

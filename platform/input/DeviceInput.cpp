@@ -177,17 +177,22 @@ void DeviceInput::pressPointer(Scene& scene, Vec2 at, int pointer) {
     Widget* stickWidget = joystick ? widgetOf(*joystick) : nullptr;
     const bool stickShown = joystick && (!stickWidget || stickWidget->visibleAlpha() > 0.0f);
     const Widget* hit = UiInput::topmostAt(scene, at, screen_);
-    const bool inStickArea =
-        at.x < screen_.size.x * 0.5f || (stickWidget && stickWidget->rect(screen_).contains(at));
+    const bool onStick = stickWidget && stickWidget->rect(screen_).contains(at);
+    // The stick's half of the screen: the left one, or the right for a left-handed layout.
+    const bool stickOnRight = stickWidget && stickWidget->rect(screen_).centre().x > screen_.size.x * 0.5f;
+    const bool onStickHalf = stickOnRight ? at.x > screen_.size.x * 0.5f : at.x < screen_.size.x * 0.5f;
+    const bool inStickArea = onStick || (joystick && joystick->floating && onStickHalf);
     if (!holding_ && stickShown && (!hit || hit == stickWidget) && inStickArea) {
         pointersOnUi_.erase(pointer);
         holding_ = true;
         hold_ = {pointer, *joystick, at, {0.0f, 0.0f}, kDefaultStickRadius};
         if (stickWidget) {
-            // The joystick comes to the finger, and goes home when it lifts.
+            // A floating joystick comes to the finger, and goes home when it lifts; a fixed one
+            // measures the push from its own middle.
             hold_.homeOffset = stickWidget->offset;
             hold_.radius = std::max(1.0f, std::min(stickWidget->size.x, stickWidget->size.y) * 0.5f);
-            stickWidget->offset += at - stickWidget->rect(screen_).centre();
+            if (joystick->floating) stickWidget->offset += at - stickWidget->rect(screen_).centre();
+            else hold_.origin = stickWidget->rect(screen_).centre();
         }
         fingerPush_ = {0.0f, 0.0f};
         return;

@@ -42,6 +42,9 @@ public:
     JoystickAxis vertical{true, 0.0f};     // speed: world units per second at full stick
     Ref<SceneObject> target;
     float deadZone = 0.2f;
+    // Floating: a thumb anywhere on the stick's half of the screen takes the stick there. Fixed:
+    // only a press on the stick's own widget does, and the stick stays where it is drawn.
+    bool floating = true;
     HandlerRef onUp, onDown, onLeft, onRight, onRelease;
 
     // Holds the stick at `value` (clamped into the unit circle) until changed.

@@ -123,6 +123,19 @@ float paw(Vec2 p) {
     return std::min(pad, toes);
 }
 
+// A wheel of eight teeth around a hole: the settings.
+float gear(Vec2 p) {
+    constexpr float kTeeth = 8.0f;
+    const float sector = 2.0f * 3.14159265f / kTeeth;
+    const float radius = glm::length(p);
+    const float angle = std::atan2(p.y, p.x);
+    // Every tooth folded onto the one pointing along +x.
+    const float folded = angle - sector * std::round(angle / sector);
+    const Vec2 q{radius * std::cos(folded), radius * std::sin(folded)};
+    const float wheel = std::min(radius - 0.56f, roundBox(q - Vec2{0.7f, 0.0f}, {0.16f, 0.13f}, 0.04f));
+    return std::max(wheel, 0.24f - radius);
+}
+
 }  // namespace
 
 std::optional<UiIcon> iconNamed(std::string_view name) {
@@ -144,6 +157,7 @@ std::optional<UiIcon> iconNamed(std::string_view name) {
         {"paw", UiIcon::Paw},
         {"close", UiIcon::Close},
         {"check", UiIcon::Check},
+        {"gear", UiIcon::Gear},
     }};
     for (const auto& [n, icon] : kNames)
         if (n == name) return icon;
@@ -194,6 +208,8 @@ float iconDistance(UiIcon icon, Vec2 p) {
             return std::min(segment(p, {-0.6f, 0.02f}, {-0.18f, -0.45f}),
                             segment(p, {-0.18f, -0.45f}, {0.65f, 0.5f})) -
                    0.12f;
+        case UiIcon::Gear:
+            return gear(p);
     }
     return 1.0f;
 }

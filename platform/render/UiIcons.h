@@ -5,7 +5,7 @@
 // and costs the UI shader no more than a letter.
 //
 //   pause  play  restart  home  next  sound-on  sound-off  arrow-left  arrow-right  arrow-up
-//   arrow-down  lock  star  jump  paw  close  check
+//   arrow-down  lock  star  jump  paw  close  check  gear
 
 #include <optional>
 #include <string_view>
@@ -32,8 +32,9 @@ enum class UiIcon {
     Paw,
     Close,
     Check,
+    Gear,
 };
-inline constexpr int kIconCount = 17;
+inline constexpr int kIconCount = 18;
 
 // The icon of a name, or nothing for a name no icon has.
 std::optional<UiIcon> iconNamed(std::string_view name);

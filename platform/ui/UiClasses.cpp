@@ -6,6 +6,7 @@
 #include "platform/ui/Minimap.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/PositionTween.h"
+#include "platform/ui/SettingControl.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Widget.h"
 
@@ -25,7 +26,8 @@ void registerUiClasses(ClassRegistry& classes) {
         .field("opacity", &Widget::opacity)
         .field("corner", &Widget::corner)
         .field("icon", &Widget::icon)
-        .field("blocksTaps", &Widget::blocksTaps);
+        .field("blocksTaps", &Widget::blocksTaps)
+        .field("handed", &Widget::handed);
     classes.add<Sprite>().field("color", &Sprite::color).setter("fillAmount", &Sprite::setFillAmount);
     classes.add<Button>().field("onClick", &Button::onClick);
     classes.add<PositionTween>()
@@ -34,6 +36,12 @@ void registerUiClasses(ClassRegistry& classes) {
         .field("duration", &PositionTween::duration)
         .field("realTime", &PositionTween::realTime);
     classes.add<FallbackScreen>().field("watched", &FallbackScreen::watched);
+    classes.add<SettingControl>()
+        .field("setting", &SettingControl::setting)
+        .field("value", &SettingControl::value)
+        .field("names", &SettingControl::names)
+        .handler("Decrease", &SettingControl::Decrease)
+        .handler("Increase", &SettingControl::Increase);
     classes.add<Minimap>().field("player", &Minimap::player).field("range", &Minimap::range);
 }
 

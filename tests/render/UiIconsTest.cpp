@@ -31,6 +31,7 @@ TEST(UiIcons, EachIconIsInkedWhereItsShapeIs) {
         {"paw", {0.0f, -0.32f}, {0.0f, 0.1f}},  // the pad, and between it and the toes
         {"close", {0.0f, 0.0f}, {0.0f, 0.5f}},
         {"check", {-0.18f, -0.45f}, {0.0f, 0.4f}},
+        {"gear", {0.75f, 0.0f}, {0.0f, 0.0f}},  // a tooth, and the hole
     };
     ASSERT_EQ(std::size(cases), static_cast<std::size_t>(kIconCount));
     for (const Case& c : cases) {

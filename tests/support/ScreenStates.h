@@ -19,7 +19,8 @@ struct ScreenSize {
 };
 inline constexpr ScreenSize kShippedScreens[] = {{844.0f, 390.0f}, {1280.0f, 720.0f}, {2400.0f, 1080.0f}};
 
-// Every state a player can bring each screen into: the screen shown alone, and in the menu with
+// Every state a player can bring each screen into: the screen shown alone (inside the panels
+// above it), and in the menu with
 // the consent dialog on or off, each showroom lion, and the level locks on or all won off.
 template <class Visit>
 inline void forEveryScreenState(Scene& scene, Visit visit) {
@@ -38,7 +39,10 @@ inline void forEveryScreenState(Scene& scene, Visit visit) {
     });
     const std::size_t lionStates = std::max<std::size_t>(1, lions.size());
     for (Panel* shown : panels) {
-        for (Panel* p : panels) p->alpha = p == shown ? 1.0f : 0.0f;
+        // The screen alone, with the panels it sits in (a page of the settings inside their panel).
+        for (Panel* p : panels) p->alpha = 0.0f;
+        for (SceneObject* o = &shown->object(); o; o = o->parent())
+            if (Panel* p = o->get<Panel>()) p->alpha = 1.0f;
         for (SceneObject* dialogOff : dialogs) {
             for (SceneObject* d : dialogs)
                 if (d) d->setActive(d != dialogOff);
