@@ -25,8 +25,10 @@ ensure_packages() {
             return 1
         fi
     fi
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q >/dev/null &&
-        "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}" >/dev/null ||
+    # Another apt (an unattended upgrade, a second terminal) may hold the dpkg lock: wait for it.
+    local wait_for_lock=(-o DPkg::Lock::Timeout=600)
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get "${wait_for_lock[@]}" update -q >/dev/null &&
+        "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get "${wait_for_lock[@]}" install -y -q --no-install-recommends "${missing[@]}" >/dev/null ||
         { say "apt-get could not install: ${missing[*]}"; return 1; }
 }
 
@@ -45,5 +47,6 @@ configure_and_build() {
     elif [ $# -gt 0 ]; then
         cmake "$dir" "$@" >/dev/null || return 1
     fi
-    cmake --build "$dir" -j "${PROWL_JOBS:-$(nproc)}" || { say "the $preset build failed"; return 1; }
+    # The build speaks on standard error: standard output is the game's (scripts/play --summary | jq).
+    cmake --build "$dir" -j "${PROWL_JOBS:-$(nproc)}" >&2 || { say "the $preset build failed"; return 1; }
 }
