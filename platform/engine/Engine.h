@@ -8,8 +8,10 @@
 //   7. after-frame steps; then animation systems; 8. drawing systems;
 //   9. end of frame: systems hear of the objects about to go (System::beforeRemoval), destroyed
 //      objects go away, end-of-frame systems (the store) run.
-// Every call into game code goes through Engine::call: a MissingReference (or any other
-// exception) ends that one call, writes one line to the developer log, and the frame goes on.
+// Every call into game code goes through Engine::call: a MissingReference (a fault of the scene
+// content) ends that one call, writes one line to the developer log, and the frame goes on. Any
+// other exception is a fault of the code: the release build treats it the same way, so a player's
+// game goes on, but the dev build (tests, sanitizers) logs it and throws it on, so it fails there.
 
 #include <array>
 #include <cstdint>
@@ -135,6 +137,7 @@ public:
             reportFault(who, step, "MissingReference", e.what());
         } catch (const std::exception& e) {
             reportFault(who, step, "error", e.what());
+            if (kRethrowCodeFaults) throw;
         }
         return false;
     }
@@ -142,6 +145,12 @@ public:
     bool invokeHandler(Component& component, std::string_view handler);
     // Calls stopped by faults since the engine started.
     std::uint64_t faultCount() const { return faults_; }
+
+#ifdef NDEBUG
+    static constexpr bool kRethrowCodeFaults = false;
+#else
+    static constexpr bool kRethrowCodeFaults = true;
+#endif
 
 private:
     void switchScene();

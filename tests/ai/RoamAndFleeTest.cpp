@@ -6,12 +6,14 @@
 #include "app/World.h"
 #include "platform/ai/AIRig.h"
 #include "platform/store/MemoryStore.h"
+#include "tests/support/FaultCheck.h"
 
 using namespace prowl;
 
 namespace {
 
-struct Roaming : ::testing::Test {
+struct Roaming : ::testing::Test, FaultCheck {
+    void TearDown() override { checkFaults(engine); }
     MemoryStore store;
     World world{store};
     Engine& engine = world.engine();

@@ -13,6 +13,7 @@
 #include "platform/anim/AnimationSystem.h"
 #include "platform/render/ModelRenderer.h"
 #include "platform/store/MemoryStore.h"
+#include "tests/support/FaultCheck.h"
 
 // Every allocation of this test program is counted, so a test can see a stretch that makes none.
 namespace {
@@ -65,8 +66,9 @@ float pitchOf(Quat q) {
     return p > 180.0f ? p - 360.0f : p;
 }
 
-class PoseStep : public ::testing::Test {
+class PoseStep : public ::testing::Test, public FaultCheck {
   protected:
+    void TearDown() override { checkFaults(world.engine()); }
     ModelRenderer& renderer(SceneObject& on, std::shared_ptr<Model> model) {
         auto& r = on.add<ModelRenderer>();
         r.setModel(std::move(model));

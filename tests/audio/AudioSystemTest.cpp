@@ -7,13 +7,15 @@
 #include "app/World.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/store/MemoryStore.h"
+#include "tests/support/FaultCheck.h"
 
 using namespace prowl;
 
 namespace {
 
-class AudioStep : public ::testing::Test {
+class AudioStep : public ::testing::Test, public FaultCheck {
   protected:
+    void TearDown() override { checkFaults(world.engine()); }
     AudioSource& source(const std::string& sound, bool loop = true, const std::string& name = "UICamera") {
         SceneObject& o = scene.createObject({.name = name});
         auto& s = o.add<AudioSource>();

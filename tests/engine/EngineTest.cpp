@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/Engine.h"
+#include "tests/support/FaultCheck.h"
 
 using namespace prowl;
 
@@ -32,7 +33,14 @@ struct Faulty : Behaviour {
     }
 };
 
-struct Fixture : ::testing::Test {
+// A step with a fault of the code.
+struct Broken : Behaviour {
+    static constexpr std::string_view kClassName = "Broken";
+    void onFrame() override { throw std::logic_error("an index past the end"); }
+};
+
+struct Fixture : ::testing::Test, FaultCheck {
+    void TearDown() override { checkFaults(engine); }
     Engine engine;
     std::vector<std::string> journal;
     Scene& scene = engine.resetScene(1, "fixture");
@@ -80,6 +88,7 @@ TEST_F(Fixture, InactiveObjectsGetNoStepsUntilSwitchedOn) {
 }
 
 TEST_F(Fixture, MissingReferenceStopsExactlyOneCallAndIsLoggedOnce) {
+    expectFaults(3);  // one a frame
     LogCapture log(engine.log());
     auto& faulty = scene.createObject({.name = "F"}).add<Faulty>();
     faulty.missing.setLabel("Faulty.missing");
@@ -92,6 +101,19 @@ TEST_F(Fixture, MissingReferenceStopsExactlyOneCallAndIsLoggedOnce) {
     ASSERT_EQ(log.countContaining("MissingReference"), 1u);
     EXPECT_NE(log.lines()[0].find("Faulty.missing is not set"), std::string::npos) << log.lines()[0];
     EXPECT_NE(log.lines()[0].find("Faulty on 'F'"), std::string::npos);
+}
+
+// A logic error in a step is a fault of the code, not of the content: the dev build logs it and
+// throws it on, so the test that meets it fails; a release build goes on as for content.
+TEST_F(Fixture, AnyOtherExceptionIsThrownOnInTheDevBuild) {
+    LogCapture log(engine.log());
+    scene.createObject({.name = "B"}).add<Broken>();
+    if (Engine::kRethrowCodeFaults)
+        EXPECT_THROW(engine.runFrame(), std::logic_error);
+    else
+        EXPECT_NO_THROW(engine.runFrame());
+    expectFaults(1);
+    EXPECT_EQ(log.countContaining("error in Broken on 'B' (per-frame step): an index past the end"), 1u) << log.lines()[0];
 }
 
 TEST_F(Fixture, SequencesWaitInGameTime) {

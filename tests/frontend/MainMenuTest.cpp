@@ -7,6 +7,7 @@
 #include <set>
 
 #include "tests/frontend/MenuFixture.h"
+#include "tests/support/FaultCheck.h"
 
 using namespace prowl;
 using namespace prowl::test;
@@ -14,7 +15,8 @@ using game::MainMenu;
 
 namespace {
 
-struct MainMenuTest : ::testing::Test {
+struct MainMenuTest : ::testing::Test, FaultCheck {
+    void TearDown() override { checkFaults(engine); }
     void SetUp() override { game::resetGameStatics(); }
 
     MemoryStore store;
@@ -230,6 +232,7 @@ TEST_F(MainMenuTest, FacebookChangesNothing) {
 // Gaps in the content: each is written to the log once, and the rest of the menu still works.
 
 TEST_F(MainMenuTest, MissingPanelIsLoggedOnceAndTheRowGoesOn) {
+    expectFaults(9);  // each step that looks for the missing panel
     store.set(game::kConsentKey, 1);
     MenuObjects m = build();
     scene().findPath("LineSelectionPanel")->setName("Renamed");
@@ -268,6 +271,7 @@ TEST_F(MainMenuTest, ShortLockListsAreLoggedOnceAndTheGridGoesOn) {
 }
 
 TEST_F(MainMenuTest, EmptyOrGoneLockIsLoggedAndTheNextSlotStillOpens) {
+    expectFaults(2);  // the empty and the gone lock
     for (int slot : {5, 6, 7}) game::recordWin(store, slot);
     MenuObjects m = build();
     RefList<SceneObject> locks;
@@ -283,6 +287,7 @@ TEST_F(MainMenuTest, EmptyOrGoneLockIsLoggedAndTheNextSlotStillOpens) {
 }
 
 TEST_F(MainMenuTest, MissingPlayButtonStopsOnlyTheTween) {
+    expectFaults(2);  // each tween of the missing button
     store.set(game::kConsentKey, 1);
     store.set("PPOne", 1);
     MenuObjects m = build();

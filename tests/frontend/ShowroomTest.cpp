@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/frontend/MenuFixture.h"
+#include "tests/support/FaultCheck.h"
 
 using namespace prowl;
 using namespace prowl::test;
@@ -18,7 +19,8 @@ Vec3 viewpointOf(const Showroom& room, int lion) {
 
 namespace {
 
-struct ShowroomTest : ::testing::Test {
+struct ShowroomTest : ::testing::Test, FaultCheck {
+    void TearDown() override { checkFaults(engine); }
     void SetUp() override { game::resetGameStatics(); }
 
     MemoryStore store;
@@ -166,6 +168,7 @@ TEST_F(ShowroomTest, CameraAtTheViewpointFacingTheAnchorStaysPut) {
 }
 
 TEST_F(ShowroomTest, ShortListsAreLoggedOnceAndTheRowGoesOn) {
+    expectFaults(30);  // every press on the short lists
     cam.SelectLion = {*room.lions[0], *room.lions[1], *room.lions[2]};
     cam.Hairtextures1 = {room.maneTextures[0]};
     cam.Bodytextures1 = {room.bodyTextures[0], room.bodyTextures[1], {}, room.bodyTextures[3]};

@@ -9,6 +9,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/Widget.h"
+#include "tests/support/FaultCheck.h"
 
 using namespace prowl;
 
@@ -34,8 +35,9 @@ struct Level : Component {
     void Release() { stickEvents.push_back("release"); }
 };
 
-class DeviceInputTest : public ::testing::Test {
+class DeviceInputTest : public ::testing::Test, public FaultCheck {
   protected:
+    void TearDown() override { checkFaults(world.engine()); }
     void SetUp() override {
         world.engine()
             .classes()

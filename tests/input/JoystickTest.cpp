@@ -8,6 +8,7 @@
 
 #include "app/World.h"
 #include "platform/store/MemoryStore.h"
+#include "tests/support/FaultCheck.h"
 
 using namespace prowl;
 
@@ -31,8 +32,9 @@ struct SpeedUp : Component {
     void Up() { joystick->vertical.speed = 60.0f; }
 };
 
-class JoystickTest : public ::testing::Test {
+class JoystickTest : public ::testing::Test, public FaultCheck {
   protected:
+    void TearDown() override { checkFaults(world.engine()); }
     void SetUp() override {
         world.engine()
             .classes()

@@ -7,6 +7,7 @@
 #include "platform/store/MemoryStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Widget.h"
+#include "tests/support/FaultCheck.h"
 
 using namespace prowl;
 
@@ -20,8 +21,9 @@ struct Taps : Component {
     void Pause() { ++pauses; }
 };
 
-class TouchTest : public ::testing::Test {
+class TouchTest : public ::testing::Test, public FaultCheck {
   protected:
+    void TearDown() override { checkFaults(world.engine()); }
     void SetUp() override {
         world.engine().classes().add<Taps>().handler("Jump", &Taps::Jump).handler("Pause", &Taps::Pause);
         taps = &lion.add<Taps>();

@@ -297,6 +297,7 @@ TEST_F(GamePlayTest, ACatchIsCountedAndShownAtOnce) {
 }
 
 TEST_F(GamePlayTest, AMissingJoystickStopsTheCameraSwitchAfterTheCameras) {
+    expectFaults(1);  // the camera switch without a joystick
     open(1);
     engine().runFrame();
     LogCapture log(engine().log());

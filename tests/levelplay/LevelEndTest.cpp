@@ -234,6 +234,7 @@ TEST_F(LevelEndTest, RateOpensTheStorePageAndChangesNothingElse) {
 }
 
 TEST_F(LevelEndTest, TheSoundSwitchNeedsTheUiCameraObjectsAudioSource) {
+    expectFaults(1);  // the switch without an audio source
     open(2);
     engine().runFrame();
     LogCapture log(engine().log());

@@ -27,6 +27,7 @@
 #include "platform/ui/Minimap.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/ui/Panel.h"
+#include "tests/support/FaultCheck.h"
 
 namespace prowl::game::testing {
 
@@ -144,8 +145,11 @@ struct LevelScene {
 
 // A test on level scenes: the process-wide values reset, a memory store, and a world whose scene
 // source builds a LevelScene at every index it is asked for.
-class LevelTest : public ::testing::Test {
+class LevelTest : public ::testing::Test, public FaultCheck {
   protected:
+    void TearDown() override {
+        if (world) checkFaults(world->engine());
+    }
     void SetUp() override { resetGameStatics(); }
 
     // Builds the world at `frameSeconds` a frame and loads level scene `index` (its start step

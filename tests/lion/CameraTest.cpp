@@ -10,6 +10,7 @@
 #include "game/lion/CamFollowLion.h"
 #include "game/lion/CameraRotateArroundCrocodile.h"
 #include "platform/store/MemoryStore.h"
+#include "tests/support/FaultCheck.h"
 
 using namespace prowl;
 using namespace prowl::game;
@@ -17,8 +18,11 @@ using namespace prowl::game;
 namespace {
 
 // The lion and a camera, in a world at `frameSeconds` a frame.
-class CameraScene : public ::testing::Test {
+class CameraScene : public ::testing::Test, public FaultCheck {
   protected:
+    void TearDown() override {
+        if (world) checkFaults(world->engine());
+    }
     void SetUp() override { resetGameStatics(); }
     void open(double frameSeconds = 1.0 / 60.0) {
         world = std::make_unique<World>(store, WorldOptions{.frameSeconds = frameSeconds});
@@ -227,6 +231,7 @@ TYPED_TEST(OrbitCameraTest, EnablingAgainGoesOnAroundTheFirstCentre) {
 }
 
 TYPED_TEST(OrbitCameraTest, WithoutATargetItCirclesTheWorldOriginUnturned) {
+    this->expectFaults(1);  // the step without a target
     this->open();
     this->camera->setPosition({0, 5, -10});
     auto& orbit = this->orbit();

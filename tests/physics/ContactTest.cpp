@@ -8,6 +8,7 @@
 #include "app/World.h"
 #include "platform/physics/Collider.h"
 #include "platform/store/MemoryStore.h"
+#include "tests/support/FaultCheck.h"
 
 using namespace prowl;
 
@@ -39,7 +40,8 @@ struct SelfDestruct : Behaviour {
 
 using Journal = std::vector<std::string>;
 
-struct Contacts : ::testing::Test {
+struct Contacts : ::testing::Test, FaultCheck {
+    void TearDown() override { checkFaults(engine); }
     MemoryStore store;
     World world{store};
     Engine& engine = world.engine();

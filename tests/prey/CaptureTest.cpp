@@ -144,6 +144,7 @@ TEST_F(Capture, LeavingTheLevelDropsTheLimpBodyButNotTheFlag) {
 }
 
 TEST_F(Capture, WithoutALevelControllerTheCatchStopsThereAndSaysSo) {
+    expectFaults(1);  // the catch without a level controller
     gamePlay.object().setActive(false);
     TargetScript& sheep = catchable("Sheep", {0, 0, 0});
     engine.runFrame();

@@ -20,6 +20,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/ui/Label.h"
+#include "tests/support/FaultCheck.h"
 
 namespace prowl::game::testing {
 
@@ -93,7 +94,8 @@ inline float gaitElapsed(const RandomTargetSelection& c) {
     return c.animator->elapsed();
 }
 
-struct PreyFixture : ::testing::Test {
+struct PreyFixture : ::testing::Test, FaultCheck {
+    void TearDown() override { checkFaults(engine); }
     explicit PreyFixture(double frameSeconds = 1.0 / 60.0) : world(store, {.frameSeconds = frameSeconds}) {}
 
     MemoryStore store;

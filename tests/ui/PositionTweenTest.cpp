@@ -8,12 +8,14 @@
 #include "platform/store/MemoryStore.h"
 #include "platform/ui/PositionTween.h"
 #include "platform/ui/Widget.h"
+#include "tests/support/FaultCheck.h"
 
 using namespace prowl;
 
 namespace {
 
-struct PositionTweenTest : ::testing::Test {
+struct PositionTweenTest : ::testing::Test, FaultCheck {
+    void TearDown() override { checkFaults(engine); }
     void SetUp() override {
         game::resetGameStatics();
         tween.from = {0, 300};

@@ -14,6 +14,7 @@
 #include "platform/ui/Panel.h"
 #include "platform/ui/UiInput.h"
 #include "platform/ui/Widget.h"
+#include "tests/support/FaultCheck.h"
 
 using namespace prowl;
 
@@ -35,7 +36,8 @@ struct Clicks : Component {
     }
 };
 
-struct UiInputTest : ::testing::Test {
+struct UiInputTest : ::testing::Test, FaultCheck {
+    void TearDown() override { checkFaults(engine); }
     void SetUp() override {
         game::resetGameStatics();
         engine.classes()
@@ -184,6 +186,7 @@ TEST_F(UiInputTest, TheTopmostWidgetUnderTheFingerTakesTheTap) {
 }
 
 TEST_F(UiInputTest, AClickCallsEveryHandlerInOrderEachGuarded) {
+    expectFaults(1);  // the second handler is missing its reference
     SceneObject& handlers = scene->createObject({.name = "Handlers"});
     handlers.add<Clicks>().journal = &journal;
     SceneObject& gone = scene->createObject({.name = "Gone"});
