@@ -76,6 +76,24 @@ test('the first tap turns on the sound the browser held back', async () => {
   await context.close();
 });
 
+test('a catch buzzes the phone once, through navigator.vibrate', async () => {
+  const context = await browser.newContext({ viewport: { width: 844, height: 390 }, hasTouch: true, isMobile: true });
+  await context.addInitScript(() => {
+    window.buzzes = [];
+    navigator.vibrate = (pattern) => {
+      window.buzzes.push(pattern);
+      return true;
+    };
+  });
+  // One catch reported to the level, as the capture does.
+  const page = await openGame(context, `${site.url}?scene=3&press=GamePlay.EnemyDeadDecrement@1`);
+  await waitForState(page, 'the catch counted', (s) => s.scene === 3 && s.remaining === 2);
+  await page.waitForFunction(() => window.buzzes.length > 0);
+  assert.deepEqual(await page.evaluate(() => window.buzzes), [40]);
+  checkWebGl(page);
+  await context.close();
+});
+
 test('a lost WebGL context is told on the page, and the game is not stopped', async () => {
   const context = await browser.newContext({ viewport: { width: 844, height: 390 } });
   // The lost context is what the test provokes; any other complaint still fails it.
