@@ -55,7 +55,7 @@ void AudioSystem::update(AudioSource& source, Playing* playing, Engine& engine) 
 }
 
 void AudioSystem::start(AudioSource& source, Playing* playing, Engine& engine) {
-    const SoundSpec* sound = soundOrSay(source.sound, source.describe(), engine);
+    const SoundRecipe* sound = soundOrSay(source.sound, source.describe(), engine);
     if (playing) mixer_.stop(playing->voice);  // first, so the new voice can take its place
     const VoiceId voice = sound ? mixer_.play(*sound, sound->bus, source.loop, source.mute ? 0.0f : source.volume) : 0;
     if (voice) note(sound->id, source.describe(), engine);
@@ -66,14 +66,14 @@ void AudioSystem::start(AudioSource& source, Playing* playing, Engine& engine) {
 }
 
 VoiceId AudioSystem::playOnce(std::string_view id, float gain, std::string_view event, Engine& engine) {
-    const SoundSpec* sound = soundOrSay(id, event, engine);
+    const SoundRecipe* sound = soundOrSay(id, event, engine);
     const VoiceId voice = sound ? mixer_.play(*sound, sound->bus, false, gain) : 0;
     if (voice) note(sound->id, event, engine);
     return voice;
 }
 
-const SoundSpec* AudioSystem::soundOrSay(std::string_view id, std::string_view who, Engine& engine) {
-    const SoundSpec* sound = findSound(id);
+const SoundRecipe* AudioSystem::soundOrSay(std::string_view id, std::string_view who, Engine& engine) {
+    const SoundRecipe* sound = findSound(id);
     if (!sound && unknownSounds_.emplace(id).second)
         engine.log().write(std::string(who) + ": no sound \"" + std::string(id) + "\"; it stays silent");
     return sound;

@@ -69,7 +69,7 @@ class AudioSystem final : public System {
 
     void update(AudioSource& source, Playing* playing, Engine& engine);
     void start(AudioSource& source, Playing* playing, Engine& engine);
-    const SoundSpec* soundOrSay(std::string_view id, std::string_view who, Engine& engine);
+    const SoundRecipe* soundOrSay(std::string_view id, std::string_view who, Engine& engine);
     void note(std::string_view sound, std::string_view event, const Engine& engine);
     Playing* find(Handle source);
     void stopAll();

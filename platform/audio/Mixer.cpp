@@ -26,7 +26,7 @@ constexpr float kGlidePerSample = 1.0f / (0.005f * static_cast<float>(Mixer::kSa
 
 Mixer::Mixer() = default;
 
-VoiceId Mixer::play(const SoundSpec& sound, Bus bus, bool loop, float gain) {
+VoiceId Mixer::play(const SoundRecipe& sound, Bus bus, bool loop, float gain) {
     if (bus == Bus::Master) bus = Bus::Effects;
     for (std::size_t i = 0; i < slots_.size(); ++i) {
         Slot& slot = slots_[i];
@@ -67,7 +67,7 @@ int Mixer::playingCount() const {
     return static_cast<int>(std::count_if(slots_.begin(), slots_.end(), [](const Slot& s) { return s.voice.sound; }));
 }
 
-std::size_t Mixer::lengthOf(const SoundSpec& sound) {
+std::size_t Mixer::lengthOf(const SoundRecipe& sound) {
     return static_cast<std::size_t>(std::lround(sound.seconds * static_cast<float>(kSampleRate)));
 }
 
@@ -93,7 +93,7 @@ float Mixer::targetLevel(const Voice& v) const {
 
 // ---- mixing ----
 
-const std::vector<float>& Mixer::samplesOf(const SoundSpec& sound) {
+const std::vector<float>& Mixer::samplesOf(const SoundRecipe& sound) {
     auto it = samples_.find(&sound);
     if (it == samples_.end()) it = samples_.emplace(&sound, synthesize(sound, kSampleRate)).first;
     return it->second;

@@ -36,7 +36,7 @@ class Mixer {
     static constexpr float kCeiling = 0.95f;
 
     struct Voice {
-        const SoundSpec* sound = nullptr;
+        const SoundRecipe* sound = nullptr;
         Bus bus = Bus::Effects;
         bool loop = false;
         float gain = 0.0f;          // the voice's own gain, 0..1 (0 while its source is muted)
@@ -47,7 +47,7 @@ class Mixer {
 
     // Starts `sound` from its beginning on `bus` (Effects or Ambience; Master is taken as Effects)
     // at `gain` (0..1). Returns its voice, or 0 when all kVoiceSlots voices are busy.
-    VoiceId play(const SoundSpec& sound, Bus bus, bool loop, float gain);
+    VoiceId play(const SoundRecipe& sound, Bus bus, bool loop, float gain);
     // Sets a voice's gain (0..1); 0 keeps it playing silently. Ignores voices that have ended.
     void setGain(VoiceId voice, float gain);
     void stop(VoiceId voice);
@@ -91,13 +91,13 @@ class Mixer {
     Slot* find(VoiceId voice);
     const Slot* find(VoiceId voice) const;
     float targetLevel(const Voice& v) const;
-    const std::vector<float>& samplesOf(const SoundSpec& sound);
-    static std::size_t lengthOf(const SoundSpec& sound);
+    const std::vector<float>& samplesOf(const SoundRecipe& sound);
+    static std::size_t lengthOf(const SoundRecipe& sound);
     void moveOn(Slot& slot, std::size_t samples);
 
     std::array<Slot, kVoiceSlots> slots_{};
     std::array<float, kBusCount> volumes_{1.0f, 1.0f, 1.0f};
-    std::unordered_map<const SoundSpec*, std::vector<float>> samples_;
+    std::unordered_map<const SoundRecipe*, std::vector<float>> samples_;
     std::vector<float> mix_;
     Limiter limiter_;
     double skipCarry_ = 0.0;  // the part of a sample that skip() still owes

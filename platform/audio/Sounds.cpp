@@ -383,7 +383,7 @@ void failedSting(std::span<float> out, int rate) {
 
 // ---- the table ----
 
-constexpr std::array<SoundSpec, 13> kSounds{{
+constexpr std::array<SoundRecipe, 13> kSounds{{
     {"ambience/savanna", Bus::Ambience, kAmbienceSeconds, savanna},
     {"lion/roar", Bus::Effects, 6.0f, roar},
     {"lion/attack", Bus::Effects, 1.1f, attackRoar},
@@ -410,17 +410,17 @@ std::string_view busName(Bus bus) {
     return "master";
 }
 
-std::span<const SoundSpec> gameSounds() {
+std::span<const SoundRecipe> gameSounds() {
     return kSounds;
 }
 
-const SoundSpec* findSound(std::string_view id) {
-    for (const SoundSpec& s : kSounds)
+const SoundRecipe* findSound(std::string_view id) {
+    for (const SoundRecipe& s : kSounds)
         if (s.id == id) return &s;
     return nullptr;
 }
 
-std::vector<float> synthesize(const SoundSpec& sound, int sampleRate) {
+std::vector<float> synthesize(const SoundRecipe& sound, int sampleRate) {
     std::vector<float> out(
         static_cast<std::size_t>(std::lround(sound.seconds * static_cast<float>(sampleRate))), 0.0f);
     sound.synthesize(out, sampleRate);

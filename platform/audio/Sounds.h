@@ -26,7 +26,7 @@ inline constexpr int kBusCount = 3;
 // "master", "effects", "ambience".
 std::string_view busName(Bus bus);
 
-struct SoundSpec {
+struct SoundRecipe {
     std::string_view id;
     Bus bus;
     float seconds;  // length of the sound
@@ -35,11 +35,11 @@ struct SoundSpec {
 };
 
 // Every sound of the game.
-std::span<const SoundSpec> gameSounds();
+std::span<const SoundRecipe> gameSounds();
 // The sound with that id, nullptr when there is none.
-const SoundSpec* findSound(std::string_view id);
+const SoundRecipe* findSound(std::string_view id);
 // The samples of `sound` at `sampleRate` samples per second, mono, each within -1..1.
-std::vector<float> synthesize(const SoundSpec& sound, int sampleRate);
+std::vector<float> synthesize(const SoundRecipe& sound, int sampleRate);
 
 inline constexpr int kSoundSampleRate = 22050;
 

@@ -33,7 +33,7 @@ float rmsOf(const std::vector<float>& s) {
     return static_cast<float>(std::sqrt(sum / static_cast<double>(s.size())));
 }
 
-const SoundSpec& sound(std::string_view id) {
+const SoundRecipe& sound(std::string_view id) {
     return *findSound(id);
 }
 
@@ -73,7 +73,7 @@ TEST(Mixer, BusVolumesScaleTheirSoundsUnderTheMaster) {
         {1.0f, 1.0f, 1.0f, 1.0f, 1.0f}, {1.0f, 0.5f, 1.0f, 0.5f, 1.0f}, {1.0f, 1.0f, 0.0f, 1.0f, 0.0f},
         {0.5f, 1.0f, 0.5f, 0.5f, 0.25f}, {0.0f, 1.0f, 1.0f, 0.0f, 0.0f},
     };
-    auto rmsOfBus = [](const Case& c, const SoundSpec& s, Bus bus) {
+    auto rmsOfBus = [](const Case& c, const SoundRecipe& s, Bus bus) {
         Mixer mixer;
         mixer.setVolume(Bus::Master, c.master);
         mixer.setVolume(Bus::Effects, c.effects);
