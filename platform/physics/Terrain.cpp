@@ -163,12 +163,14 @@ float Terrain::generatedHeight(float localX, float localZ) const {
 }
 
 float Terrain::landformsAt(float localX, float localZ) const {
-    float rise = 0.0f;
+    float highest = 0.0f, deepest = 0.0f;
     for (const Landform& l : def_.landforms) {
         const float beyond = distanceToSegment({localX, localZ}, l.from, l.to) - l.radius;
-        rise += l.height * smooth(1.0f - std::clamp(beyond / l.slope, 0.0f, 1.0f));
+        const float rise = l.height * smooth(1.0f - std::clamp(beyond / l.slope, 0.0f, 1.0f));
+        highest = std::max(highest, rise);
+        deepest = std::min(deepest, rise);
     }
-    return rise;
+    return highest + deepest;
 }
 
 float Terrain::hillsAt(float localX, float localZ) const {

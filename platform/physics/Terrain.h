@@ -11,7 +11,9 @@
 // Generation: heights = baseHeight + hillsAmplitude x n, with n in 0..1 a smooth noise of the seed
 // whose hills are about hillsScale apart. Each flat area [x, z, radius] (terrain-local x and z) is
 // flattened to baseHeight within its radius and blends back into the hills over half a radius more.
-// Landforms are laid over that: ridges, walls, hills and hollows (Landform below), added up.
+// Landforms are laid over that: ridges, walls, hills and hollows (Landform below). Where raised
+// ones overlap the highest counts, where sunken ones do the deepest, so a river drawn as several
+// segments has no pits at its bends and a wall's scree slope blends into the wall's foot.
 // Colours: lowColor at baseHeight, highColor at the hill tops, blended by height (colorAt).
 //
 // Water: with a waterLevel, the ground below that height (terrain-local) is under a lake's flat

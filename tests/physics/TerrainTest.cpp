@@ -164,6 +164,8 @@ TerrainDef flat(std::vector<Landform> landforms, std::optional<float> waterLevel
 
 TEST_F(TerrainFixture, LandformsRaiseAndSinkTheGroundAlongTheirSegment) {
     const Terrain& t = terrain(flat({{.from = {-20, 0}, .to = {20, 0}, .radius = 3, .slope = 6, .height = 5},
+                                     {.from = {10, -15}, .to = {10, 15}, .radius = 3, .slope = 6, .height = 5},
+                                     {.from = {-10, 0}, .to = {-10, 0}, .radius = 1, .slope = 1, .height = -2},
                                      {.from = {0, 20}, .to = {0, 20}, .radius = 2, .slope = 4, .height = -3}}));
     struct Spot {
         float x, z;  // terrain-local
@@ -175,7 +177,8 @@ TEST_F(TerrainFixture, LandformsRaiseAndSinkTheGroundAlongTheirSegment) {
         {10, -3, 5, "at the edge of its top"},  {0, 6, 2.5f, "half way down its slope"},
         {0, 9, 0, "at the foot of its slope"},  {29, 0, 0, "beyond its end, a radius and slope on"},
         {0, 20, -3, "at the hollow's middle"},  {2, 20, -3, "at the rim of its floor"},
-        {0, 26, 0, "beyond the hollow's slope"}, {-30, -30, 0, "far from both"},
+        {0, 26, 0, "beyond the hollow's slope"}, {-30, -30, 0, "far from all"},
+        {10, 0, 5, "where two ridges cross: the higher, not both"}, {-10, 0, 3, "a hollow in a ridge"},
     };
     for (const Spot& s : spots)
         EXPECT_NEAR(t.heightAt(100 + s.x, 50 + s.z), -1 + s.rise, 1e-4f) << s.where;
