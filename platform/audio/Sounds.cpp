@@ -267,17 +267,38 @@ void bite(std::span<float> out, int rate) {
     normalize(out, 0.9f);
 }
 
-void catchThud(std::span<float> out, int rate) {
-    Noise noise(0x7d0d);
-    LowPass dust(400.0f, rate);
+// Something landing on dry ground: a low body whose pitch drops, a puff of dust, and maybe a
+// smaller bounce.
+struct Thump {
+    std::uint32_t seed;
+    float restHz, dropHz, dropSeconds;  // the body's pitch: restHz + dropHz falling away
+    float attack, decay;
+    float dustHz, dust, dustAttack, dustDecay;
+    float bounceAt, bounce;  // seconds, level; 0 for none
+    float peak;
+};
+
+void thump(std::span<float> out, int rate, const Thump& k) {
+    Noise noise(k.seed);
+    LowPass dust(k.dustHz, rate);
     Sine body;
     for (std::size_t i = 0; i < out.size(); ++i) {
         const float t = secondsAt(i, rate);
-        const float hz = 42.0f + 33.0f * std::exp(-t / 0.08f);
-        const float level = hit(t, 0.0f, 0.003f, 0.12f) + 0.3f * hit(t, 0.16f, 0.003f, 0.06f);
-        out[i] = level * body(hz, rate) + 0.5f * hit(t, 0.0f, 0.002f, 0.03f) * dust(noise());
+        const float hz = k.restHz + k.dropHz * std::exp(-t / k.dropSeconds);
+        const float level = hit(t, 0.0f, k.attack, k.decay) + k.bounce * hit(t, k.bounceAt, k.attack, k.decay / 2.0f);
+        out[i] = level * body(hz, rate) + k.dust * hit(t, 0.0f, k.dustAttack, k.dustDecay) * dust(noise());
     }
-    normalize(out, 0.95f);
+    normalize(out, k.peak);
+}
+
+// A body on the ground, with a bounce.
+void catchThud(std::span<float> out, int rate) {
+    thump(out, rate, {0x7d0d, 42.0f, 33.0f, 0.08f, 0.003f, 0.12f, 400.0f, 0.5f, 0.002f, 0.03f, 0.16f, 0.3f, 0.95f});
+}
+
+// A soft pad on dry ground.
+void step(std::span<float> out, int rate) {
+    thump(out, rate, {0x57e9, 55.0f, 40.0f, 0.02f, 0.004f, 0.03f, 350.0f, 0.7f, 0.003f, 0.02f, 0.0f, 0.0f, 0.8f});
 }
 
 void click(std::span<float> out, int rate) {
@@ -287,19 +308,6 @@ void click(std::span<float> out, int rate) {
         const float t = secondsAt(i, rate);
         out[i] = hit(t, 0.0f, 0.0005f, 0.006f) * std::sin(kTau * 1800.0f * t) +
                  0.4f * hit(t, 0.0f, 0.0002f, 0.002f) * tick(noise());
-    }
-    normalize(out, 0.8f);
-}
-
-// A soft pad on dry ground: a low thump with a little dust.
-void step(std::span<float> out, int rate) {
-    Noise noise(0x57e9);
-    LowPass dust(350.0f, rate);
-    Sine thump;
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        const float t = secondsAt(i, rate);
-        const float hz = 55.0f + 40.0f * std::exp(-t / 0.02f);
-        out[i] = hit(t, 0.0f, 0.004f, 0.03f) * thump(hz, rate) + 0.7f * hit(t, 0.0f, 0.003f, 0.02f) * dust(noise());
     }
     normalize(out, 0.8f);
 }
