@@ -16,9 +16,6 @@
 namespace prowl {
 namespace {
 
-// Entries not seen for this many frames belong to components that went away.
-constexpr std::uint64_t kForgetAfterFrames = 120;
-
 // Whether a cue at clip time `at` falls in (from, to] of the time since the clip started: for a
 // looping clip on any pass through it.
 bool crosses(const Clip& clip, float at, float from, float to) {
@@ -36,13 +33,10 @@ float distanceGain(const SceneObject& object, const Vec3* listener) {
 }  // namespace
 
 void EventSounds::step(Scene& scene, AudioSystem& audio) {
-    ++frame_;
     // Causes first: a click, then what it set going.
     clicks(scene, audio);
     panels(scene, audio);
     clipCues(scene, audio);
-    if (frame_ % kForgetAfterFrames == 0)
-        std::erase_if(seen_, [&](const auto& entry) { return entry.second.frame + kForgetAfterFrames < frame_; });
 }
 
 // ---- clip cues ----
@@ -103,10 +97,11 @@ void EventSounds::panels(Scene& scene, AudioSystem& audio) {
 
 std::pair<EventSounds::Seen&, bool> EventSounds::seen(const Component& c) {
     const Handle h = c.handle();
-    const auto key = (static_cast<std::uint64_t>(h.index) << 32) | h.generation;
-    auto [it, fresh] = seen_.try_emplace(key);
-    it->second.frame = frame_;
-    return {it->second, fresh};
+    if (h.index >= seen_.size()) seen_.resize(h.index + 1);
+    Seen& entry = seen_[h.index];
+    const bool first = entry.generation != h.generation;
+    if (first) entry = {.generation = h.generation};
+    return {entry, first};
 }
 
 }  // namespace prowl

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
@@ -51,10 +51,10 @@ class EventSounds {
   private:
     // What the last step saw of one component.
     struct Seen {
+        std::uint32_t generation = 0;  // of the component's handle: another generation is another component
         const Clip* clip = nullptr;
         int starts = 0;        // clip starts, controller swaps, clicks or whether shown
         float elapsed = 0.0f;  // seconds since the clip started
-        std::uint64_t frame = 0;
     };
 
     void clipCues(Scene& scene, AudioSystem& audio);
@@ -65,8 +65,7 @@ class EventSounds {
     // The state kept for `c`, with whether this is its first sight.
     std::pair<Seen&, bool> seen(const Component& c);
 
-    std::unordered_map<std::uint64_t, Seen> seen_;
-    std::uint64_t frame_ = 0;
+    std::vector<Seen> seen_;  // by the slot of the component's handle
 };
 
 }  // namespace prowl
