@@ -32,23 +32,25 @@ private:
 
 // The player's settings that the platform follows, applied on every frame so a change shows and
 // is heard at once: the sound switch silences everything, then the master, effects and ambience
-// volumes; the text size scales every label.
+// volumes; the text size scales every label; high contrast changes how the UI is drawn.
 class World::SettingsBinding final : public System {
 public:
-    SettingsBinding(const PlayerSettings& settings, Mixer& mixer, TextScale& text)
-        : settings_(settings), mixer_(mixer), text_(text) {}
+    SettingsBinding(const PlayerSettings& settings, Mixer& mixer, TextScale& text, UiContrast& contrast)
+        : settings_(settings), mixer_(mixer), text_(text), contrast_(contrast) {}
     void step(Scene&) override {
         const float master = settings_.on(Setting::Sound) ? settings_.fraction(Setting::MasterVolume) : 0.0f;
         mixer_.setVolume(Bus::Master, master);
         mixer_.setVolume(Bus::Effects, settings_.fraction(Setting::EffectsVolume));
         mixer_.setVolume(Bus::Ambience, settings_.fraction(Setting::AmbienceVolume));
         text_.set(settings_.fraction(Setting::TextSize));
+        contrast_.set(settings_.on(Setting::HighContrast));
     }
 
 private:
     const PlayerSettings& settings_;
     Mixer& mixer_;
     TextScale& text_;
+    UiContrast& contrast_;
 };
 
 std::filesystem::path WorldOptions::defaultContentRoot() {
@@ -74,7 +76,7 @@ World::World(IntStore& store, WorldOptions options)
       audioDevice_(std::make_unique<NullAudioDevice>()),
       audio_(*audioDevice_),
       storeCommit_(std::make_unique<StoreCommit>(store)),
-      settingsBinding_(std::make_unique<SettingsBinding>(settings_, audio_.mixer(), textScale_)) {
+      settingsBinding_(std::make_unique<SettingsBinding>(settings_, audio_.mixer(), textScale_, contrast_)) {
     ClassRegistry& classes = engine_.classes();
     registerUiClasses(classes);
     registerAnimClasses(classes);
@@ -93,6 +95,7 @@ World::World(IntStore& store, WorldOptions options)
     engine_.provide<LinkOpener>(*recording_);
     engine_.provide<Haptics>(recordedHaptics_);
     engine_.provide<TextScale>(textScale_);
+    engine_.provide<UiContrast>(contrast_);
     registerRenderAssets(content_);
     registerAnimAssets(content_);
     engine_.setSceneSource(content_.sceneSource());

@@ -24,6 +24,7 @@
 #include "platform/store/PlayerSettings.h"
 #include "platform/ui/PositionTween.h"
 #include "platform/ui/TextScale.h"
+#include "platform/ui/UiContrast.h"
 
 namespace prowl {
 
@@ -83,6 +84,7 @@ private:
     ControlLayout controls_;
     DeviceInput devices_;
     TextScale textScale_;
+    UiContrast contrast_;
     JoystickSystem joysticks_;
     AiSystem ai_;
     GroundSystem ground_;

@@ -12,12 +12,16 @@
 #include "platform/ui/Panel.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/TextScale.h"
+#include "platform/ui/UiContrast.h"
 
 namespace prowl {
 namespace {
 
 constexpr float kPressedScale = 0.94f;
 constexpr float kPressedShade = 0.8f;
+// High contrast: the lightest a box may be under white text, and the white ring of a button.
+constexpr float kHighContrastLightest = 0.35f;
+constexpr float kHighContrastRing = 4.0f;
 constexpr float kIconShare = 0.62f;     // of the widget's short side
 constexpr float kKnobShare = 0.42f;     // of the joystick's radius
 constexpr float kGlyphOutline = 0.12f;  // of the distance range: a thin dark rim that keeps text readable
@@ -102,6 +106,8 @@ void UiPainter::paint(const Scene& scene, const UiScreen& screen, float unitsPer
     scene_ = &scene;
     const TextScale* scale = scene.engine().findService<TextScale>();
     textScale_ = scale ? scale->factor() : 1.0f;
+    const UiContrast* contrast = scene.engine().findService<UiContrast>();
+    highContrast_ = contrast && contrast->high();
     screen_ = screen;
     unitsPerPixel_ = unitsPerPixel;
     out_ = &out;
@@ -149,9 +155,17 @@ void UiPainter::widget(const Widget& w, float alpha, const UiRect& placed) {
     const Button* button = enabledOn<Button>(object);
     const bool pressed = button && button->pressed();
     const UiRect rect = pressed ? scaledAbout(placed, kPressedScale) : placed;
-    const Vec3 color = pressed ? w.color * kPressedShade : w.color;
-    const bool background = w.opacity > 0.0f;
-    if (background) roundedBox(rect, w.corner, {color, std::min(w.opacity, 1.0f) * alpha});
+    Vec3 color = pressed ? w.color * kPressedShade : w.color;
+    float opacity = std::min(w.opacity, 1.0f);
+    const bool background = opacity > 0.0f;
+    // High contrast: solid boxes (a backdrop wider than the screen keeps the game seen through it),
+    // none so light that white text fades on it, and a white ring around every button.
+    if (highContrast_ && background && rect.size().x < screen_.size.x) {
+        opacity = 1.0f;
+        if (luminance(color) > kHighContrastLightest) color *= kHighContrastLightest / luminance(color);
+    }
+    if (background) roundedBox(rect, w.corner, {color, opacity * alpha});
+    if (highContrast_ && button) roundedBox(rect, w.corner, {1.0f, 1.0f, 1.0f, alpha}, kHighContrastRing);
     if (const Sprite* s = enabledOn<Sprite>(object)) sprite(*s, w, alpha, rect);
     if (w.icon.empty()) return;
     const auto symbol = iconNamed(w.icon);
@@ -189,7 +203,7 @@ void UiPainter::sprite(const Sprite& s, const Widget& w, float alpha, const UiRe
 void UiPainter::label(const Label& l, float alpha, const UiRect& box) {
     if (l.text.empty()) return;
     const PlacedLabel placed = placeLabel(atlas_, l, box, textScale_);
-    text(placed.layout, {l.color, alpha}, placed.room);
+    text(placed.layout, {highContrast_ ? Vec3{1.0f} : l.color, alpha}, placed.room);
 }
 
 void UiPainter::minimap(const Minimap& map, float alpha, const UiRect& rect) {

@@ -5,6 +5,9 @@
 // alphas multiply down the hierarchy onto everything under them. While a panel that covers the UI
 // (Panel::covers) is shown, nothing drawn before the last such panel is drawn.
 //
+// In the player's high-contrast mode (UiContrast.h) boxes are opaque and never light, buttons are
+// ringed in white and every label is white.
+//
 // What each object shows, from its components:
 //   Widget    a rounded box of its colour at its opacity (none at opacity 0), and its icon;
 //             pressed (its Button is held down) it shrinks a little and darkens
@@ -64,6 +67,7 @@ class UiPainter {
     const Scene* scene_ = nullptr;
     UiScreen screen_;
     float textScale_ = 1.0f;
+    bool highContrast_ = false;  // the player's UiContrast
     const SceneObject* cover_ = nullptr;  // the shown covering panel drawn last, if any
     bool drawing_ = true;                 // false until the walk reaches cover_
     float unitsPerPixel_ = 1.0f;

@@ -17,6 +17,7 @@ const std::array<SettingInfo, kSettingCount>& allSettings() {
         {Setting::FloatingStick, "OptFloatingStick", 0, 1, 1, 1},
         {Setting::CameraDistance, "OptCameraDistance", 0, 2, 1, 1},
         {Setting::TextSize, "OptTextSize", 100, 150, 25, 100},
+        {Setting::HighContrast, "OptHighContrast", 0, 1, 1, 0},
     }};
     return kSettings;
 }

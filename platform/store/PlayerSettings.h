@@ -6,7 +6,7 @@
 // the range and reach storage with the rest of the store at the end of the frame.
 //
 // The engine offers one PlayerSettings to everything that follows a setting (the audio mix, the
-// joystick, the follow camera, the UI's text); each reads it when it uses it, so a change
+// joystick, the follow camera, the UI's text and contrast); each reads it when it uses it, so a change
 // applies at once.
 
 #include <array>
@@ -30,8 +30,9 @@ enum class Setting {
     FloatingStick,   // 1: the stick comes to the thumb; 0: it stays where it is drawn
     CameraDistance,  // 0 near, 1 normal, 2 far
     TextSize,        // percent, 100, 125 or 150
+    HighContrast,    // 1: opaque, darker boxes, white text and white rings around the buttons
 };
-inline constexpr int kSettingCount = 10;
+inline constexpr int kSettingCount = 11;
 
 struct SettingInfo {
     Setting setting;

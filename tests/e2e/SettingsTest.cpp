@@ -12,6 +12,7 @@
 #include "game/lion/CamFollowLion.h"
 #include "platform/audio/Mixer.h"
 #include "platform/input/Joystick.h"
+#include "platform/ui/UiContrast.h"
 #include "platform/ui/Widget.h"
 #include "tests/e2e/GameRun.h"
 
@@ -63,6 +64,11 @@ TEST_F(SettingsTest, TheMenusPanelStoresEachChangeAppliesItAtOnceAndKeepsItForTh
         press(run, "Up");
         press(run, "Left");
         EXPECT_EQ(run.world().store().find("OptCameraDistance"), 0) << "the camera row: NEAR";
+        press(run, "Up");  // round to the last row
+        press(run, "Enter");
+        EXPECT_EQ(run.world().store().find("OptHighContrast"), 1);
+        run.run(1.0 / 60.0);
+        EXPECT_TRUE(run.app().engine().service<UiContrast>().high());
 
         press(run, "Escape");
         EXPECT_FALSE(run.shows("SettingsPanel"));

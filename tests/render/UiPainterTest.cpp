@@ -15,6 +15,7 @@
 #include "platform/ui/Panel.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/TextScale.h"
+#include "platform/ui/UiContrast.h"
 
 using namespace prowl;
 
@@ -235,6 +236,29 @@ TEST_F(UiPainterTest, LabelsAreDrawnAtThePlayersTextScale) {
     EXPECT_NEAR(glyphHeight(), 1.5f * atOne, 0.01f * atOne);
     scale.set(9.0f);
     EXPECT_NEAR(glyphHeight(), 1.5f * atOne, 0.01f * atOne) << "the scale stops at 150%";
+}
+
+TEST_F(UiPainterTest, HighContrastMakesBoxesSolidAndDarkAndRingsTheButtons) {
+    Widget& button = widget("Resume", {500, 300}, {200, 100});
+    button.color = {0.95f, 0.68f, 0.18f};  // amber: too light under white text
+    button.opacity = 0.6f;
+    button.object().add<Button>();
+    Widget& backdrop = widget("Dim", {640, 360}, {4000, 4000});
+    backdrop.color = {0.0f, 0.0f, 0.0f};
+    backdrop.opacity = 0.5f;
+    const auto boxes = [&] { return only(paint(), UiShape::RoundedBox); };
+    ASSERT_EQ(boxes().size(), 2u) << "the button and the backdrop, no ring";
+
+    UiContrast contrast;
+    engine.provide<UiContrast>(contrast);
+    contrast.set(true);
+    const auto high = boxes();
+    ASSERT_EQ(high.size(), 3u) << "the button, its white ring, the backdrop";
+    EXPECT_FLOAT_EQ(high[0].color.a, 1.0f) << "solid";
+    EXPECT_LT(glm::length(Vec3(high[0].color)), glm::length(button.color)) << "darkened";
+    EXPECT_EQ(high[1].color, Vec4(1.0f)) << "the ring";
+    EXPECT_GT(high[1].shape.w, 0.0f) << "a ring, not a box";
+    EXPECT_FLOAT_EQ(high[2].color.a, 0.5f) << "a backdrop over the whole screen still lets the game show";
 }
 
 TEST_F(UiPainterTest, TheMinimapKeepsItsViewOverTheGround) {
