@@ -27,30 +27,45 @@ void SceneObject::setActive(bool active) {
     if (active && activeInHierarchy()) scene_.runCreates(*this);
 }
 
-Vec3 SceneObject::position() const {
-    if (!parent_) return localPosition_;
-    return parent_->position() + parent_->rotation() * (parent_->lossyScale() * localPosition_);
+const SceneObject::WorldTransform& SceneObject::world() const {
+    if (worldStale_) {
+        if (!parent_) {
+            world_ = {localPosition_, localRotation_, localScale_};
+        } else {
+            const WorldTransform& above = parent_->world();
+            world_ = {above.position + above.rotation * (above.scale * localPosition_),
+                      above.rotation * localRotation_, above.scale * localScale_};
+        }
+        worldStale_ = false;
+    }
+    return world_;
 }
 
-Quat SceneObject::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+void SceneObject::markWorldStale() {
+    if (worldStale_) return;
+    worldStale_ = true;
+    for (SceneObject* child : children_) child->markWorldStale();
 }
 
-Vec3 SceneObject::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+Vec3 SceneObject::position() const { return world().position; }
+
+Quat SceneObject::rotation() const { return world().rotation; }
+
+Vec3 SceneObject::lossyScale() const { return world().scale; }
 
 void SceneObject::setPosition(Vec3 world) {
     if (!parent_) {
-        localPosition_ = world;
+        setLocalPosition(world);
         return;
     }
     const Vec3 scale = parent_->lossyScale();
     const Vec3 local = glm::inverse(parent_->rotation()) * (world - parent_->position());
-    localPosition_ = {scale.x != 0 ? local.x / scale.x : 0.0f, scale.y != 0 ? local.y / scale.y : 0.0f,
-                      scale.z != 0 ? local.z / scale.z : 0.0f};
+    setLocalPosition({scale.x != 0 ? local.x / scale.x : 0.0f, scale.y != 0 ? local.y / scale.y : 0.0f,
+                      scale.z != 0 ? local.z / scale.z : 0.0f});
 }
 
 void SceneObject::setRotation(Quat world) {
-    localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : world;
+    setLocalRotation(parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : world);
 }
 
 void SceneObject::lookAt(Vec3 point, Vec3 up) {
@@ -75,6 +90,7 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorld) {
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    markWorldStale();
     if (keepWorld) {
         setPosition(worldPosition);
         setRotation(worldRotation);

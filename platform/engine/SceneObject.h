@@ -48,11 +48,20 @@ public:
     Vec3 localPosition() const { return localPosition_; }
     Quat localRotation() const { return localRotation_; }
     Vec3 localScale() const { return localScale_; }
-    void setLocalPosition(Vec3 p) { localPosition_ = p; }
-    void setLocalRotation(Quat r) { localRotation_ = r; }
-    void setLocalScale(Vec3 s) { localScale_ = s; }
+    void setLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        markWorldStale();
+    }
+    void setLocalRotation(Quat r) {
+        localRotation_ = r;
+        markWorldStale();
+    }
+    void setLocalScale(Vec3 s) {
+        localScale_ = s;
+        markWorldStale();
+    }
 
-    // Transform in world space.
+    // Transform in world space, kept from one read to the next until this object or a parent moves.
     Vec3 position() const;
     Quat rotation() const;
     // The product of the local scales up the hierarchy (exact when parents are not skewed).
@@ -97,7 +106,18 @@ public:
 
 private:
     friend class Scene;
+    struct WorldTransform {
+        Vec3 position{0.0f};
+        Quat rotation{1, 0, 0, 0};
+        Vec3 scale{1.0f};
+    };
     void attach(std::unique_ptr<Component> component, std::string_view className, std::size_t type);
+    // The world transform, worked out from the parent's when it is stale.
+    const WorldTransform& world() const;
+    // Drops the kept world transform of this object and everything under it. A stale object's
+    // children are stale too (a world transform is only worked out after its parent's), so the
+    // walk stops at the first one already stale.
+    void markWorldStale();
 
     Scene& scene_;
     std::string name_;
@@ -107,6 +127,8 @@ private:
     Vec3 localPosition_{0.0f};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1.0f};
+    mutable WorldTransform world_;
+    mutable bool worldStale_ = true;
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+
 #include "platform/engine/Engine.h"
 #include "tests/support/FaultCheck.h"
 
@@ -304,4 +307,38 @@ TEST_F(Fixture, SeedGivesTheSameDrawsTwice) {
         EXPECT_LT(v, 5);
     }
     EXPECT_EQ(c.range(0), 0);
+}
+
+// World transforms are kept between reads: every change of an object or of anything above it,
+// and every change of parent, must show in the next read of everything below.
+TEST_F(Fixture, WorldTransformsFollowEveryChangeAbove) {
+    auto& top = scene.createObject({.name = "Top", .position = {1, 0, 0}});
+    auto& middle = scene.createObject({.name = "Middle", .position = {0, 0, 2}, .parent = &top});
+    auto& leaf = scene.createObject({.name = "Leaf", .position = {0, 3, 0}, .parent = &middle});
+    auto& elsewhere = scene.createObject({.name = "Elsewhere", .position = {0, 0, -10}});
+    const auto near = [](Vec3 a, Vec3 b) { return glm::length(a - b) < 1e-4f; };
+    const Quat quarterTurn = angleAxis(90.0f, kWorldUp);
+
+    struct Step {
+        const char* change;
+        std::function<void()> apply;
+        Vec3 leafAt;
+    };
+    const std::vector<Step> steps = {
+        {"nothing yet", [] {}, {1, 3, 2}},
+        {"the top moves", [&] { top.setLocalPosition({5, 0, 0}); }, {5, 3, 2}},
+        {"the top turns", [&] { top.setLocalRotation(quarterTurn); }, Vec3{5, 3, 0} + quarterTurn * Vec3{0, 0, 2}},
+        {"the top grows", [&] { top.setLocalScale(Vec3{2.0f}); }, Vec3{5, 6, 0} + quarterTurn * Vec3{0, 0, 4}},
+        {"the middle changes parent", [&] { middle.setParent(&elsewhere, false); }, {0, 3, -8}},
+        {"the leaf is put somewhere", [&] { leaf.setPosition({7, 7, 7}); }, {7, 7, 7}},
+        {"the leaf's old parent leaves it", [&] { elsewhere.detachChildren(); }, {7, 7, 7}},
+        {"the middle, now on top, moves", [&] { middle.setLocalPosition({0, 0, 0}); }, {7, 7, 15}},
+    };
+    for (const Step& step : steps) {
+        step.apply();
+        EXPECT_TRUE(near(leaf.position(), step.leafAt))
+            << step.change << ": the leaf is at " << leaf.position().x << ", " << leaf.position().y << ", "
+            << leaf.position().z;
+    }
+    EXPECT_GT(std::abs(glm::dot(leaf.rotation(), Quat{1, 0, 0, 0})), 0.9999f) << "nothing turns it now";
 }
