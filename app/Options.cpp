@@ -277,13 +277,13 @@ std::variant<Options, std::string> parseOptions(const std::vector<std::string>& 
             value = name.substr(at + 1);
             name = name.substr(0, at);
         }
-        if (!row) return "unknown option '" + args[i] + "'; see prowl --help";
+        if (!row) return "unknown option '" + args[i] + "'";
         if (row->attached && value.empty() && args[i].find('@') == std::string::npos)
             return name + " takes @SECONDS, for example " + name + "@2.5";
         if (row->optional) {
             if (i + 1 < args.size() && !args[i + 1].starts_with("-")) value = args[++i];
         } else if (!row->value.empty() && !row->attached) {
-            if (i + 1 >= args.size()) return name + " needs a value; see prowl --help";
+            if (i + 1 >= args.size()) return name + " needs a value";
             value = args[++i];
         }
         if (Outcome error = row->apply(o, value)) {

@@ -219,6 +219,15 @@ EMSCRIPTEN_KEEPALIVE const char* prowl_state() {
 
 }  // extern "C"
 
+// What the page says when its address asks for options the game cannot take: the options come
+// from the part after '?', which a player may have been sent by a link.
+namespace {
+std::string wrongAddress(const std::string& what) {
+    return "This page's address asks Prowl for something it cannot do (" + what +
+           "). Open the page without the part after '?' to play.";
+}
+}  // namespace
+
 // The page's query arrives as the command line (boot.js); the content is packaged at /content.
 int main(int argc, char** argv) {
     using namespace prowl;
@@ -226,20 +235,19 @@ int main(int argc, char** argv) {
     args.insert(args.end(), argv + 1, argv + argc);
     auto parsed = parseOptions(args);
     if (auto* message = std::get_if<std::string>(&parsed)) {
-        prowl_page_problem(("The page's options are wrong: " + *message).c_str());
+        prowl_page_problem(wrongAddress(*message).c_str());
         return 2;
     }
     const Options& options = std::get<Options>(parsed);
     if (options.host != Options::HostKind::Window || !options.screenshot.empty()) {
-        prowl_page_problem(
-            "The browser always draws the game: --headless and --screenshot are for the prowl program.");
+        prowl_page_problem(wrongAddress("headless and screenshot are for the desktop game; the page always draws").c_str());
         return 2;
     }
     // Kept for the life of the page: the browser's main loop calls it after main() has returned.
     page = new PageGame{.app = std::make_unique<App>(options)};
     std::string error = page->app->scriptProblem();
     if (!error.empty()) {
-        prowl_page_problem(("The page's options are wrong: " + error).c_str());
+        prowl_page_problem(wrongAddress(error).c_str());
         return 2;
     }
     if (!page->host.init(*page->app, error)) {

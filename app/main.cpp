@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
     using namespace prowl;
     auto parsed = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (auto* message = std::get_if<std::string>(&parsed)) {
-        std::cerr << "prowl: " << *message << '\n';
+        std::cerr << "prowl: " << *message << "; see prowl --help\n";
         return 2;
     }
     const Options options = std::get<Options>(parsed);

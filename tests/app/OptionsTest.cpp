@@ -88,7 +88,7 @@ TEST(Options, MistakesSayWhatToDo) {
         {{"--screenshot", "x.jpg"}, "--screenshot writes PNG files only"},
         {{"--wav", "x.mp3"}, "--wav writes WAV files only"},
         {{"--autopilot", "robot"}, "--autopilot takes nothing or \"human\""},
-        {{"--frobnicate"}, "unknown option '--frobnicate'; see prowl --help"},
+        {{"--frobnicate"}, "unknown option '--frobnicate'"},
     };
     for (const auto& c : cases) {
         auto parsed = parse(c.args);

@@ -216,3 +216,14 @@ test('on a notched phone the buttons keep clear of the notch', async () => {
   checkWebGl(page);
   await context.close();
 });
+
+test('a wrong option in the address is explained to a player, not to a developer', async () => {
+  const context = await browser.newContext({ viewport: { width: 844, height: 390 } });
+  const page = await openGame(context, `${site.url}?sceen=3`);
+  const message = page.locator('#problem');
+  await message.waitFor({ state: 'visible', timeout: 30000 });
+  const text = await message.innerText();
+  assert.match(text, /without the part after '\?'/);
+  assert.doesNotMatch(text, /prowl --help/);
+  await context.close();
+});
