@@ -81,6 +81,7 @@ bool WebHost::frame() {
     const double elapsed = now - lastRefresh_;
     lastRefresh_ = now;
     fitCanvas();
+    pollGamepad();
     for (int due = pacer_.framesDue(elapsed); due > 0; --due) {
         if (covered_) event({.kind = InputEvent::Kind::FocusLost});
         app_->frame();
@@ -104,6 +105,36 @@ void WebHost::draw() {
         drewFirstFrame_ = true;
         prowl_page_first_frame();
     }
+}
+
+void WebHost::pollGamepad() {
+    // The browser's "standard" layout: the buttons by their place on the pad, as the desktop names them.
+    struct PadButton {
+        int index;
+        const char* name;
+    };
+    static constexpr PadButton kStandardButtons[] = {
+        {0, "PadSouth"}, {1, "PadEast"}, {2, "PadWest"}, {3, "PadNorth"},
+        {4, "PadLeftShoulder"}, {5, "PadRightShoulder"}, {8, "PadBack"}, {9, "PadStart"},
+        {12, "Up"}, {13, "Down"}, {14, "Left"}, {15, "Right"},
+    };
+    GamepadState pad;
+    if (emscripten_sample_gamepad_data() == EMSCRIPTEN_RESULT_SUCCESS) {
+        for (int id = 0, count = emscripten_get_num_gamepads(); id < count; ++id) {
+            EmscriptenGamepadEvent state;
+            if (emscripten_get_gamepad_status(id, &state) != EMSCRIPTEN_RESULT_SUCCESS || !state.connected ||
+                std::string_view(state.mapping) != "standard" || state.numAxes < 2)
+                continue;
+            // The page's stick y runs down; the joystick's runs up.
+            pad.leftStick = {static_cast<float>(state.axis[0]), -static_cast<float>(state.axis[1])};
+            for (const PadButton& b : kStandardButtons)
+                if (b.index < state.numButtons && state.digitalButton[b.index]) pad.held.insert(b.name);
+            break;
+        }
+    }
+    if (pad == pad_) return;
+    pad_ = pad;
+    event({.kind = InputEvent::Kind::Gamepad, .pad = std::move(pad)});
 }
 
 void WebHost::shutdown() {

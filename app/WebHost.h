@@ -1,7 +1,7 @@
 #pragma once
 // The browser host (web build only): the page's canvas through WebGL2, the browser's main loop,
-// the page's pointer and key events, sound through Emscripten's OpenAL, links through window.open
-// and the store in localStorage. The browser calls frame() once per screen refresh; it runs the
+// the page's pointer and key events and its gamepads, sound through Emscripten's OpenAL, links
+// through window.open and the store in localStorage. The browser calls frame() once per screen refresh; it runs the
 // fixed frames of 1/60 s that the real time since the last refresh holds, then draws once.
 
 #include <emscripten/html5.h>
@@ -48,6 +48,8 @@ class WebHost final : public Host {
 
   private:
     void fitCanvas();
+    // Reads the first gamepad of the browser's standard layout; a change becomes an input event.
+    void pollGamepad();
     // The UI's screen: the canvas in CSS pixels, less the safe-area insets.
     UiScreen screen() const;
     void draw();
@@ -67,6 +69,7 @@ class WebHost final : public Host {
     bool contextLost_ = false;  // the page's canvas said so (webglcontextlost)
     bool toldContextLost_ = false;
     bool covered_ = false;
+    GamepadState pad_;  // the last poll, so an unchanged pad makes no event
 };
 
 }  // namespace prowl

@@ -207,6 +207,10 @@
     if (m) m.ccall('prowl_covered', null, ['number'], [upright.matches ? 1 : 0]);
   };
   upright.addEventListener('change', sendCovered);
+  // Installed to the home screen, the game holds the phone sideways itself (the manifest asks the
+  // same); a browser tab may not lock the screen, and the overlay above asks instead.
+  const installed = window.matchMedia('(display-mode: fullscreen), (display-mode: standalone)').matches;
+  if (installed && screen.orientation && screen.orientation.lock) screen.orientation.lock('landscape').catch(() => {});
   // What a notch or rounded corners hide of the screen (env(safe-area-inset-*), read off an
   // invisible element of index.html padded by them): the game lays its buttons out clear of it.
   const sendSafeArea = () => {

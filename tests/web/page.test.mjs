@@ -227,3 +227,29 @@ test('a wrong option in the address is explained to a player, not to a developer
   assert.doesNotMatch(text, /prowl --help/);
   await context.close();
 });
+
+test('a gamepad steers the lion and its start button pauses', async () => {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+  // A pad of the browser's standard layout, its left stick and buttons set by the test.
+  await context.addInitScript(() => {
+    const pad = {
+      id: 'test pad', index: 0, connected: true, mapping: 'standard', timestamp: 0,
+      axes: [0, 0, 0, 0], buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })),
+    };
+    window.testPad = pad;
+    navigator.getGamepads = () => [pad];
+  });
+  const page = await openGame(context, `${site.url}?scene=1`);
+  const start = await waitForState(page, 'level 1', (s) => s.scene === 1 && s.frames > 0 && s.lion);
+  await page.evaluate(() => { window.testPad.axes[1] = -1; window.testPad.timestamp += 1; });
+  await page.waitForTimeout(1500);
+  await page.evaluate(() => { window.testPad.axes[1] = 0; window.testPad.timestamp += 1; });
+  const moved = await gameState(page);
+  const [a, b] = [start.lion.position, moved.lion.position];
+  assert.ok(Math.hypot(a[0] - b[0], a[2] - b[2]) > 1, `the lion went from ${a} to ${b}`);
+
+  await page.evaluate(() => { window.testPad.buttons[9] = { pressed: true, touched: true, value: 1 }; window.testPad.timestamp += 1; });
+  await waitForState(page, 'the paused screen', (s) => s.visiblePanels.includes('PausedPanel') && s.timeScale === 0);
+  checkWebGl(page);
+  await context.close();
+});
