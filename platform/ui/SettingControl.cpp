@@ -22,7 +22,7 @@ void SettingControl::onStart() {
 }
 
 void SettingControl::onFrame() {
-    if (const auto s = which()) value->setText(describe(settings().get(*s)));
+    if (const auto s = which()) value->setText(valueText(settings().get(*s)));
 }
 
 void SettingControl::change(int steps) {
@@ -30,7 +30,7 @@ void SettingControl::change(int steps) {
     onFrame();
 }
 
-std::string SettingControl::describe(int v) const {
+std::string SettingControl::valueText(int v) const {
     const auto s = which();
     if (s && !names.empty()) {
         const SettingInfo& info = infoOf(*s);

@@ -33,7 +33,7 @@ class SettingControl : public Behaviour {
     void Increase() { change(1); }
 
     // The text the value label shows for `v`.
-    std::string describe(int v) const;
+    std::string valueText(int v) const;
 
   private:
     void change(int steps);
