@@ -48,6 +48,8 @@ TEST(FuzzReplay, SeedsAndPastFindingsKeepEveryPromise) {
         {"prefab", prowl::fuzz::loadPrefabFile, filesUnder(content / "prefabs", ".json")},
     };
     for (const Target& target : targets) {
+        // A moved or emptied seed folder would make this test pass on nothing.
+        EXPECT_FALSE(target.seeds.empty()) << "no seed files for the " << target.name << " target";
         std::vector<fs::path> inputs = target.seeds;
         for (const fs::path& finding : filesUnder(fuzz / "regressions" / target.name, ""))
             inputs.push_back(finding);
