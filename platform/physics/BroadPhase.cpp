@@ -21,11 +21,13 @@ bool finite(const Bounds& b) {
     return true;
 }
 
-// 21 bits per axis. Cells far apart may share a key; the bucket walk compares the cells themselves.
+// kKeyBitsPerAxis bits per axis. Cells far apart may share a key; the bucket walk compares the
+// cells themselves.
 std::uint64_t keyOf(glm::ivec3 c) {
-    constexpr std::uint64_t kMask = (1u << 21) - 1;
-    return ((static_cast<std::uint64_t>(c.x) & kMask) << 42) |
-           ((static_cast<std::uint64_t>(c.y) & kMask) << 21) | (static_cast<std::uint64_t>(c.z) & kMask);
+    constexpr int kBits = BroadPhase::kKeyBitsPerAxis;
+    constexpr std::uint64_t kMask = (std::uint64_t{1} << kBits) - 1;
+    return ((static_cast<std::uint64_t>(c.x) & kMask) << (2 * kBits)) |
+           ((static_cast<std::uint64_t>(c.y) & kMask) << kBits) | (static_cast<std::uint64_t>(c.z) & kMask);
 }
 
 }  // namespace

@@ -23,6 +23,12 @@ public:
     // Fills `pairs` with every pair (i, j), i < j, of `bounds` whose boxes overlap, each once and in
     // no particular order. Boxes with a coordinate that is not finite overlap nothing.
     void findPairs(const std::vector<Bounds>& bounds, std::vector<BodyPair>& pairs);
+    // The edge of a grid cell in metres, as the last findPairs chose it from the boxes' sizes.
+    float cellSize() const { return 1.0f / cellsPerMetre_; }
+
+    // Bits of each cell coordinate in a cell's key: cells 2^kKeyBitsPerAxis apart along an axis
+    // share a key (and a bucket), and the bucket walk tells them apart by the cells themselves.
+    static constexpr int kKeyBitsPerAxis = 21;
 
 private:
     struct Entry {

@@ -16,8 +16,12 @@ Bounds unitBoxAt(Vec3 corner) {
 }
 
 TEST(BroadPhaseGrid, CellsThatShareAKeyButLieFarApartDoNotPair) {
-    // Unit boxes make cells a few metres wide; 2^21 cells along an axis wrap the key around.
-    const float wrap = 3.0f * static_cast<float>(1 << 21);
+    // The grid sizes its cells from the boxes (all unit boxes here, wherever they are); that many
+    // cells along an axis wrap the key around.
+    BroadPhase sizing;
+    std::vector<BodyPair> none;
+    sizing.findPairs({unitBoxAt({0, 0, 0})}, none);
+    const float wrap = sizing.cellSize() * static_cast<float>(1 << BroadPhase::kKeyBitsPerAxis);
     struct Case {
         const char* name;
         Vec3 offset;
