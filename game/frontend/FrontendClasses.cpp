@@ -86,6 +86,7 @@ void registerSettings(ClassRegistry& classes) {
     classes.add<SettingsPanel>()
         .field("cameFrom", &SettingsPanel::cameFrom)
         .field("pages", &SettingsPanel::pages)
+        .field("tabs", &SettingsPanel::tabs)
         .field("focus", &SettingsPanel::focus)
         .field("resetQuestion", &SettingsPanel::resetQuestion)
         .handler("Open", &SettingsPanel::Open)

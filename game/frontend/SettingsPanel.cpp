@@ -14,6 +14,9 @@ namespace {
 constexpr int kMenuScene = 0;
 // The focus frame reaches this far beyond its row on every side, in UI units.
 constexpr float kFocusMargin = 8.0f;
+// The tab of the page shown is solid; the others are dimmed.
+constexpr float kShownTabOpacity = 0.95f;
+constexpr float kOtherTabOpacity = 0.45f;
 
 }  // namespace
 
@@ -38,6 +41,8 @@ void SettingsPanel::showPage(std::size_t page) {
     page_ = page;
     row_ = 0;
     for (std::size_t i = 0; i < pages.size(); ++i) pages[i]->require<Panel>().alpha = i == page ? 1.0f : 0.0f;
+    for (std::size_t i = 0; i < tabs.size(); ++i)
+        tabs[i]->require<Widget>().opacity = i == page ? kShownTabOpacity : kOtherTabOpacity;
     showFocus();
 }
 

@@ -28,6 +28,7 @@ class SettingsPanel : public Behaviour {
 
     std::string cameFrom;            // the panel the settings cover, shown again on Close
     RefList<SceneObject> pages;      // each with a Panel; its rows are its children with a Widget
+    RefList<SceneObject> tabs;       // entry k opens page k; the page shown has its tab lit
     Ref<SceneObject> focus;          // the frame drawn around the focused row
     Ref<SceneObject> resetQuestion;  // the confirmation panel of a reset
 

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "game/frontend/MainMenu.h"
+#include "game/frontend/SettingsPanel.h"
 #include "game/lion/CamFollowLion.h"
 #include "platform/audio/Mixer.h"
 #include "platform/input/Joystick.h"
@@ -57,6 +58,8 @@ TEST_F(SettingsTest, TheMenusPanelStoresEachChangeAppliesItAtOnceAndKeepsItForTh
         press(run, "Tab");
         press(run, "Tab");
         EXPECT_TRUE(run.shows("ViewPage"));
+        const auto* panel = run.scene().findComponent<game::SettingsPanel>();
+        EXPECT_GT(panel->tabs[2]->get<Widget>()->opacity, panel->tabs[0]->get<Widget>()->opacity) << "its tab lit";
         press(run, "Down");
         press(run, "Right");
         EXPECT_EQ(run.world().store().find("OptTextSize"), 125);
