@@ -41,6 +41,8 @@ describe('the game in a phone browser', () => {
     await tapButton(page, 'gdprdialog.IACCEPT');
     const state = await waitForState(page, 'the main menu', showing('MainMenuPanel'));
     assert.ok(!state.visiblePanels.includes('gdprscene'));
+    assert.equal(buttonFor(state, 'MainMenu.Quit'), undefined, 'a page has nothing to quit');
+    assert.ok(buttonFor(state, 'SettingsPanel.Open'), 'the settings are there');
     const stored = await page.evaluate(() => localStorage.getItem('prowl:GDPR'));
     assert.equal(stored, '1');
   });
