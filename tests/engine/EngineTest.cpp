@@ -69,6 +69,37 @@ TEST_F(Fixture, StepOrderWithinAndAcrossFrames) {
     EXPECT_EQ(journal, expected);
 }
 
+// Writes its phase to the journal each time the engine steps it.
+struct PhaseRecorder : System {
+    PhaseRecorder(std::vector<std::string>& journal, std::string name) : journal(journal), name(std::move(name)) {}
+    void step(Scene&) override { journal.push_back(name); }
+    std::vector<std::string>& journal;
+    std::string name;
+};
+
+// The frame order the engine documents: a system in every phase, a behaviour's steps and a timed
+// sequence, in one journal. Any two steps run in another order fail here.
+TEST_F(Fixture, EveryFrameRunsItsStepsInTheDocumentedOrder) {
+    std::vector<std::unique_ptr<PhaseRecorder>> systems;
+    const std::pair<Phase, const char*> phases[] = {
+        {Phase::EndOfFrame, "end"}, {Phase::Draw, "draw"},         {Phase::Animate, "animate"},
+        {Phase::Contacts, "contacts"}, {Phase::Ai, "ai"}, {Phase::Input, "input"},
+    };
+    for (const auto& [phase, name] : phases) {  // added in reverse, so adding order cannot pass for frame order
+        systems.push_back(std::make_unique<PhaseRecorder>(journal, name));
+        engine.addSystem(phase, *systems.back());
+    }
+    auto& r = recorder("a");
+    engine.runFrame();
+    r.startOnce("timed", 0.0f, [&] { journal.push_back("a:timed"); });
+    journal.clear();
+    engine.runFrame();
+    const std::vector<std::string> expected = {"input",   "ai",      "contacts", "a:frame", "a:timed",
+                                               "a:after", "animate", "draw",     "end"};
+    EXPECT_EQ(journal, expected);
+    for (const auto& system : systems) engine.removeSystem(*system);
+}
+
 TEST_F(Fixture, StartWaitsForTheFirstFrameOnWhichTheBehaviourIsEnabled) {
     auto& r = recorder("late");
     r.setEnabled(false);
