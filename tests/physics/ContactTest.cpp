@@ -155,3 +155,21 @@ TEST_F(Contacts, ASceneSwitchDropsEveryContactWithoutSteps) {
 }
 
 }  // namespace
+
+// A body that jumps from one trigger into another within a step hears the leave first: a game
+// that counts "inside" (a zone, a hiding place) never sees it in both at once.
+TEST_F(Contacts, LeavesOfAStepAreDeliveredBeforeItsEnters) {
+    body("GateA", {0, 0, 0}, {.radius = 1.0f, .isTrigger = true});
+    body("GateB", {4, 0, 0}, {.radius = 1.0f, .isTrigger = true});
+    SceneObject& b = ball({0, 0, 0});
+    frame();
+    b.setPosition({4, 0, 0});
+    journal.clear();
+    engine.runFrame();
+    ASSERT_EQ(journal.size(), 4u);
+    const auto firstEnter = std::find_if(journal.begin(), journal.end(),
+                                         [](const std::string& line) { return line.find('+') != std::string::npos; });
+    EXPECT_TRUE(std::none_of(firstEnter, journal.end(),
+                             [](const std::string& line) { return line.find('-') != std::string::npos; }))
+        << ::testing::PrintToString(journal);
+}
