@@ -6,6 +6,7 @@
 
 #include "app/HumanAutopilot.h"
 #include "app/PlayerStore.h"
+#include "app/StateHash.h"
 #include "app/Summary.h"
 #include "game/frontend/MainMenu.h"
 #include "platform/store/MemoryStore.h"
@@ -26,6 +27,7 @@ App::App(const Options& options) : options_(options) {
         store_ = std::make_unique<MemoryStore>(storeLog_);
     else
         store_ = makePlayerStore(storeLog_, options.storePath);
+    for (const auto& [key, value] : options.startStore) store_->set(key, value);
 
     WorldOptions worldOptions{.seed = options.seed};
     if (!options.contentDir.empty()) worldOptions.contentRoot = options.contentDir;
@@ -81,6 +83,16 @@ void App::frame() {
     world_->engine().runFrame();
     ++framesRun_;
     lowestHunger_ = std::min(lowestHunger_, game::shared::palyerhealth);
+    if (options_.hashEvery != 0 && framesRun_ % options_.hashEvery == 0) printHash();
+}
+
+// "hash FRAME HEX": a line of its own, which no JSON line (the summary, --stats) starts like.
+void App::printHash() const {
+    std::printf("hash %llu %s\n", static_cast<unsigned long long>(framesRun_), hashText(stateHash(*world_)).c_str());
+}
+
+RecordedRun App::recordingStart() const {
+    return {.seed = options_.seed, .scene = options_.scene.value_or(0), .mode = options_.mode, .store = store_->entries()};
 }
 
 std::string App::scriptProblem() const {
@@ -97,7 +109,10 @@ std::string App::scriptProblem() const {
     return {};
 }
 
-void App::event(InputEvent e) { world_->devices().post(std::move(e)); }
+void App::event(InputEvent e) {
+    if (recorder_) recorder_->write(framesRun_, e);
+    world_->devices().post(std::move(e));
+}
 
 void App::postScriptedInputs() {
     while (nextInput_ < options_.inputs.size() && options_.inputs[nextInput_].frame <= framesRun_)
@@ -107,6 +122,7 @@ void App::postScriptedInputs() {
 nlohmann::json App::summary() {
     nlohmann::json s = summarize(*world_, framesRun_);
     s["lowestHunger"] = lowestHunger_;
+    s["hash"] = hashText(stateHash(*world_));
     return s;
 }
 

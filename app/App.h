@@ -13,6 +13,7 @@
 
 #include "app/Autopilot.h"
 #include "app/Options.h"
+#include "app/ReplayRecorder.h"
 #include "app/World.h"
 #include "game/shared/ProcessValues.h"
 #include "platform/engine/TextFile.h"
@@ -42,13 +43,18 @@ public:
     // Runs one frame: the inputs scripted for this frame go in as events, then the engine's frame.
     void frame();
     std::uint64_t framesRun() const { return framesRun_; }
+    // Writes every event from now on to `recorder`, which must outlive the app (--record).
+    void recordTo(ReplayRecorder& recorder) { recorder_ = &recorder; }
+    // What a recording of this run starts from: the seed, the first scene, the lion, the store.
+    RecordedRun recordingStart() const;
 
     // The state of the run as one JSON object (the headless summary and the web's state hook), with
-    // "lowestHunger": the least hunger any frame of the run ended with.
+    // "lowestHunger": the least hunger any frame of the run ended with, and "hash": the state hash.
     nlohmann::json summary();
 
 private:
     void postScriptedInputs();
+    void printHash() const;
 
     Options options_;
     DevLog storeLog_;  // the store speaks before the world exists; its lines move to the engine's log
@@ -57,6 +63,7 @@ private:
     std::unique_ptr<World> world_;
     AppendedFile logFile_;
     std::unique_ptr<Pilot> autopilot_;  // with --autopilot [human]
+    ReplayRecorder* recorder_ = nullptr;  // with --record
     std::size_t nextInput_ = 0;
     std::uint64_t framesRun_ = 0;
     float lowestHunger_ = game::kFullHunger;

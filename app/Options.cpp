@@ -187,6 +187,20 @@ const std::vector<OptionRow>& optionTable() {
         {"--log", "PATH", "write the developer log to PATH (\"-\": standard error)", keepText<&Options::logPath>},
         {"--content", "DIR", "the content folder", keepText<&Options::contentDir>},
         {"--summary", "", "print the state at the end as one JSON object", turnOn<&Options::summary>},
+        {"--hash-every", "N", "print the state hash every N frames (\"hash FRAME HEX\")",
+         [](Options& o, const std::string& v) -> Outcome {
+             if (!parseNumber(v, o.hashEvery) || o.hashEvery == 0)
+                 return "--hash-every takes a whole number of frames above 0, not '" + v + "'";
+             return std::nullopt;
+         }},
+        {"--record", "FILE", "write the run's seed, scene and inputs to FILE, to replay it", keepText<&Options::recordPath>},
+        {"--replay", "FILE", "play a recorded run back headless, to the same end state",
+         [](Options& o, const std::string& v) -> Outcome {
+             if (v.empty()) return std::string("an empty value");
+             o.replayPath = v;
+             o.host = Options::HostKind::Headless;
+             return std::nullopt;
+         }},
         {"--mode", "M", "the chosen lion 0-3, as the menu's lion buttons set it",
          [](Options& o, const std::string& v) -> Outcome {
              int m = 0;
@@ -292,6 +306,14 @@ std::variant<Options, std::string> parseOptions(const std::vector<std::string>& 
         }
     }
     if (!o.storePath.empty() && o.memoryStore) return "--store and --memory-store cannot both be given";
+    if (!o.replayPath.empty() && (o.scene || !o.sceneFile.empty() || o.mode || !o.inputs.empty() ||
+                                  o.autopilot != Options::AutopilotKind::Off || !o.recordPath.empty() || o.frames ||
+                                  !o.storePath.empty()))
+        return "--replay plays the scene, lion, store, inputs and frames of its file: leave out --scene, --scene-file, "
+               "--mode, --store, --frames, --seconds, the scripted inputs, --autopilot and --record";
+    if (!o.recordPath.empty() && (!o.sceneFile.empty() || o.autopilot != Options::AutopilotKind::Off))
+        return "--record records the scenes of the game and the player's inputs: it cannot record a --scene-file or "
+               "an --autopilot run";
     return o;
 }
 

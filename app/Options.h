@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -25,6 +26,10 @@ struct Options {
     std::string logPath;                   // --log PATH ("-" for standard error)
     std::string contentDir;                // --content DIR
     bool summary = false;                  // --summary
+    std::uint64_t hashEvery = 0;           // --hash-every N: print the state hash every N frames (0: never)
+    std::string recordPath;                // --record FILE
+    std::string replayPath;                // --replay FILE
+    std::vector<std::pair<std::string, int>> startStore;  // a replay's: what the store held when its run began
     std::optional<int> mode;               // --mode M, as the menu's lion buttons set it
     AutopilotKind autopilot = AutopilotKind::Off;  // --autopilot [human]
     std::vector<TimedInput> inputs;        // --press, --tap, --stick, --focus-loss, --focus-gain, in the order given

@@ -10,10 +10,32 @@
 #include "app/HeadlessHost.h"
 #include "app/Options.h"
 #include "app/QuitSignals.h"
+#include "app/ReplayFile.h"
 
 namespace prowl {
 // The window host, when this build has one (app/WindowHost.cpp); nullptr otherwise.
 std::unique_ptr<Host> makeWindowHost();
+
+namespace {
+
+// Takes the seed, first scene, lion, store, inputs and length of the run in the --replay file.
+bool loadReplay(Options& options) {
+    auto read = readReplay(options.replayPath, build::kBuildId);
+    if (auto* message = std::get_if<std::string>(&read)) {
+        std::cerr << "prowl: " << *message << '\n';
+        return false;
+    }
+    RecordedRun& run = std::get<RecordedRun>(read);
+    options.seed = run.seed;
+    options.scene = run.scene;
+    options.mode = run.mode;
+    options.startStore = std::move(run.store);
+    options.inputs = std::move(run.inputs);
+    options.frames = run.frames;
+    return true;
+}
+
+}  // namespace
 }  // namespace prowl
 
 int main(int argc, char** argv) {
@@ -23,7 +45,7 @@ int main(int argc, char** argv) {
         std::cerr << "prowl: " << *message << "; see prowl --help\n";
         return 2;
     }
-    const Options options = std::get<Options>(parsed);
+    Options options = std::get<Options>(parsed);
     if (options.help) {
         std::cout << usage();
         return 0;
@@ -32,6 +54,7 @@ int main(int argc, char** argv) {
         std::cout << "prowl " << build::kVersion << " (build " << build::kBuildId << ")\n";
         return 0;
     }
+    if (!options.replayPath.empty() && !loadReplay(options)) return 2;
     try {
         std::unique_ptr<Host> host;
         if (options.host == Options::HostKind::Headless && options.screenshot.empty())
@@ -48,6 +71,15 @@ int main(int argc, char** argv) {
             std::cerr << "prowl: " << error << '\n';
             return 2;
         }
+        // Opened before the first scene loads: the store as the run found it.
+        ReplayRecorder recorder;
+        if (!options.recordPath.empty()) {
+            if (!recorder.open(options.recordPath, build::kBuildId, app.recordingStart())) {
+                std::cerr << "prowl: cannot write the replay " << options.recordPath << '\n';
+                return 2;
+            }
+            app.recordTo(recorder);
+        }
         if (!host->init(app, error)) {
             std::cerr << "prowl: " << error << '\n';
             // Broken content unless the host names its own reason (no display, no GL).
@@ -57,6 +89,10 @@ int main(int argc, char** argv) {
         while (!quitSignal() && host->frame()) {
         }
         host->shutdown();
+        if (!options.recordPath.empty() && !recorder.finish(app.framesRun())) {
+            std::cerr << "prowl: cannot write the replay " << options.recordPath << '\n';
+            return 4;
+        }
         return quitSignal() ? 128 + quitSignal() : host->exitCode();
     } catch (const std::exception& e) {
         // Nothing should reach here; if it does, say what happened instead of a stack trace.

@@ -2,6 +2,7 @@
 // The game's one random generator: seedable, the same sequence on every platform, so a --seed
 // gives the same game twice (native, web and headless alike).
 
+#include <array>
 #include <cstdint>
 
 namespace prowl {
@@ -16,10 +17,12 @@ public:
     float unit();
     // A uniformly random float in [lo, hi).
     float between(float lo, float hi) { return lo + (hi - lo) * unit(); }
+    // The generator's whole state, for the state hash.
+    const std::array<std::uint64_t, 4>& state() const { return state_; }
 
 private:
     std::uint64_t next();
-    std::uint64_t state_[4]{};
+    std::array<std::uint64_t, 4> state_{};
 };
 
 }  // namespace prowl

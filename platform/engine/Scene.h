@@ -72,6 +72,10 @@ public:
     bool sequencePending(const Behaviour& owner, std::string_view name) const;
     void startSequence(Behaviour& owner, std::string name, float delay, std::function<void()> steps);
     std::size_t pendingSequences() const { return sequences_.size(); }
+    // Every pending sequence by its name, then every delayed destroy (with no name), with the game
+    // time each is due at: what the state hash counts of the scene's timers.
+    template <class F>
+    void eachTimer(F&& visit) const;
 
     // Engine steps, in frame order. Not for game code.
     void runPendingCreates();
@@ -131,6 +135,12 @@ void Scene::each(F&& visit) const {
     // Index loop, looked up afresh: a visit may add components.
     for (std::size_t i = 0; ofType(type) && i < ofType(type)->size(); ++i)
         visit(*static_cast<T*>((*ofType(type))[i]));
+}
+
+template <class F>
+void Scene::eachTimer(F&& visit) const {
+    for (const Sequence& s : sequences_) visit(std::string_view(s.name), s.due);
+    for (const DelayedDestroy& d : delayedDestroys_) visit(std::string_view(), d.due);
 }
 
 template <class T>

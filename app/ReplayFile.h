@@ -1,0 +1,49 @@
+#pragma once
+// A recorded run as a text file, one line each: the format line, the build id, the seed, the
+// first scene, the chosen lion, the store the run began with, then every input event with the
+// frame whose input step it reached, and the number of frames run. A level of play is a few
+// kilobytes. Reading checks everything: a damaged or hostile file gets a message naming its line,
+// and a file another build made is refused (its inputs would play a different game).
+//
+//   prowl-replay 1
+//   build 0123456789abcdef
+//   seed 24301
+//   scene 5
+//   mode 2
+//   store PPOne 1
+//   120 stick 0.5 1
+//   150 press GamePlay.PauseButton
+//   end 240
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "platform/input/InputEvent.h"
+
+namespace prowl {
+
+struct RecordedRun {
+    std::uint64_t seed = 0;
+    int scene = 0;
+    std::optional<int> mode{};
+    std::vector<std::pair<std::string, int>> store{};
+    std::vector<TimedInput> inputs{};  // in the order they came
+    std::uint64_t frames = 0;
+};
+
+// The lines before the first event.
+std::string replayHeader(std::string_view buildId, const RecordedRun& run);
+// One event's line, with its newline.
+std::string replayLine(const TimedInput& input);
+// The last line.
+std::string replayEnd(std::uint64_t frames);
+
+// The run in the file at `path`, or a message that says what is wrong with it.
+std::variant<RecordedRun, std::string> readReplay(const std::string& path, std::string_view buildId);
+
+}  // namespace prowl

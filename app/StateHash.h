@@ -1,0 +1,19 @@
+#pragma once
+// One number for everything a frame can change: the clock, the random generator, every object's
+// name, tag, active flag and local transform, every component's class and switch, the playing
+// animation clips and their times, the panels' alphas, the level's counters, the timed sequences,
+// the process-wide values and the store. Two runs with the same seed and the same inputs give
+// the same hash on every frame; the first frame whose hash differs is where they went apart.
+
+#include <cstdint>
+#include <string>
+
+#include "app/World.h"
+
+namespace prowl {
+
+std::uint64_t stateHash(World& world);
+// The hash as 16 hexadecimal digits, as --hash-every and --summary print it.
+std::string hashText(std::uint64_t hash);
+
+}  // namespace prowl

@@ -1,0 +1,145 @@
+// The prowl executable's state hash, --record and --replay: two processes with the same seed and
+// inputs print the same hashes, a recorded run replays to the same end state, and a replay of
+// another build or a damaged one is refused with a message.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+struct ProwlRun {
+    int exitCode = -1;
+    std::string out;  // standard output
+    std::string err;
+};
+
+std::filesystem::path tempFile(const std::string& name) {
+    return std::filesystem::temp_directory_path() / ("prowl-replay-" + std::to_string(::getpid()) + "-" + name);
+}
+
+ProwlRun prowl(const std::string& args) {
+    const auto errFile = tempFile("stderr");
+    const std::string command = std::string(PROWL_EXE) + " " + args + " 2>" + errFile.string();
+    ProwlRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    std::array<char, 4096> buffer{};
+    while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) run.out.append(buffer.data(), n);
+    const int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream err(errFile);
+    run.err.assign(std::istreambuf_iterator<char>(err), {});
+    std::filesystem::remove(errFile);
+    return run;
+}
+
+std::vector<std::string> hashLines(const std::string& out) {
+    std::vector<std::string> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);)
+        if (line.starts_with("hash ")) lines.push_back(line);
+    return lines;
+}
+
+nlohmann::json summaryOf(const std::string& out) {
+    const auto brace = out.rfind("\n{");
+    return nlohmann::json::parse(out.substr(brace == std::string::npos ? 0 : brace + 1), nullptr, false);
+}
+
+std::string readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void writeFile(const std::filesystem::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+const std::string kPlay = "--headless --scene 5 --mode 2 --seed 99 --stick 0.5,1@0.5 --press GamePlay.PauseButton@2 --press GamePlay.ResumeButton@2.5 --seconds 4";
+
+TEST(Replay, TwoProcessesWithTheSameSeedAndInputsPrintTheSameHashes) {
+    const ProwlRun a = prowl(kPlay + " --hash-every 60 --summary");
+    const ProwlRun b = prowl(kPlay + " --hash-every 60 --summary");
+    const ProwlRun other = prowl("--headless --scene 5 --mode 2 --seed 99 --stick 0.5,1@0.5 --stick -1,1@1.5 --seconds 4 --hash-every 60");
+    ASSERT_EQ(a.exitCode, 0) << a.err;
+    const auto hashes = hashLines(a.out);
+    ASSERT_EQ(hashes.size(), 4u) << a.out;
+    EXPECT_TRUE(std::regex_match(hashes[0], std::regex("hash 60 [0-9a-f]{16}"))) << hashes[0];
+    EXPECT_EQ(hashes, hashLines(b.out));
+    EXPECT_EQ(summaryOf(a.out)["hash"], hashes.back().substr(hashes.back().rfind(' ') + 1)) << "the summary has the last";
+    const auto others = hashLines(other.out);
+    ASSERT_EQ(others.size(), 4u);
+    EXPECT_EQ(others[0], hashes[0]) << "the same until the stick goes another way";
+    EXPECT_NE(others[1], hashes[1]);
+}
+
+TEST(Replay, ARecordedRunReplaysToTheSameEndState) {
+    const auto file = tempFile("round-trip.replay");
+    const ProwlRun recorded = prowl(kPlay + " --press GamePlay.PauseButton@3.5 --focus-loss@3.6 --record " + file.string() + " --summary");
+    ASSERT_EQ(recorded.exitCode, 0) << recorded.err;
+    const std::string text = readFile(file);
+    EXPECT_LT(text.size(), 1024u) << text;
+    EXPECT_NE(text.find("\n30 stick 0.5 1\n"), std::string::npos) << text;
+
+    const ProwlRun replayed = prowl("--replay " + file.string() + " --summary --hash-every 60");
+    ASSERT_EQ(replayed.exitCode, 0) << replayed.err;
+    const auto before = summaryOf(recorded.out);
+    const auto after = summaryOf(replayed.out);
+    EXPECT_EQ(after["hash"], before["hash"]);
+    EXPECT_EQ(after["frames"], before["frames"]);
+    EXPECT_EQ(after["lion"], before["lion"]);
+    EXPECT_EQ(hashLines(replayed.out).size(), 4u);
+    std::filesystem::remove(file);
+}
+
+TEST(Replay, AnotherBuildsOrADamagedReplayIsRefused) {
+    const auto good = tempFile("good.replay");
+    ASSERT_EQ(prowl(kPlay + " --record " + good.string()).exitCode, 0);
+    const std::string text = readFile(good);
+    const auto build = text.find("build ") + 6;
+    std::string otherBuild = text;
+    otherBuild.replace(build, 16, "0123456789abcdef");
+
+    struct Case {
+        const char* what;
+        std::string contents;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"another build", otherBuild, "was made by build 0123456789abcdef"},
+        {"cut short", text.substr(0, text.rfind("end ")), "cut short"},
+        {"not a replay", "{\"hello\": 1}\n", "no prowl replay"},
+        {"a later format", "prowl-replay 9\n", "format 9"},
+        {"an unknown event", text.substr(0, text.rfind("end ")) + "40 warp 1 2\nend 240\n", "not an input event"},
+        {"a stick out of range", text.substr(0, text.rfind("end ")) + "40 stick 5 0\nend 240\n", "not an input event"},
+        {"events back in time", text.substr(0, text.rfind("end ")) + "200 press GamePlay.PauseButton\n10 focus-lost\nend 240\n",
+         "back in time"},
+        {"a year of frames", text.substr(0, text.rfind("end ")) + "end 99999999999\n", "frames run"},
+        {"binary garbage", std::string("prowl-replay 1\nbuild \0\xff\x01", 24), "build id"},
+        {"an empty file", "", "no prowl replay"},
+    };
+    const auto bad = tempFile("bad.replay");
+    for (const Case& c : cases) {
+        writeFile(bad, c.contents);
+        const ProwlRun run = prowl("--replay " + bad.string() + " --summary");
+        EXPECT_EQ(run.exitCode, 2) << c.what << "\n" << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << c.what << ": " << run.err;
+        EXPECT_EQ(run.out, "") << c.what << ": nothing ran";
+    }
+    EXPECT_NE(prowl("--replay " + (good.string() + ".missing")).err.find("cannot read the replay"), std::string::npos);
+    std::filesystem::remove(good);
+    std::filesystem::remove(bad);
+}
+
+}  // namespace
