@@ -96,16 +96,20 @@ RecordedRun App::recordingStart() const {
 }
 
 std::string App::scriptProblem() const {
-    const ClassRegistry& classes = world_->engine().classes();
     for (const TimedInput& input : options_.inputs) {
         if (input.event.kind != InputEvent::Kind::Press) continue;
-        const std::string& name = input.event.name;
-        const std::string className = name.substr(0, name.find('.'));
-        const ClassInfo* info = classes.find(className);
-        if (!info) return "--press " + name + ": no scene has a class named " + className;
-        if (!info->handler(name.substr(className.size() + 1)))
-            return "--press " + name + ": " + className + " has no handler of that name";
+        if (std::string problem = pressProblem(input.event.name); !problem.empty()) return "--press " + problem;
     }
+    return {};
+}
+
+std::string App::pressProblem(const std::string& name) const {
+    const auto dot = name.find('.');
+    if (dot == std::string::npos) return name + ": a press names Class.Handler";
+    const std::string className = name.substr(0, dot);
+    const ClassInfo* info = world_->engine().classes().find(className);
+    if (!info) return name + ": no scene has a class named " + className;
+    if (!info->handler(name.substr(dot + 1))) return name + ": " + className + " has no handler of that name";
     return {};
 }
 

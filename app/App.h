@@ -36,6 +36,8 @@ public:
     // What is wrong with the scripted inputs (a --press of a class or handler that no scene has),
     // or empty when nothing is.
     std::string scriptProblem() const;
+    // What is wrong with a press of "Class.Handler" (no such class or handler), or empty.
+    std::string pressProblem(const std::string& name) const;
     // Loads the first scene. Returns false, with the message in `error`, when the content is broken.
     bool start(std::string& error);
     // The one way input reaches the game: the event waits for the input step of the next frame.

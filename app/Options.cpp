@@ -201,6 +201,14 @@ const std::vector<OptionRow>& optionTable() {
              o.host = Options::HostKind::Headless;
              return std::nullopt;
          }},
+        {"--control", "",
+         "headless: read one JSON command a line on standard input and\n"
+         "answer one JSON line on standard output (see the README)",
+         [](Options& o, const std::string&) -> Outcome {
+             o.control = true;
+             o.host = Options::HostKind::Headless;
+             return std::nullopt;
+         }},
         {"--mode", "M", "the chosen lion 0-3, as the menu's lion buttons set it",
          [](Options& o, const std::string& v) -> Outcome {
              int m = 0;
@@ -311,9 +319,10 @@ std::variant<Options, std::string> parseOptions(const std::vector<std::string>& 
                                   !o.storePath.empty()))
         return "--replay plays the scene, lion, store, inputs and frames of its file: leave out --scene, --scene-file, "
                "--mode, --store, --frames, --seconds, the scripted inputs, --autopilot and --record";
-    if (!o.recordPath.empty() && (!o.sceneFile.empty() || o.autopilot != Options::AutopilotKind::Off))
-        return "--record records the scenes of the game and the player's inputs: it cannot record a --scene-file or "
-               "an --autopilot run";
+    if (!o.recordPath.empty() && (!o.sceneFile.empty() || o.autopilot != Options::AutopilotKind::Off || o.control))
+        return "--record records the scenes of the game and the player's inputs: it cannot record a --scene-file, "
+               "an --autopilot or a --control run";
+    if (o.control && !o.replayPath.empty()) return "--control and --replay cannot both be given";
     return o;
 }
 

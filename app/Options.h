@@ -29,6 +29,7 @@ struct Options {
     std::uint64_t hashEvery = 0;           // --hash-every N: print the state hash every N frames (0: never)
     std::string recordPath;                // --record FILE
     std::string replayPath;                // --replay FILE
+    bool control = false;                  // --control: headless, played by JSON lines on standard input
     std::vector<std::pair<std::string, int>> startStore;  // a replay's: what the store held when its run began
     std::optional<int> mode;               // --mode M, as the menu's lion buttons set it
     AutopilotKind autopilot = AutopilotKind::Off;  // --autopilot [human]

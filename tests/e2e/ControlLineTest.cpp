@@ -1,0 +1,76 @@
+// prowl --headless --control played through a real pipe: commands in on standard input, one JSON
+// answer a line out, errors answered without ending the run, the end of input ending it cleanly.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+struct Answers {
+    int exitCode = -1;
+    std::vector<nlohmann::json> lines;
+};
+
+// Pipes `commands` into prowl --headless --control and reads its answers.
+Answers control(const std::string& commands) {
+    const std::string command = "printf '%s' '" + commands + "' | " + std::string(PROWL_EXE) + " --headless --control 2>/dev/null";
+    Answers answers;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return answers;
+    std::string out;
+    std::array<char, 4096> buffer{};
+    while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) out.append(buffer.data(), n);
+    const int status = pclose(pipe);
+    answers.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) answers.lines.push_back(nlohmann::json::parse(line, nullptr, false));
+    return answers;
+}
+
+TEST(ControlLine, ABotLoadsALevelStepsWithTheStickAndPausesItThenQuits) {
+    const Answers a = control(
+        "{\"load\": 5, \"mode\": 2, \"seed\": 7}\n"
+        "{\"step\": 60}\n"
+        "{\"step\": 60, \"stick\": [0.5, 1]}\n"
+        "{\"step\": 1, \"press\": [\"GamePlay.PauseButton\"]}\n"
+        "{\"quit\": true}\n"
+        "{\"step\": 60}\n");
+    EXPECT_EQ(a.exitCode, 0);
+    ASSERT_EQ(a.lines.size(), 5u) << "nothing is read after quit";
+    EXPECT_EQ(a.lines[0]["scene"], 5);
+    EXPECT_EQ(a.lines[0]["mode"], 2);
+    EXPECT_EQ(a.lines[1]["outcome"], "playing");
+    EXPECT_NEAR(a.lines[1]["gameTime"].get<double>() - a.lines[0]["gameTime"].get<double>(), 1.0, 1e-3);
+    EXPECT_NE(a.lines[2]["lion"]["position"], a.lines[1]["lion"]["position"]) << "the stick moved the lion";
+    EXPECT_EQ(a.lines[3]["timeScale"], 0.0) << "paused";
+    EXPECT_EQ(a.lines[4], nlohmann::json({{"quit", true}}));
+}
+
+TEST(ControlLine, ABadLineGetsAnErrorAndTheRunGoesOnToTheEndOfInput) {
+    const Answers a = control(
+        "this is no json\n"
+        "[1, 2]\n"
+        "{\"jump\": true}\n"
+        "{\"step\": -1}\n"
+        "{\"step\": 1, \"stick\": [3, 0]}\n"
+        "{\"step\": 1, \"press\": [\"GamePlay.Fly\"]}\n"
+        "{\"load\": 99}\n"
+        "\n"
+        "{\"step\": 2}\n");
+    EXPECT_EQ(a.exitCode, 0);
+    ASSERT_EQ(a.lines.size(), 8u);
+    for (std::size_t i = 0; i < 7; ++i) EXPECT_TRUE(a.lines[i].contains("error")) << i << ": " << a.lines[i];
+    EXPECT_NE(a.lines[5]["error"].get<std::string>().find("no handler"), std::string::npos) << a.lines[5];
+    EXPECT_EQ(a.lines[7]["frames"], 2) << "the bad lines ran no frame";
+}
+
+}  // namespace
