@@ -96,6 +96,7 @@ World::World(IntStore& store, WorldOptions options)
     engine_.provide<Haptics>(recordedHaptics_);
     engine_.provide<TextScale>(textScale_);
     engine_.provide<UiContrast>(contrast_);
+    engine_.provide<ObstacleMap>(obstacles_);
     registerRenderAssets(content_);
     registerAnimAssets(content_);
     engine_.setSceneSource(content_.sceneSource());
@@ -104,6 +105,8 @@ World::World(IntStore& store, WorldOptions options)
     engine_.addSystem(Phase::Input, controls_);
     engine_.addSystem(Phase::Input, devices_);
     engine_.addSystem(Phase::Input, joysticks_);
+    // The obstacles first: the prey steer round them.
+    engine_.addSystem(Phase::Ai, obstacleSystem_);
     engine_.addSystem(Phase::Ai, ai_);
     // Grounding first: contacts see everything where it stands after this frame's moves.
     engine_.addSystem(Phase::Contacts, ground_);

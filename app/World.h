@@ -17,6 +17,7 @@
 #include "platform/input/Joystick.h"
 #include "platform/physics/ContactSystem.h"
 #include "platform/physics/Grounded.h"
+#include "platform/physics/ObstacleMap.h"
 #include "platform/services/AdService.h"
 #include "platform/services/Haptics.h"
 #include "platform/services/LinkOpener.h"
@@ -86,6 +87,8 @@ private:
     TextScale textScale_;
     UiContrast contrast_;
     JoystickSystem joysticks_;
+    ObstacleMap obstacles_;
+    ObstacleSystem obstacleSystem_{obstacles_};
     AiSystem ai_;
     GroundSystem ground_;
     ContactSystem contacts_;

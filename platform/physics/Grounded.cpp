@@ -1,5 +1,6 @@
 #include "platform/physics/Grounded.h"
 
+#include "platform/physics/ObstacleMap.h"
 #include "platform/physics/Terrain.h"
 
 namespace prowl {
@@ -19,10 +20,15 @@ Vec3 stepOnto(const Terrain& terrain, Vec3 from, Vec3 to) {
 void GroundSystem::step(Scene& scene) {
     const Terrain* terrain = scene.findComponent<Terrain>();
     if (!terrain) return;
-    scene.each<Grounded>([terrain](Grounded& g) {
+    const ObstacleMap* obstacles = scene.engine().findService<ObstacleMap>();
+    scene.each<Grounded>([terrain, obstacles](Grounded& g) {
         if (!g.activeAndEnabled()) return;
         SceneObject& o = g.object();
         Vec3 p = terrain->clampInside(o.position(), g.edgeMargin);
+        if (obstacles) {
+            const Vec2 out = obstacles->pushOut({p.x, p.z}, g.radius);
+            p = terrain->clampInside({out.x, p.y, out.y}, g.edgeMargin);
+        }
         if (g.lastStand_) p = stepOnto(*terrain, *g.lastStand_, p);
         p.y = terrain->heightAt(p.x, p.z) + g.offset;
         o.setPosition(p);

@@ -1,13 +1,14 @@
 #pragma once
 // Walking on the terrain. An object with an enabled Grounded component stands on the scene's
 // terrain: every frame, after the joystick and the AI have moved it and before contacts are
-// found, the ground system puts its origin `offset` above the ground under it and keeps it at
-// least `edgeMargin` inside the terrain's edge. A step from walkable ground onto ground nothing
+// found, the ground system puts its origin `offset` above the ground under it, keeps it at least
+// `edgeMargin` inside the terrain's edge and its own `radius` clear of the obstacles (ObstacleMap,
+// pushed out the shortest way, so it slides round a rock). A step from walkable ground onto ground nothing
 // walks on (deep water, a cliff: Terrain::walkable) is taken back, keeping whatever part of it
 // along x or z stays walkable, so a lion running into a lake slides along its shore. An object on
 // ground that is not walkable (put there by content) walks off it freely. With no active Terrain
 // in the scene nothing moves.
-// Content: {"class": "Grounded", "offset": 0, "edgeMargin": 1}.
+// Content: {"class": "Grounded", "offset": 0, "edgeMargin": 1, "radius": 0.4}.
 
 #include <optional>
 #include <string_view>
@@ -21,6 +22,7 @@ public:
     static constexpr std::string_view kClassName = "Grounded";
     float offset = 0.0f;      // height of the object's origin above the ground, world units
     float edgeMargin = 1.0f;  // how far inside the terrain's edge it stays, world units
+    float radius = 0.4f;      // how far it keeps from obstacles, world units
 
 private:
     friend class GroundSystem;

@@ -2,6 +2,7 @@
 
 #include "platform/physics/Collider.h"
 #include "platform/physics/Grounded.h"
+#include "platform/physics/Obstacle.h"
 #include "platform/physics/Terrain.h"
 
 namespace prowl {
@@ -45,7 +46,15 @@ void registerPhysicsClasses(ClassRegistry& classes) {
         .setter("waterColor", &Terrain::setWaterColor)
         .setter("shoreColor", &Terrain::setShoreColor)
         .setter("shoreRise", &Terrain::setShoreRise);
-    classes.add<Grounded>().field("offset", &Grounded::offset).field("edgeMargin", &Grounded::edgeMargin);
+    classes.add<Grounded>()
+        .field("offset", &Grounded::offset)
+        .field("edgeMargin", &Grounded::edgeMargin)
+        .field("radius", &Grounded::radius);
+    classes.add<Obstacle>()
+        .field("radius", &Obstacle::radius)
+        .field("height", &Obstacle::height)
+        .field("crownRadius", &Obstacle::crownRadius)
+        .field("crownBottom", &Obstacle::crownBottom);
 }
 
 }  // namespace prowl
