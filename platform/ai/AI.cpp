@@ -14,6 +14,13 @@ constexpr float kFleeWeight = 1.5f;
 // The slowest a prey goes while it turns, as a part of its speed.
 constexpr float kMinTurningSpeed = 0.25f;
 constexpr float kTinyDistance = 1e-4f;
+// How far ahead a prey looks for a clear way, in seconds of its speed, and within what bounds.
+constexpr float kLookAheadSeconds = 0.6f;
+constexpr float kShortestLook = 2.0f, kLongestLook = 5.0f;
+// How far inside the terrain's edge a prey keeps its way, world units.
+constexpr float kEdgeRoom = 2.0f;
+// The turns tried, each to both sides, when the way ahead is blocked, degrees.
+constexpr float kDetours[] = {20.0f, 40.0f, 60.0f, 80.0f, 100.0f, 125.0f, 150.0f};
 
 Vec2 ground(Vec3 v) {
     return {v.x, v.z};
@@ -22,6 +29,23 @@ Vec2 ground(Vec3 v) {
 Vec2 unitOrZero(Vec2 v) {
     const float length = glm::length(v);
     return length > kTinyDistance ? v / length : Vec2(0.0f);
+}
+
+Vec2 turned(Vec2 v, float degrees) {
+    const float a = glm::radians(degrees);
+    // A positive heading turns from +z toward +x.
+    return {v.x * std::cos(a) + v.y * std::sin(a), v.y * std::cos(a) - v.x * std::sin(a)};
+}
+
+bool wayIsClear(Vec2 here, Vec2 direction, float ahead, const Surroundings& around) {
+    const Vec2 end = here + direction * ahead;
+    if (around.obstacles && !around.obstacles->clearPath(here, end, around.bodyRadius)) return false;
+    if (!around.terrain) return true;
+    const Terrain& ground = *around.terrain;
+    const Vec3 inside = ground.clampInside({end.x, 0.0f, end.y}, kEdgeRoom);
+    if (inside.x != end.x || inside.z != end.y) return false;  // the edge of the level is a wall too
+    const Vec2 middle = here + direction * (0.5f * ahead);
+    return ground.walkable(middle.x, middle.y) && ground.walkable(end.x, end.y);
 }
 
 // The signed turn from heading `from` to heading `to`, -180..180 degrees.
@@ -40,7 +64,20 @@ bool AI::decideToRun(Vec3 here, const SceneObject* threat, const AiTuning& tunin
     return memory_.getBool(kRunItem);
 }
 
-void AI::step(SceneObject& body, const AiTuning& tuning, const SceneObject* threat, float dt) {
+Vec2 AI::clearWay(Vec2 here, Vec2 wanted, float ahead, const Surroundings& around) {
+    if (wayIsClear(here, wanted, ahead, around)) return wanted;
+    for (const float detour : kDetours)
+        for (const float side : {turnSide_, -turnSide_}) {
+            const Vec2 way = turned(wanted, side * detour);
+            if (!wayIsClear(here, way, ahead, around)) continue;
+            turnSide_ = side;
+            return way;
+        }
+    return wanted;  // boxed in: push on, and let the ground system hold it back
+}
+
+void AI::step(SceneObject& body, const AiTuning& tuning, const SceneObject* threat, const Surroundings& around,
+              float dt) {
     const Vec3 here = body.position();
     const SceneObject* target = memory_.getObject(kTargetItem).get();
     const bool running = target && decideToRun(here, threat, tuning);
@@ -54,6 +91,8 @@ void AI::step(SceneObject& body, const AiTuning& tuning, const SceneObject* thre
         wanted = blended == Vec2(0.0f) ? away : blended;
     }
     if (wanted == Vec2(0.0f)) return;  // standing on the target
+    const float speed = running ? tuning.runSpeed : tuning.walkSpeed;
+    wanted = clearWay(ground(here), wanted, std::clamp(speed * kLookAheadSeconds, kShortestLook, kLongestLook), around);
 
     const float heading = body.heading();
     const float turn = turnBetween(heading, glm::degrees(std::atan2(wanted.x, wanted.y)));
@@ -61,7 +100,7 @@ void AI::step(SceneObject& body, const AiTuning& tuning, const SceneObject* thre
     const float turned = std::clamp(turn, -maxTurn, maxTurn);
     const float newHeading = heading + turned;
     const float facing = std::max(kMinTurningSpeed, std::cos(glm::radians(turn - turned)));
-    const float distance = (running ? tuning.runSpeed : tuning.walkSpeed) * facing * dt;
+    const float distance = speed * facing * dt;
     const float h = glm::radians(newHeading);
     body.setRotation(angleAxis(newHeading, kWorldUp));
     body.setPosition(here + Vec3{std::sin(h), 0.0f, std::cos(h)} * distance);

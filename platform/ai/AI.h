@@ -17,11 +17,16 @@
 //   - it turns toward that heading by at most turnRate degrees per second and moves along its
 //     own heading at walkSpeed or runSpeed, slower while it still faces away from where it
 //     wants to go, so it never circles round a target it cannot turn tightly enough to reach;
+//   - it keeps its way clear: when the ground a short look ahead is blocked (an obstacle, deep
+//     water, a cliff, the level's edge) it heads for the nearest clear direction instead, trying the side it turned
+//     to last time first so it does not dither in front of a rock, and so walks round it;
 //   - it moves along the ground plane only: height is the ground system's (Grounded).
 
 #include <string_view>
 
 #include "platform/ai/WorkingMemory.h"
+#include "platform/physics/ObstacleMap.h"
+#include "platform/physics/Terrain.h"
 
 namespace prowl {
 
@@ -36,18 +41,29 @@ struct AiTuning {
     float turnRate = 270.0f;      // degrees per second
 };
 
+// What a prey keeps out of; either may be missing.
+struct Surroundings {
+    const Terrain* terrain = nullptr;
+    const ObstacleMap* obstacles = nullptr;
+    float bodyRadius = 0.4f;  // world units
+};
+
 class AI {
 public:
     WorkingMemory& memory() { return memory_; }
     const WorkingMemory& memory() const { return memory_; }
 
     // Moves and turns `body` for one step; `threat` is the nearest lion, or nullptr.
-    void step(SceneObject& body, const AiTuning& tuning, const SceneObject* threat, float dt);
+    void step(SceneObject& body, const AiTuning& tuning, const SceneObject* threat, const Surroundings& around,
+              float dt);
 
 private:
     bool decideToRun(Vec3 here, const SceneObject* threat, const AiTuning& tuning) const;
+    // `wanted` (a unit direction), or the nearest direction whose way `ahead` units on is clear.
+    Vec2 clearWay(Vec2 here, Vec2 wanted, float ahead, const Surroundings& around);
 
     WorkingMemory memory_;
+    float turnSide_ = 1.0f;  // +1 or -1: the side the last way round an obstacle turned to
 };
 
 }  // namespace prowl

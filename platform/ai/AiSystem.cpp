@@ -3,6 +3,7 @@
 #include <glm/geometric.hpp>
 
 #include "platform/ai/AIRig.h"
+#include "platform/physics/Grounded.h"
 
 namespace prowl {
 namespace {
@@ -26,11 +27,14 @@ const SceneObject* nearest(const std::vector<SceneObject*>& candidates, const Sc
 void AiSystem::step(Scene& scene) {
     const float dt = scene.engine().deltaTime();
     const std::vector<SceneObject*> threats = scene.findAllWithTag(kThreatTag);
+    Surroundings around{scene.findComponent<Terrain>(), scene.engine().findService<ObstacleMap>()};
     scene.each<AIRig>([&](AIRig& rig) {
         if (!rig.activeAndEnabled()) return;
         SceneObject& body = rig.body();
         if (body.destroying()) return;
-        rig.ai().step(body, rig.tuning(), nearest(threats, body), dt);
+        const Grounded* feet = body.get<Grounded>();
+        around.bodyRadius = feet ? feet->radius : Surroundings{}.bodyRadius;
+        rig.ai().step(body, rig.tuning(), nearest(threats, body), around, dt);
     });
 }
 

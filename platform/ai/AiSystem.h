@@ -1,6 +1,7 @@
 #pragma once
 // The AI phase (frame order step 3): every AIRig that is enabled on an active object moves its
-// body one step, fleeing from the nearest active object tagged "Player".
+// body one step, fleeing from the nearest active object tagged "Player" and keeping out of the
+// terrain's water and cliffs and the obstacles.
 
 #include <string_view>
 #include <vector>

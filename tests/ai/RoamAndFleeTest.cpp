@@ -1,10 +1,14 @@
 // The prey's AI as the game sees it: it walks to the object in "TargetRun", turns at its turn rate,
-// runs from the lion with "run" up and calms down again, and stops when its object is switched off.
+// runs from the lion with "run" up and calms down again, stops when its object is switched off,
+// and goes round rocks and deep water.
 
 #include <gtest/gtest.h>
 
 #include "app/World.h"
 #include "platform/ai/AIRig.h"
+#include "platform/physics/Grounded.h"
+#include "platform/physics/Obstacle.h"
+#include "platform/physics/Terrain.h"
 #include "platform/store/MemoryStore.h"
 #include "tests/support/FaultCheck.h"
 
@@ -119,6 +123,46 @@ TEST_F(Roaming, ARigWithoutAParentMovesItsOwnObject) {
     seconds(1);
     EXPECT_NEAR(loner.position().z, 1.5f, 0.05f) << "the default walk speed";
     EXPECT_EQ(prey.position(), Vec3(0.0f)) << "the other prey has no target";
+}
+
+// A prey walking to a target on the far side of a rock or a pond goes round it: it arrives, and
+// on its way it never touches the rock nor wades into deep water.
+TEST_F(Roaming, GoesRoundRocksAndDeepWaterOnItsWayToItsTarget) {
+    struct Case {
+        const char* name;
+        TerrainDef ground;
+        bool rock;
+    };
+    const Landform pond{.from = {0, 15}, .to = {0, 15}, .radius = 4, .slope = 3, .height = -3};
+    const Case cases[] = {
+        {"a rock", {.size = 100, .resolution = 50}, true},
+        {"a pond", {.size = 100, .resolution = 100, .landforms = {pond}, .waterLevel = -1.0f}, false},
+    };
+    constexpr float kBodyRadius = 0.5f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene& s = engine.resetScene(1);
+        s.createObject({.name = "Ground"}).add<Terrain>(c.ground);
+        if (c.rock) s.createObject({.name = "Rock", .position = {0.3f, 0, 15}}).add<Obstacle>().radius = 2.5f;
+        SceneObject& walker = s.createObject({.name = "Prey", .tag = "Enemy"});
+        walker.add<Grounded>().radius = kBodyRadius;
+        AIRig& ai = s.createObject({.name = "AI", .parent = &walker}).add<AIRig>();
+        SceneObject& target = s.createObject({.name = "Waypoint", .position = {0, 0, 30}});
+        ai.ai().memory().setObject("TargetRun", target);
+        const Terrain& t = *s.findComponent<Terrain>();
+        float nearest = 1e9f, nearestToRock = 1e9f;
+        for (int frame = 0; frame < 60 * 40 && nearest > 1.0f; ++frame) {
+            engine.runFrame();
+            const Vec3 p = walker.position();
+            nearest = std::min(nearest, glm::distance(Vec2(p.x, p.z), Vec2(0, 30)));
+            nearestToRock = std::min(nearestToRock, glm::distance(Vec2(p.x, p.z), Vec2(0.3f, 15)));
+            ASSERT_LE(t.waterDepthAt(p.x, p.z), Terrain::kWadingDepth) << "in deep water at " << p.x << "," << p.z;
+        }
+        EXPECT_LT(nearest, 1.0f) << "it got to its target";
+        if (c.rock) {
+            EXPECT_GE(nearestToRock, 2.5f + kBodyRadius - 1e-3f);
+        }
+    }
 }
 
 }  // namespace
