@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/geometric.hpp>
+
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/physics/ObstacleMap.h"
+#include "platform/physics/Terrain.h"
 #include "platform/store/PlayerSettings.h"
 
 namespace prowl::game {
@@ -21,6 +25,24 @@ float mixAngle(float a, float b, float t) {
 }
 
 namespace {
+
+// A camera moved by something else since this step placed it is followed from where it is now.
+constexpr float kPlacedTolerance = 1e-3f;
+// Points along the line of sight tested against the ground.
+constexpr int kGroundSamples = 24;
+
+// The share 0..1 of the way from `look` to `eye` that stays clear of the ground: up to the last
+// sample before the first below it. The room asked for grows from none at `look` (the lion stands
+// on the ground) to CamFollowLion::kClearance at `eye`.
+float clearOfGround(const Terrain& ground, Vec3 look, Vec3 eye) {
+    for (int k = 1; k <= kGroundSamples; ++k) {
+        const float t = static_cast<float>(k) / kGroundSamples;
+        const Vec3 p = look + (eye - look) * t;
+        if (p.y < ground.heightAt(p.x, p.z) + CamFollowLion::kClearance * t)
+            return static_cast<float>(k - 1) / kGroundSamples;
+    }
+    return 1.0f;
+}
 
 // The player's follow distance: near, normal or far scale the content's distance and height.
 float reachFactor(const Engine& engine) {
@@ -41,13 +63,32 @@ void CamFollowLion::onAfterFrame() {
     const float wantedHeight = targetPosition.y + height * reach;
 
     SceneObject& camera = object();
+    // Left where this step put it, the camera eases from its height before the correction.
+    const bool leftAsPlaced = placed_ && glm::distance(camera.position(), *placed_) < kPlacedTolerance;
+    const float startHeight = leftAsPlaced ? heightBeforeCorrection_ : camera.position().y;
     const float heading = mixAngle(camera.heading(), wantedHeading, rotationDamping * dt);
-    const float y = mix(camera.position().y, wantedHeight, heightDamping * dt);
+    const float y = mix(startHeight, wantedHeight, heightDamping * dt);
 
     const Vec3 behind = fromEuler({0.0f, heading, 0.0f}) * kForward * (distance * reach);
     const Vec3 place = targetPosition - behind;
-    camera.setPosition({place.x, y, place.z});
+    heightBeforeCorrection_ = y;
+    placed_ = keptInView({place.x, y, place.z}, targetPosition, dt);
+    camera.setPosition(*placed_);
     camera.lookAt(targetPosition, kWorldUp);
+}
+
+Vec3 CamFollowLion::keptInView(Vec3 eye, Vec3 look, float dt) {
+    const Terrain* ground = scene().findComponent<Terrain>();
+    const ObstacleMap* obstacles = scene().engine().findService<ObstacleMap>();
+    float reach = obstacles ? obstacles->reachAlong(look, eye, kClearance) : 1.0f;
+    if (ground) reach = std::min(reach, clearOfGround(*ground, look, eye));
+    // In at once, out gently, so the view does not jump back and forth past a tree.
+    reach_ = reach < reach_ ? reach : std::min(reach, reach_ + kEaseOut * dt);
+    const float length = glm::distance(eye, look);
+    if (length > 0.0f) reach_ = std::max(reach_, std::min(1.0f, kNearest / length));
+    Vec3 p = look + (eye - look) * reach_;
+    if (ground) p.y = std::max(p.y, ground->heightAt(p.x, p.z) + kClearance);
+    return p;
 }
 
 }  // namespace prowl::game

@@ -9,6 +9,8 @@
 #include "game/lion/CAMRotateArroundLion.h"
 #include "game/lion/CamFollowLion.h"
 #include "game/lion/CameraRotateArroundCrocodile.h"
+#include "platform/physics/Obstacle.h"
+#include "platform/physics/Terrain.h"
 #include "platform/store/MemoryStore.h"
 #include "tests/support/FaultCheck.h"
 
@@ -156,6 +158,46 @@ TEST_F(FollowCameraTest, AGoneTargetLeavesTheCameraWhereItIs) {
     EXPECT_EQ(camera->position(), position);
     EXPECT_EQ(camera->rotation(), rotation);
     EXPECT_TRUE(log.lines().empty()) << "nothing is reported";
+}
+
+// A canyon wall or a tree's crown between the lion and the camera's place: the camera comes in
+// front of it at once, never into the ground, keeps the lion ahead, and goes back out to its full
+// distance once the lion has moved on.
+TEST_F(FollowCameraTest, ItComesInFrontOfWhatWouldHideTheLionAndGoesBackOutOnceClear) {
+    struct Case {
+        const char* name;
+        bool wall;  // a wall across the way behind the lion, else a tree there
+    };
+    for (const Case c : {Case{"a wall", true}, Case{"a tree", false}}) {
+        SCOPED_TRACE(c.name);
+        open();
+        TerrainDef ground{.size = 200, .resolution = 200};
+        if (c.wall) ground.landforms = {{.from = {-50, -6}, .to = {50, -6}, .radius = 1, .slope = 1, .height = 8}};
+        scene->createObject({.name = "Ground"}).add<Terrain>(ground);
+        if (!c.wall) {
+            Obstacle& tree = scene->createObject({.name = "Tree", .position = {0, 0, -6}}).add<Obstacle>();
+            tree.radius = 0.3f;
+            tree.height = 6;
+            tree.crownRadius = 1.5f;
+            tree.crownBottom = 2;
+        }
+        follow(5.0f, 5.0f);
+        engine().runFrames(framesIn(3.0));
+        const Terrain& t = *scene->findComponent<Terrain>();
+        const Vec3 eye = camera->position();
+        EXPECT_GT(eye.z, c.wall ? -5.0f : -4.5f) << "in front of it";
+        EXPECT_LT(eye.z, -1.0f) << "still behind the lion";
+        EXPECT_GE(eye.y, t.heightAt(eye.x, eye.z) + CamFollowLion::kClearance - 1e-3f);
+        EXPECT_LT(headingGap(camera->heading(), 0.0f), 0.01f) << "the lion stays straight ahead";
+        EXPECT_GT(pitch(), 0.0f) << "looking down at it";
+
+        lion->setPosition({0, 0, 40});
+        engine().runFrame();
+        EXPECT_LT(glm::distance(camera->position(), Vec3(0, 5, 30)), 9.5f) << "it goes back out gently";
+        engine().runFrames(framesIn(2.0));
+        EXPECT_NEAR(camera->position().z, 30.0f, 1e-3f) << "back at its full distance";
+        EXPECT_NEAR(camera->position().y, 5.0f, 1e-3f) << "and its full height";
+    }
 }
 
 // ---- The orbit cameras: two classes, one orbit ----
