@@ -3,11 +3,11 @@
 // terrain: every frame, after the joystick and the AI have moved it and before contacts are
 // found, the ground system puts its origin `offset` above the ground under it, keeps it at least
 // `edgeMargin` inside the terrain's edge and its own `radius` clear of the obstacles (ObstacleMap,
-// pushed out the shortest way, so it slides round a rock). A step from walkable ground onto ground nothing
-// walks on (deep water, a cliff: Terrain::walkable) is taken back, keeping whatever part of it
-// along x or z stays walkable, so a lion running into a lake slides along its shore. An object on
-// ground that is not walkable (put there by content) walks off it freely. With no active Terrain
-// in the scene nothing moves.
+// pushed out the shortest way, so it slides round a rock; never into a lake). A step into water
+// deeper than Terrain::kWadingDepth is taken back, keeping whatever part of it along x or z stays
+// in the shallows, so a lion running into a lake slides along its shore. An object put in deep
+// water by content walks out of it freely. Cliffs hold nothing back here: the prey's AI steers
+// clear of them (Terrain::walkable). With no active Terrain in the scene nothing moves.
 // Content: {"class": "Grounded", "offset": 0, "edgeMargin": 1, "radius": 0.4}.
 
 #include <optional>

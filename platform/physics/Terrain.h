@@ -19,7 +19,7 @@
 // Water: with a waterLevel, the ground below that height (terrain-local) is under a lake's flat
 // surface, drawn in waterColor, with shoreColor on the banks up to shoreRise above it (a water
 // level below every bed leaves a dry river its sandy colour). Nothing walks where the water is
-// deeper than kWadingDepth, nor up ground steeper than kSteepestWalk (walkable).
+// deeper than kWadingDepth; the prey keep off ground steeper than kSteepestWalk as well (walkable).
 //
 // Content: {"class": "Terrain", "size": 160, "resolution": 64, "baseHeight": 0, "hillsAmplitude": 6,
 // "hillsScale": 35, "seed": 7, "flatAreas": [[0, 0, 20]], "lowColor": [0.45, 0.62, 0.25],
@@ -110,7 +110,7 @@ public:
     std::optional<float> waterHeight() const;
     // How deep the water stands over the ground at world (x, z); 0 on dry ground.
     float waterDepthAt(float x, float z) const;
-    // Whether an animal can stand at world (x, z): neither in deep water nor on a cliff.
+    // Whether the prey may go to world (x, z): neither into deep water nor up a cliff.
     bool walkable(float x, float z) const;
     // Grid vertex (i, j), 0..resolution each, i along x and j along z, in world space.
     Vec3 vertex(int i, int j) const;
