@@ -9,11 +9,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/Clock.h"
+
 namespace prowl {
 
 class FramePacer {
   public:
-    explicit FramePacer(double frameSeconds = 1.0 / 60.0, double maxCatchUp = 0.25)
+    explicit FramePacer(double frameSeconds = kFrameSeconds, double maxCatchUp = 0.25)
         : frame_(frameSeconds), maxCatchUp_(maxCatchUp) {}
 
     // The frames due after `elapsed` more seconds of real time.

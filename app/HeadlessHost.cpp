@@ -8,7 +8,7 @@ namespace prowl {
 
 bool HeadlessHost::init(App& app, std::string& error) {
     app_ = &app;
-    frames_ = app.options().frames.value_or(600);
+    frames_ = app.options().frames.value_or(kDefaultHeadlessFrames);
     if (!app.options().wav.empty()) {
         auto capture = std::make_unique<CaptureAudioDevice>();
         capture_ = capture.get();

@@ -29,7 +29,7 @@ private:
     std::unique_ptr<ControlLine> control_;
     CaptureAudioDevice* capture_ = nullptr;  // with --wav; owned by the world
     int exitCode_ = 0;
-    std::uint64_t frames_ = 600;
+    std::uint64_t frames_ = kDefaultHeadlessFrames;
 };
 
 }  // namespace prowl

@@ -13,8 +13,6 @@
 namespace prowl {
 namespace {
 
-constexpr double kFramesPerSecond = 60.0;
-
 template <class T>
 bool parseNumber(const std::string& text, T& out) {
     const char* end = text.data() + text.size();
@@ -35,7 +33,7 @@ bool parseNumber(const std::string& text, T& out) {
 bool parseSeconds(const std::string& text, std::uint64_t& frame) {
     double seconds = 0;
     if (!parseNumber(text, seconds) || !std::isfinite(seconds) || seconds < 0 || seconds > 1e7) return false;
-    frame = static_cast<std::uint64_t>(std::llround(seconds * kFramesPerSecond));
+    frame = static_cast<std::uint64_t>(std::llround(seconds * static_cast<double>(kFramesPerSecond)));
     return true;
 }
 

@@ -8,9 +8,14 @@
 #include <variant>
 #include <vector>
 
+#include "platform/engine/Clock.h"
+#include "platform/engine/Random.h"
 #include "platform/input/InputEvent.h"
 
 namespace prowl {
+
+// A headless run without --frames or --seconds: 10 s of frames.
+inline constexpr std::uint64_t kDefaultHeadlessFrames = 10 * kFramesPerSecond;
 
 struct Options {
     enum class HostKind { Window, Headless };
@@ -20,7 +25,7 @@ struct Options {
     std::optional<int> scene;              // --scene N (default: the menu, 0)
     std::string sceneFile;                 // --scene-file PATH
     std::optional<std::uint64_t> frames;   // --frames F, or --seconds S x 60
-    std::uint64_t seed = 0x5eed;
+    std::uint64_t seed = kDefaultSeed;
     std::string storePath;                 // --store PATH
     bool memoryStore = false;              // --memory-store
     std::string logPath;                   // --log PATH ("-" for standard error)

@@ -270,7 +270,7 @@ void WindowHost::drawToWindow() {
 }
 
 bool WindowHost::runForScreenshot() {
-    const std::uint64_t frames = app_->options().frames.value_or(600);
+    const std::uint64_t frames = app_->options().frames.value_or(kDefaultHeadlessFrames);
     if (app_->framesRun() < frames) {
         app_->frame();
         return true;

@@ -30,8 +30,8 @@
 namespace prowl {
 
 struct WorldOptions {
-    double frameSeconds = 1.0 / 60.0;
-    std::uint64_t seed = 0x5eed;
+    double frameSeconds = kFrameSeconds;
+    std::uint64_t seed = kDefaultSeed;
     std::filesystem::path contentRoot = defaultContentRoot();
 
     // $PROWL_CONTENT when set, else the content folder of the source tree this was built from.

@@ -12,7 +12,6 @@
 namespace prowl::game {
 namespace {
 
-constexpr std::string_view kStorePage = "market://details?id=";
 constexpr std::string_view kPublisherSearch = "market://search?q=pub:";
 
 }  // namespace
@@ -79,14 +78,14 @@ void MainMenu::BackCommingSoonPanelButton() {
 }
 
 void MainMenu::Rate() {
-    openLink(std::string(kStorePage) + settings::kStoreApplicationId);
+    openLink(std::string(kStoreDetailsLink) + settings::kStoreApplicationId);
 }
 // The publisher's name is set with its spaces already written as '+', so it goes in as it is.
 void MainMenu::More() {
     openLink(std::string(kPublisherSearch) + settings::kStorePublisherName);
 }
 void MainMenu::Icon1() {
-    openLink(std::string(kStorePage) + settings::kPromotedApplicationId);
+    openLink(std::string(kStoreDetailsLink) + settings::kPromotedApplicationId);
 }
 void MainMenu::Twiter() {
     openLink(settings::kSocialPageLink);

@@ -284,7 +284,7 @@ void GamePlay::MainmenuButton() {
 }
 
 void GamePlay::RateButton() {
-    engine().service<LinkOpener>().open("market://details?id=" + std::string(settings::kStoreApplicationId));
+    engine().service<LinkOpener>().open(std::string(kStoreDetailsLink) + settings::kStoreApplicationId);
 }
 
 }  // namespace prowl::game

@@ -6,8 +6,12 @@
 
 namespace prowl {
 
+// Fixed frames a second of real time, and the length of one.
+inline constexpr int kFramesPerSecond = 60;
+inline constexpr double kFrameSeconds = 1.0 / kFramesPerSecond;
+
 struct Clock {
-    double frameSeconds = 1.0 / 60.0;  // real length of one frame
+    double frameSeconds = kFrameSeconds;  // real length of one frame
     float timeScale = 1.0f;            // the global time scale; takes effect from the next frame
     float deltaTime = 0.0f;            // this frame's time step in game time, seconds
     double gameTime = 0.0;             // game time since the engine started, seconds

@@ -53,8 +53,8 @@ public:
 using SceneSource = std::function<std::unique_ptr<Scene>(Engine& engine, int index, std::string& error)>;
 
 struct EngineConfig {
-    double frameSeconds = 1.0 / 60.0;
-    std::uint64_t seed = 0x5eed;
+    double frameSeconds = kFrameSeconds;
+    std::uint64_t seed = kDefaultSeed;
 };
 
 class Engine {

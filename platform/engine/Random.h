@@ -7,9 +7,12 @@
 
 namespace prowl {
 
+// The seed of a run that names none (--seed): 0x5eed, 24301.
+inline constexpr std::uint64_t kDefaultSeed = 0x5eed;
+
 class Random {
 public:
-    explicit Random(std::uint64_t seed = 0x5eed) { reseed(seed); }
+    explicit Random(std::uint64_t seed = kDefaultSeed) { reseed(seed); }
     void reseed(std::uint64_t seed);
     // A uniformly random integer in [0, n); 0 when n <= 0.
     int range(int n);

@@ -21,6 +21,9 @@ bool isOpenableLink(std::string_view url);
 // digits and dashes before ".html", so it names a file of that folder and nothing else.
 std::string_view gamePageOf(std::string_view url);
 
+// The application store's page of an application: this prefix and its id.
+inline constexpr std::string_view kStoreDetailsLink = "market://details?id=";
+
 // "market://details?id=X" as the store's web address; other links unchanged.
 std::string webAddressOf(std::string_view url);
 

@@ -24,7 +24,6 @@ namespace {
 
 constexpr int kShortFormSlots = 2;
 constexpr int kMenu = 0;
-constexpr std::uint64_t kFramesPerSecond = 60;
 // An unfed lion starves after 200 s; the failed screen comes 3 s later.
 constexpr std::uint64_t kMaxFramesToStarve = 210 * kFramesPerSecond;
 // The autopilot wins long before the lion starves.
