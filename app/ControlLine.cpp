@@ -2,8 +2,12 @@
 
 #include <cmath>
 
+#include <algorithm>
+
+#include "app/Autopilot.h"
 #include "game/GameClasses.h"
 #include "game/frontend/MainMenu.h"
+#include "game/shared/SceneNames.h"
 
 namespace prowl {
 namespace {
@@ -24,7 +28,29 @@ std::string readStick(const nlohmann::json& command, std::optional<Vec2>& stick)
     return {};
 }
 
+// Every prey of the level by its object's name: where it is, how far from the lion, and whether it
+// still roams or has been caught (its AI off, a second before it goes).
+nlohmann::json describePrey(const Scene& scene) {
+    const SceneObject* lion = scene.findWithTag(game::kPlayerTag);
+    const std::vector<SceneObject*> roaming = roamingPrey(scene);
+    nlohmann::json prey = nlohmann::json::array();
+    for (const SceneObject* p : scene.findAllWithTag(game::kEnemyTag)) {
+        const Vec3 at = p->position();
+        const bool roams = std::find(roaming.begin(), roaming.end(), p) != roaming.end();
+        nlohmann::json one = {{"name", p->name()}, {"position", {at.x, at.y, at.z}}, {"state", roams ? "roaming" : "caught"}};
+        if (lion) one["distance"] = glm::length(at - lion->position());
+        prey.push_back(std::move(one));
+    }
+    return prey;
+}
+
 }  // namespace
+
+nlohmann::json ControlLine::state() {
+    nlohmann::json s = app_.summary();
+    if (s.contains("lion")) s["prey"] = describePrey(app_.engine().scene());
+    return s;
+}
 
 nlohmann::json ControlLine::answer(const std::string& line) {
     const nlohmann::json command = nlohmann::json::parse(line, nullptr, false);
@@ -56,7 +82,7 @@ nlohmann::json ControlLine::step(const nlohmann::json& command) {
     if (stick) app_.event({.kind = InputEvent::Kind::Stick, .at = *stick});
     for (std::string& name : presses) app_.event({.kind = InputEvent::Kind::Press, .name = std::move(name)});
     for (std::uint64_t i = frames.get<std::uint64_t>(); i > 0 && !app_.engine().quitRequested(); --i) app_.frame();
-    return app_.summary();
+    return state();
 }
 
 nlohmann::json ControlLine::load(const nlohmann::json& command) {
@@ -72,7 +98,7 @@ nlohmann::json ControlLine::load(const nlohmann::json& command) {
     game::MainMenu::selectLiontexture = mode;
     if (command.contains("seed")) app_.engine().random().reseed(command["seed"].get<std::uint64_t>());
     if (!app_.engine().loadSceneNow(scene.get<int>())) return error(app_.engine().loadError());
-    return app_.summary();
+    return state();
 }
 
 }  // namespace prowl

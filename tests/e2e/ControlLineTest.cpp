@@ -51,6 +51,11 @@ TEST(ControlLine, ABotLoadsALevelStepsWithTheStickAndPausesItThenQuits) {
     EXPECT_EQ(a.lines[1]["outcome"], "playing");
     EXPECT_NEAR(a.lines[1]["gameTime"].get<double>() - a.lines[0]["gameTime"].get<double>(), 1.0, 1e-3);
     EXPECT_NE(a.lines[2]["lion"]["position"], a.lines[1]["lion"]["position"]) << "the stick moved the lion";
+    const nlohmann::json& prey = a.lines[2]["prey"];
+    ASSERT_EQ(prey.size(), a.lines[2]["alivePrey"].get<std::size_t>());
+    EXPECT_EQ(prey[0]["state"], "roaming");
+    EXPECT_GT(prey[0]["distance"].get<double>(), 0.0);
+    EXPECT_NE(prey[0]["position"], prey[1]["position"]);
     EXPECT_EQ(a.lines[3]["timeScale"], 0.0) << "paused";
     EXPECT_EQ(a.lines[4], nlohmann::json({{"quit", true}}));
 }
