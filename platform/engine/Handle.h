@@ -3,6 +3,7 @@
 // (scene objects and components); a handle whose entity is gone stops resolving, which is the
 // engine's usual test of an object reference. Ref<T> is the typed handle that game code holds.
 
+#include <cassert>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -45,7 +46,9 @@ class Registry {
 public:
     Handle add(Entity& entity);
     void remove(Entity& entity) noexcept;
+    // The live entity of `h`, or nullptr. `h` is none or came from add: slot 0 is never handed out.
     Entity* find(Handle h) const {
+        assert((h.index == 0) == (h.generation == 0) && "a handle is none or names a slot of the table");
         if (h.index >= slots_.size()) return nullptr;
         const Slot& s = slots_[h.index];
         return s.generation == h.generation ? s.entity : nullptr;
