@@ -22,7 +22,8 @@ void toStandardError(std::string_view line) {
 
 App::App(const Options& options) : options_(options) {
     storeLog_.addWriter([this](std::string_view line) { earlyLines_.emplace_back(line); });
-    const bool memory = options.memoryStore || (options.host == Options::HostKind::Headless && options.storePath.empty());
+    const bool memory =
+        options.memoryStore || (options.host == Options::HostKind::Headless && options.storePath.empty());
     if (memory)
         store_ = std::make_unique<MemoryStore>(storeLog_);
     else
@@ -40,7 +41,8 @@ App::App(const Options& options) : options_(options) {
         if (logFile_.open(options.logPath))
             log.addWriter([this](std::string_view line) { logFile_.writeLine(line); });
         else
-            std::fprintf(stderr, "prowl: cannot write the log file %s; going on without it\n", options.logPath.c_str());
+            std::fprintf(stderr, "prowl: cannot write the log file %s; going on without it\n",
+                         options.logPath.c_str());
     }
     for (const auto& line : earlyLines_) log.write(line);
     earlyLines_.clear();
@@ -49,7 +51,8 @@ App::App(const Options& options) : options_(options) {
 
     if (options.mode) game::MainMenu::selectLiontexture = *options.mode;
     if (options.autopilot == Options::AutopilotKind::Sure) autopilot_ = std::make_unique<Autopilot>();
-    if (options.autopilot == Options::AutopilotKind::Human) autopilot_ = std::make_unique<HumanAutopilot>(options.seed);
+    if (options.autopilot == Options::AutopilotKind::Human)
+        autopilot_ = std::make_unique<HumanAutopilot>(options.seed);
 }
 
 App::~App() {
@@ -88,17 +91,22 @@ void App::frame() {
 
 // "hash FRAME HEX": a line of its own, which no JSON line (the summary, --stats) starts like.
 void App::printHash() const {
-    std::printf("hash %llu %s\n", static_cast<unsigned long long>(framesRun_), hashText(stateHash(*world_)).c_str());
+    std::printf("hash %llu %s\n", static_cast<unsigned long long>(framesRun_),
+                hashText(stateHash(*world_)).c_str());
 }
 
 RecordedRun App::recordingStart() const {
-    return {.seed = options_.seed, .scene = options_.scene.value_or(0), .mode = options_.mode, .store = store_->entries()};
+    return {.seed = options_.seed,
+            .scene = options_.scene.value_or(0),
+            .mode = options_.mode,
+            .store = store_->entries()};
 }
 
 std::string App::scriptProblem() const {
     for (const TimedInput& input : options_.inputs) {
         if (input.event.kind != InputEvent::Kind::Press) continue;
-        if (std::string problem = pressProblem(input.event.name); !problem.empty()) return "--press " + problem;
+        if (std::string problem = pressProblem(input.event.name); !problem.empty())
+            return "--press " + problem;
     }
     return {};
 }

@@ -21,7 +21,7 @@
 namespace prowl {
 
 class App {
-public:
+  public:
     // The store is the file of --store, memory for --memory-store (and for headless runs without
     // --store), else the player's save file.
     explicit App(const Options& options);
@@ -54,7 +54,7 @@ public:
     // "lowestHunger": the least hunger any frame of the run ended with, and "hash": the state hash.
     nlohmann::json summary();
 
-private:
+  private:
     void postScriptedInputs();
     void printHash() const;
 
@@ -64,7 +64,7 @@ private:
     std::unique_ptr<IntStore> store_;
     std::unique_ptr<World> world_;
     AppendedFile logFile_;
-    std::unique_ptr<Pilot> autopilot_;  // with --autopilot [human]
+    std::unique_ptr<Pilot> autopilot_;    // with --autopilot [human]
     ReplayRecorder* recorder_ = nullptr;  // with --record
     std::size_t nextInput_ = 0;
     std::uint64_t framesRun_ = 0;

@@ -22,7 +22,9 @@ bool callsJump(const Button& button) {
 
 }  // namespace
 
-float groundDistance(Vec3 a, Vec3 b) { return glm::length(Vec2{a.x - b.x, a.z - b.z}); }
+float groundDistance(Vec3 a, Vec3 b) {
+    return glm::length(Vec2{a.x - b.x, a.z - b.z});
+}
 
 float turnBetween(float from, float to) {
     const float d = wrapDegrees(to - from);
@@ -75,7 +77,8 @@ SceneObject* chooseChase(const std::vector<SceneObject*>& candidates, Vec3 here,
         }
         currentStillThere = currentStillThere || p == current;
     }
-    if (currentStillThere && nearestDistance >= Autopilot::kSwitchRatio * groundDistance(here, current->position()))
+    if (currentStillThere &&
+        nearestDistance >= Autopilot::kSwitchRatio * groundDistance(here, current->position()))
         return current;
     return nearest;
 }

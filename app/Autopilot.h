@@ -3,11 +3,11 @@
 // as a player's hands would; they never move an object themselves. Pilot is what App drives;
 // HumanAutopilot.h has the one that plays like a person (--autopilot human).
 //
-// Autopilot (--autopilot) is the sure one, with no delay and perfect aim. Before each frame it picks a prey still roaming (the nearest, kept until it
-// is caught or another comes much nearer), aims a little ahead of where the prey is going, turns
-// toward that point with the stick's x while it runs with the stick's y, and taps the jump button
-// when the prey is close. Outside a level (no lion, or no active
-// joystick: the menu, a pause, a level's end) it holds nothing and taps nothing.
+// Autopilot (--autopilot) is the sure one, with no delay and perfect aim. Before each frame it picks a prey
+// still roaming (the nearest, kept until it is caught or another comes much nearer), aims a little ahead of
+// where the prey is going, turns toward that point with the stick's x while it runs with the stick's y, and
+// taps the jump button when the prey is close. Outside a level (no lion, or no active joystick: the menu, a
+// pause, a level's end) it holds nothing and taps nothing.
 
 #include <cstdint>
 #include <vector>
@@ -35,7 +35,7 @@ float turnBetween(float from, float to);
 
 // A player's hands for one frame at a time.
 class Pilot {
-public:
+  public:
     virtual ~Pilot() = default;
     // Sets the stick (and maybe taps the jump button) for the frame about to run.
     virtual void drive(Scene& scene) = 0;
@@ -43,16 +43,16 @@ public:
 
 // Taps the jump button as a finger would: on the button drawn, if one shows and calls the jump.
 class JumpButtonTapper {
-public:
+  public:
     // Returns whether a shown jump button was tapped.
     bool tap(Scene& scene);
 
-private:
+  private:
     UiInput taps_;
 };
 
 class Autopilot final : public Pilot {
-public:
+  public:
     // A heading error this large, degrees, puts the stick fully to the side.
     static constexpr float kFullTurnDegrees = 30.0f;
     // The lion's pace at a full stick forward, world units per second, for aiming ahead.
@@ -68,7 +68,7 @@ public:
 
     void drive(Scene& scene) override;
 
-private:
+  private:
     SceneObject* choosePrey(const Scene& scene, const SceneObject& lion);
     Vec3 aimPoint(const SceneObject& lion, const SceneObject& prey);
     void steer(Joystick& joystick, const SceneObject& lion, Vec3 aim) const;

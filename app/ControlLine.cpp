@@ -14,7 +14,9 @@ namespace {
 
 constexpr std::uint64_t kMostFramesAStep = 36000;  // ten minutes of frames
 
-nlohmann::json error(std::string message) { return {{"error", std::move(message)}}; }
+nlohmann::json error(std::string message) {
+    return {{"error", std::move(message)}};
+}
 
 // The stick of a step, or a message; no stick leaves it where it is.
 std::string readStick(const nlohmann::json& command, std::optional<Vec2>& stick) {
@@ -23,7 +25,8 @@ std::string readStick(const nlohmann::json& command, std::optional<Vec2>& stick)
     if (!s.is_array() || s.size() != 2 || !s[0].is_number() || !s[1].is_number())
         return "\"stick\" takes [x, y], each from -1 to 1";
     const float x = s[0].get<float>(), y = s[1].get<float>();
-    if (!std::isfinite(x) || !std::isfinite(y) || std::abs(x) > 1 || std::abs(y) > 1) return "\"stick\" takes [x, y], each from -1 to 1";
+    if (!std::isfinite(x) || !std::isfinite(y) || std::abs(x) > 1 || std::abs(y) > 1)
+        return "\"stick\" takes [x, y], each from -1 to 1";
     stick = Vec2{x, y};
     return {};
 }
@@ -37,7 +40,8 @@ nlohmann::json describePrey(const Scene& scene) {
     for (const SceneObject* p : scene.findAllWithTag(game::kEnemyTag)) {
         const Vec3 at = p->position();
         const bool roams = std::find(roaming.begin(), roaming.end(), p) != roaming.end();
-        nlohmann::json one = {{"name", p->name()}, {"position", {at.x, at.y, at.z}}, {"state", roams ? "roaming" : "caught"}};
+        nlohmann::json one = {
+            {"name", p->name()}, {"position", {at.x, at.y, at.z}}, {"state", roams ? "roaming" : "caught"}};
         if (lion) one["distance"] = glm::length(at - lion->position());
         prey.push_back(std::move(one));
     }
@@ -75,25 +79,30 @@ nlohmann::json ControlLine::step(const nlohmann::json& command) {
         if (!command["press"].is_array()) return error("\"press\" takes a list of \"Class.Handler\"");
         for (const nlohmann::json& p : command["press"]) {
             if (!p.is_string()) return error("\"press\" takes a list of \"Class.Handler\"");
-            if (std::string problem = app_.pressProblem(p.get<std::string>()); !problem.empty()) return error(problem);
+            if (std::string problem = app_.pressProblem(p.get<std::string>()); !problem.empty())
+                return error(problem);
             presses.push_back(p.get<std::string>());
         }
     }
     if (stick) app_.event({.kind = InputEvent::Kind::Stick, .at = *stick});
     for (std::string& name : presses) app_.event({.kind = InputEvent::Kind::Press, .name = std::move(name)});
-    for (std::uint64_t i = frames.get<std::uint64_t>(); i > 0 && !app_.engine().quitRequested(); --i) app_.frame();
+    for (std::uint64_t i = frames.get<std::uint64_t>(); i > 0 && !app_.engine().quitRequested(); --i)
+        app_.frame();
     return state();
 }
 
 nlohmann::json ControlLine::load(const nlohmann::json& command) {
     const nlohmann::json& scene = command["load"];
-    if (!scene.is_number_integer() || scene.get<int>() < 0 || scene.get<int>() > 12) return error("\"load\" takes a scene 0-12");
+    if (!scene.is_number_integer() || scene.get<int>() < 0 || scene.get<int>() > 12)
+        return error("\"load\" takes a scene 0-12");
     if (command.contains("mode") && (!command["mode"].is_number_integer() || command["mode"].get<int>() < 0 ||
                                      command["mode"].get<int>() > 3))
         return error("\"mode\" takes a lion 0-3");
-    if (command.contains("seed") && !command["seed"].is_number_unsigned()) return error("\"seed\" takes a whole number");
+    if (command.contains("seed") && !command["seed"].is_number_unsigned())
+        return error("\"seed\" takes a whole number");
     // A fresh start keeps the lion unless the command picks another.
-    const int mode = command.contains("mode") ? command["mode"].get<int>() : game::MainMenu::selectLiontexture;
+    const int mode =
+        command.contains("mode") ? command["mode"].get<int>() : game::MainMenu::selectLiontexture;
     game::resetGameStatics();
     game::MainMenu::selectLiontexture = mode;
     if (command.contains("seed")) app_.engine().random().reseed(command["seed"].get<std::uint64_t>());

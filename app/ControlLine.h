@@ -18,13 +18,13 @@
 namespace prowl {
 
 class ControlLine {
-public:
+  public:
     explicit ControlLine(App& app) : app_(app) {}
     // The answer to one line of input.
     nlohmann::json answer(const std::string& line);
     bool quitAsked() const { return quit_; }
 
-private:
+  private:
     nlohmann::json step(const nlohmann::json& command);
     nlohmann::json load(const nlohmann::json& command);
     nlohmann::json state();

@@ -32,12 +32,16 @@ bool HeadlessHost::controlFrame() {
     bool tooLong = false;
     int c = 0;
     while ((c = std::getchar()) != EOF && c != '\n') {
-        if (line.size() < kLongestLine) line.push_back(static_cast<char>(c));
-        else tooLong = true;
+        if (line.size() < kLongestLine)
+            line.push_back(static_cast<char>(c));
+        else
+            tooLong = true;
     }
     if (c == EOF && line.empty()) return false;
     if (line.find_first_not_of(" \t\r") == std::string::npos) return true;
-    const nlohmann::json answer = tooLong ? nlohmann::json{{"error", "a line longer than 64 KB is no command"}} : control_->answer(line);
+    const nlohmann::json answer = tooLong
+                                      ? nlohmann::json{{"error", "a line longer than 64 KB is no command"}}
+                                      : control_->answer(line);
     std::puts(answer.dump().c_str());
     std::fflush(stdout);
     return !control_->quitAsked();

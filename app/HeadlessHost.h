@@ -14,14 +14,14 @@
 namespace prowl {
 
 class HeadlessHost final : public Host {
-public:
+  public:
     bool init(App& app, std::string& error) override;
     bool frame() override;
     void shutdown() override;
     void event(InputEvent e) override { app_->event(std::move(e)); }
     int exitCode() const override { return exitCode_; }
 
-private:
+  private:
     // One command of the control line; false when the run is over.
     bool controlFrame();
 

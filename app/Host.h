@@ -16,7 +16,7 @@
 namespace prowl {
 
 class Host {
-public:
+  public:
     virtual ~Host() = default;
     // Prepares the host for `app`; false with a message in `error` when it cannot run here.
     virtual bool init(App& app, std::string& error) = 0;

@@ -67,7 +67,9 @@ SceneObject* HumanAutopilot::followedPrey(const Scene& scene, const SceneObject&
     const Minimap* map = scene.findComponent<Minimap>();
     const float sight = map ? map->range : kSightWithoutMap;
     std::vector<SceneObject*> inSight = roamingPrey(scene);
-    std::erase_if(inSight, [&](const SceneObject* p) { return groundDistance(lion.position(), p->position()) > sight; });
+    std::erase_if(inSight, [&](const SceneObject* p) {
+        return groundDistance(lion.position(), p->position()) > sight;
+    });
     SceneObject* chosen = chooseChase(inSight, lion.position(), prey_.get());
     prey_ = chosen;
     return chosen;

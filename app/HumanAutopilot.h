@@ -20,7 +20,7 @@
 namespace prowl {
 
 class HumanAutopilot final : public Pilot {
-public:
+  public:
     static constexpr double kReactionSeconds = 0.25;
     static constexpr float kAimNoiseDegrees = 5.0f;
     static constexpr double kAimHoldSeconds = 0.5;
@@ -38,7 +38,7 @@ public:
 
     void drive(Scene& scene) override;
 
-private:
+  private:
     // What the player saw on one frame: the lion's pose and the prey followed, if any.
     struct Sight {
         double time = 0.0;

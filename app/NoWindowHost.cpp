@@ -5,5 +5,7 @@
 #include "app/Host.h"
 
 namespace prowl {
-std::unique_ptr<Host> makeWindowHost() { return nullptr; }
+std::unique_ptr<Host> makeWindowHost() {
+    return nullptr;
+}
 }  // namespace prowl

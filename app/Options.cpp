@@ -41,7 +41,8 @@ bool parseSeconds(const std::string& text, std::uint64_t& frame) {
 bool endsWith(const std::string& path, std::string_view extension) {
     if (path.size() < extension.size()) return false;
     std::string ending = path.substr(path.size() - extension.size());
-    std::transform(ending.begin(), ending.end(), ending.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(ending.begin(), ending.end(), ending.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     return ending == extension;
 }
 
@@ -97,8 +98,9 @@ Outcome setStick(Options& o, const std::string& v) {
     std::uint64_t frame = 0;
     const auto comma = splitAt(v, what, frame) ? what.find(',') : std::string::npos;
     float x = 0, y = 0;
-    if (comma == std::string::npos || !parseNumber(what.substr(0, comma), x) || !parseNumber(what.substr(comma + 1), y) ||
-        !std::isfinite(x) || !std::isfinite(y) || std::abs(x) > 1 || std::abs(y) > 1)
+    if (comma == std::string::npos || !parseNumber(what.substr(0, comma), x) ||
+        !parseNumber(what.substr(comma + 1), y) || !std::isfinite(x) || !std::isfinite(y) ||
+        std::abs(x) > 1 || std::abs(y) > 1)
         return "--stick takes X,Y@SECONDS with X and Y from -1 to 1, for example 0,1@2, not '" + v + "'";
     return script(o, frame, {.kind = InputEvent::Kind::Stick, .at = Vec2{x, y}});
 }
@@ -108,21 +110,26 @@ template <bool Gained>
 Outcome setFocus(Options& o, const std::string& v) {
     std::uint64_t frame = 0;
     if (!parseSeconds(v, frame))
-        return std::string(Gained ? "--focus-gain" : "--focus-loss") + " takes @SECONDS, for example --focus-loss@2.5, not '" + v + "'";
+        return std::string(Gained ? "--focus-gain" : "--focus-loss") +
+               " takes @SECONDS, for example --focus-loss@2.5, not '" + v + "'";
     return script(o, frame, {.kind = Gained ? InputEvent::Kind::FocusGained : InputEvent::Kind::FocusLost});
 }
 
 Outcome setAutopilot(Options& o, const std::string& v) {
-    if (v.empty()) o.autopilot = Options::AutopilotKind::Sure;
-    else if (v == "human") o.autopilot = Options::AutopilotKind::Human;
-    else return "--autopilot takes nothing or \"human\", not '" + v + "'";
+    if (v.empty())
+        o.autopilot = Options::AutopilotKind::Sure;
+    else if (v == "human")
+        o.autopilot = Options::AutopilotKind::Human;
+    else
+        return "--autopilot takes nothing or \"human\", not '" + v + "'";
     return std::nullopt;
 }
 
 Outcome setSize(Options& o, const std::string& v) {
     const auto x = v.find('x');
-    if (x == std::string::npos || !parseNumber(v.substr(0, x), o.width) || !parseNumber(v.substr(x + 1), o.height) ||
-        o.width < 64 || o.height < 64 || o.width > 8192 || o.height > 8192)
+    if (x == std::string::npos || !parseNumber(v.substr(0, x), o.width) ||
+        !parseNumber(v.substr(x + 1), o.height) || o.width < 64 || o.height < 64 || o.width > 8192 ||
+        o.height > 8192)
         return "--size takes WIDTHxHEIGHT in pixels, for example 1280x720, not '" + v + "'";
     return std::nullopt;
 }
@@ -157,7 +164,8 @@ const std::vector<OptionRow>& optionTable() {
              o.scene = n;
              return std::nullopt;
          }},
-        {"--scene-file", "PATH", "start in the scene of a file (with --scene N: as scene N)", keepText<&Options::sceneFile>},
+        {"--scene-file", "PATH", "start in the scene of a file (with --scene N: as scene N)",
+         keepText<&Options::sceneFile>},
         {"--frames", "F", "stop after F frames",
          [](Options& o, const std::string& v) -> Outcome {
              std::uint64_t f = 0;
@@ -182,7 +190,8 @@ const std::vector<OptionRow>& optionTable() {
          "headless runs keep values in memory unless --store is given)",
          keepText<&Options::storePath>},
         {"--memory-store", "", "keep stored values in memory only", turnOn<&Options::memoryStore>},
-        {"--log", "PATH", "write the developer log to PATH (\"-\": standard error)", keepText<&Options::logPath>},
+        {"--log", "PATH", "write the developer log to PATH (\"-\": standard error)",
+         keepText<&Options::logPath>},
         {"--content", "DIR", "the content folder", keepText<&Options::contentDir>},
         {"--summary", "", "print the state at the end as one JSON object", turnOn<&Options::summary>},
         {"--hash-every", "N", "print the state hash every N frames (\"hash FRAME HEX\")",
@@ -191,7 +200,8 @@ const std::vector<OptionRow>& optionTable() {
                  return "--hash-every takes a whole number of frames above 0, not '" + v + "'";
              return std::nullopt;
          }},
-        {"--record", "FILE", "write the run's seed, scene and inputs to FILE, to replay it", keepText<&Options::recordPath>},
+        {"--record", "FILE", "write the run's seed, scene and inputs to FILE, to replay it",
+         keepText<&Options::recordPath>},
         {"--replay", "FILE", "play a recorded run back headless, to the same end state",
          [](Options& o, const std::string& v) -> Outcome {
              if (v.empty()) return std::string("an empty value");
@@ -210,7 +220,8 @@ const std::vector<OptionRow>& optionTable() {
         {"--mode", "M", "the chosen lion 0-3, as the menu's lion buttons set it",
          [](Options& o, const std::string& v) -> Outcome {
              int m = 0;
-             if (!parseNumber(v, m) || m < 0 || m >= game::kModeCount) return "--mode takes a lion number 0-3, not '" + v + "'";
+             if (!parseNumber(v, m) || m < 0 || m >= game::kModeCount)
+                 return "--mode takes a lion number 0-3, not '" + v + "'";
              o.mode = m;
              return std::nullopt;
          }},
@@ -225,7 +236,8 @@ const std::vector<OptionRow>& optionTable() {
         {"--focus-gain", "@S", "the window gets the focus back at S seconds", setFocus<true>, true},
         {"--screenshot", "PNG", "draw off-screen and write the last frame as a PNG",
          [](Options& o, const std::string& v) -> Outcome {
-             if (!endsWith(v, ".png")) return "--screenshot writes PNG files only: give a path ending in .png, not '" + v + "'";
+             if (!endsWith(v, ".png"))
+                 return "--screenshot writes PNG files only: give a path ending in .png, not '" + v + "'";
              o.screenshot = v;
              return std::nullopt;
          }},
@@ -233,7 +245,8 @@ const std::vector<OptionRow>& optionTable() {
          "headless: mix every sound the run plays and write it\n"
          "as a mono WAV file at the end",
          [](Options& o, const std::string& v) -> Outcome {
-             if (!endsWith(v, ".wav")) return "--wav writes WAV files only: give a path ending in .wav, not '" + v + "'";
+             if (!endsWith(v, ".wav"))
+                 return "--wav writes WAV files only: give a path ending in .wav, not '" + v + "'";
              o.wav = v;
              return std::nullopt;
          }},
@@ -278,7 +291,8 @@ std::string usage() {
         std::string_view help = row.help;
         for (std::size_t line = 0; !help.empty(); ++line) {
             const std::size_t end = std::min(help.find('\n'), help.size());
-            text += (line == 0 ? left : std::string(kHelpColumn, ' ')) + std::string(help.substr(0, end)) + "\n";
+            text +=
+                (line == 0 ? left : std::string(kHelpColumn, ' ')) + std::string(help.substr(0, end)) + "\n";
             help.remove_prefix(std::min(end + 1, help.size()));
         }
     }
@@ -313,12 +327,15 @@ std::variant<Options, std::string> parseOptions(const std::vector<std::string>& 
     }
     if (!o.storePath.empty() && o.memoryStore) return "--store and --memory-store cannot both be given";
     if (!o.replayPath.empty() && (o.scene || !o.sceneFile.empty() || o.mode || !o.inputs.empty() ||
-                                  o.autopilot != Options::AutopilotKind::Off || !o.recordPath.empty() || o.frames ||
-                                  !o.storePath.empty()))
-        return "--replay plays the scene, lion, store, inputs and frames of its file: leave out --scene, --scene-file, "
+                                  o.autopilot != Options::AutopilotKind::Off || !o.recordPath.empty() ||
+                                  o.frames || !o.storePath.empty()))
+        return "--replay plays the scene, lion, store, inputs and frames of its file: leave out --scene, "
+               "--scene-file, "
                "--mode, --store, --frames, --seconds, the scripted inputs, --autopilot and --record";
-    if (!o.recordPath.empty() && (!o.sceneFile.empty() || o.autopilot != Options::AutopilotKind::Off || o.control))
-        return "--record records the scenes of the game and the player's inputs: it cannot record a --scene-file, "
+    if (!o.recordPath.empty() &&
+        (!o.sceneFile.empty() || o.autopilot != Options::AutopilotKind::Off || o.control))
+        return "--record records the scenes of the game and the player's inputs: it cannot record a "
+               "--scene-file, "
                "an --autopilot or a --control run";
     if (o.control && !o.replayPath.empty()) return "--control and --replay cannot both be given";
     return o;

@@ -22,30 +22,32 @@ struct Options {
     // Off; the sure autopilot (--autopilot); the one that plays like a person (--autopilot human).
     enum class AutopilotKind { Off, Sure, Human };
     HostKind host = HostKind::Window;
-    std::optional<int> scene;              // --scene N (default: the menu, 0)
-    std::string sceneFile;                 // --scene-file PATH
-    std::optional<std::uint64_t> frames;   // --frames F, or --seconds S x 60
+    std::optional<int> scene;             // --scene N (default: the menu, 0)
+    std::string sceneFile;                // --scene-file PATH
+    std::optional<std::uint64_t> frames;  // --frames F, or --seconds S x 60
     std::uint64_t seed = kDefaultSeed;
-    std::string storePath;                 // --store PATH
-    bool memoryStore = false;              // --memory-store
-    std::string logPath;                   // --log PATH ("-" for standard error)
-    std::string contentDir;                // --content DIR
-    bool summary = false;                  // --summary
-    std::uint64_t hashEvery = 0;           // --hash-every N: print the state hash every N frames (0: never)
-    std::string recordPath;                // --record FILE
-    std::string replayPath;                // --replay FILE
-    bool control = false;                  // --control: headless, played by JSON lines on standard input
-    std::vector<std::pair<std::string, int>> startStore;  // a replay's: what the store held when its run began
-    std::optional<int> mode;               // --mode M, as the menu's lion buttons set it
+    std::string storePath;        // --store PATH
+    bool memoryStore = false;     // --memory-store
+    std::string logPath;          // --log PATH ("-" for standard error)
+    std::string contentDir;       // --content DIR
+    bool summary = false;         // --summary
+    std::uint64_t hashEvery = 0;  // --hash-every N: print the state hash every N frames (0: never)
+    std::string recordPath;       // --record FILE
+    std::string replayPath;       // --replay FILE
+    bool control = false;         // --control: headless, played by JSON lines on standard input
+    std::vector<std::pair<std::string, int>>
+        startStore;                                // a replay's: what the store held when its run began
+    std::optional<int> mode;                       // --mode M, as the menu's lion buttons set it
     AutopilotKind autopilot = AutopilotKind::Off;  // --autopilot [human]
-    std::vector<TimedInput> inputs;        // --press, --tap, --stick, --focus-loss, --focus-gain, in the order given
-    std::string screenshot;                // --screenshot PNG
-    std::string wav;                       // --wav WAV: headless, what the mixer made
-    int width = 1280, height = 720;        // --size WxH
-    bool fullscreen = false;               // --fullscreen
-    bool stats = false;                    // --stats: frames drawn, fps and draw calls at exit
+    std::vector<TimedInput>
+        inputs;              // --press, --tap, --stick, --focus-loss, --focus-gain, in the order given
+    std::string screenshot;  // --screenshot PNG
+    std::string wav;         // --wav WAV: headless, what the mixer made
+    int width = 1280, height = 720;  // --size WxH
+    bool fullscreen = false;         // --fullscreen
+    bool stats = false;              // --stats: frames drawn, fps and draw calls at exit
     bool help = false;
-    bool version = false;                  // --version
+    bool version = false;  // --version
 };
 
 // Options from the arguments, or a message that says what is wrong and what to do.

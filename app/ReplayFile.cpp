@@ -77,7 +77,7 @@ bool validName(std::string_view name) {
 
 // The words of one line, read one at a time.
 class Words {
-public:
+  public:
     explicit Words(const std::string& line) : in_(line) {}
     bool word(std::string& out) { return static_cast<bool>(in_ >> out); }
     bool name(std::string& out) { return word(out) && validName(out); }
@@ -100,18 +100,21 @@ public:
         return !(in_ >> rest);
     }
 
-private:
+  private:
     std::istringstream in_;
 };
 
 bool readArguments(Words& words, Shape shape, InputEvent& e) {
     switch (shape) {
-        case Shape::Bare: return true;
-        case Shape::Named: return words.name(e.name);
+        case Shape::Bare:
+            return true;
+        case Shape::Named:
+            return words.name(e.name);
         case Shape::Pointer:
             return words.whole(e.pointer) && e.pointer >= 0 && e.pointer < kMostPointers &&
                    words.real(e.at.x, kFarthestPointer) && words.real(e.at.y, kFarthestPointer);
-        case Shape::Stick: return words.real(e.at.x, 1.0f) && words.real(e.at.y, 1.0f);
+        case Shape::Stick:
+            return words.real(e.at.x, 1.0f) && words.real(e.at.y, 1.0f);
         case Shape::Pad: {
             if (!words.real(e.pad.leftStick.x, 1.0f) || !words.real(e.pad.leftStick.y, 1.0f)) return false;
             for (std::string held; words.word(held);) {
@@ -156,12 +159,15 @@ std::string readLines(std::istream& in, std::string_view buildId, RecordedRun& r
         ++number;
         return static_cast<bool>(std::getline(in, line));
     };
-    auto bad = [&](std::string_view what) { return "line " + std::to_string(number) + ": " + std::string(what); };
+    auto bad = [&](std::string_view what) {
+        return "line " + std::to_string(number) + ": " + std::string(what);
+    };
 
     int format = 0;
     if (!next() || !readHeader(line, kMagic, format)) return "this is no prowl replay file";
     if (format != kFormat)
-        return "the replay is of format " + std::to_string(format) + "; this build reads format " + std::to_string(kFormat);
+        return "the replay is of format " + std::to_string(format) + "; this build reads format " +
+               std::to_string(kFormat);
     std::string build;
     if (!next() || !readHeader(line, "build", build)) return bad("expected the build id (build HEX)");
     if (build != buildId)
@@ -181,14 +187,18 @@ std::string readLines(std::istream& in, std::string_view buildId, RecordedRun& r
         } else if (first == "store" && words.name(key) && words.whole(value) && words.done()) {
             run.store.emplace_back(key, value);
         } else if (first == "end") {
-            if (!readHeader(line, "end", run.frames) || run.frames > kMostFrames) return bad("expected the frames run (end N)");
-            if (!run.inputs.empty() && run.inputs.back().frame > run.frames) return bad("an event comes after the end");
+            if (!readHeader(line, "end", run.frames) || run.frames > kMostFrames)
+                return bad("expected the frames run (end N)");
+            if (!run.inputs.empty() && run.inputs.back().frame > run.frames)
+                return bad("an event comes after the end");
             if (next()) return bad("nothing may follow the end line");
             return {};
         } else {
             TimedInput input;
-            if (!readEvent(line, input)) return bad("not an input event: '" + line.substr(0, kLongestName) + "'");
-            if (!run.inputs.empty() && input.frame < run.inputs.back().frame) return bad("the events go back in time");
+            if (!readEvent(line, input))
+                return bad("not an input event: '" + line.substr(0, kLongestName) + "'");
+            if (!run.inputs.empty() && input.frame < run.inputs.back().frame)
+                return bad("the events go back in time");
             run.inputs.push_back(std::move(input));
         }
     }
@@ -198,8 +208,9 @@ std::string readLines(std::istream& in, std::string_view buildId, RecordedRun& r
 }  // namespace
 
 std::string replayHeader(std::string_view buildId, const RecordedRun& run) {
-    std::string text = std::string(kMagic) + " " + std::to_string(kFormat) + "\nbuild " + std::string(buildId) +
-                       "\nseed " + std::to_string(run.seed) + "\nscene " + std::to_string(run.scene) + "\n";
+    std::string text = std::string(kMagic) + " " + std::to_string(kFormat) + "\nbuild " +
+                       std::string(buildId) + "\nseed " + std::to_string(run.seed) + "\nscene " +
+                       std::to_string(run.scene) + "\n";
     if (run.mode) text += "mode " + std::to_string(*run.mode) + "\n";
     for (const auto& [key, value] : run.store) text += "store " + key + " " + std::to_string(value) + "\n";
     return text;
@@ -210,10 +221,17 @@ std::string replayLine(const TimedInput& input) {
     const KindName& kind = kindOf(e.kind);
     std::string line = std::to_string(input.frame) + " " + std::string(kind.name);
     switch (kind.shape) {
-        case Shape::Bare: break;
-        case Shape::Named: line += " " + e.name; break;
-        case Shape::Pointer: line += " " + std::to_string(e.pointer) + " " + number(e.at.x) + " " + number(e.at.y); break;
-        case Shape::Stick: line += " " + number(e.at.x) + " " + number(e.at.y); break;
+        case Shape::Bare:
+            break;
+        case Shape::Named:
+            line += " " + e.name;
+            break;
+        case Shape::Pointer:
+            line += " " + std::to_string(e.pointer) + " " + number(e.at.x) + " " + number(e.at.y);
+            break;
+        case Shape::Stick:
+            line += " " + number(e.at.x) + " " + number(e.at.y);
+            break;
         case Shape::Pad:
             line += " " + number(e.pad.leftStick.x) + " " + number(e.pad.leftStick.y);
             for (const std::string& held : e.pad.held) line += " " + held;
@@ -222,17 +240,21 @@ std::string replayLine(const TimedInput& input) {
     return line + "\n";
 }
 
-std::string replayEnd(std::uint64_t frames) { return "end " + std::to_string(frames) + "\n"; }
+std::string replayEnd(std::uint64_t frames) {
+    return "end " + std::to_string(frames) + "\n";
+}
 
 std::variant<RecordedRun, std::string> readReplay(const std::string& path, std::string_view buildId) {
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(path, error);
     if (error) return "cannot read the replay " + path + ": " + error.message();
-    if (size > kMostBytes) return "the replay " + path + " is too large to be one (" + std::to_string(size) + " bytes)";
+    if (size > kMostBytes)
+        return "the replay " + path + " is too large to be one (" + std::to_string(size) + " bytes)";
     std::ifstream in(path, std::ios::binary);
     if (!in) return "cannot read the replay " + path;
     RecordedRun run;
-    if (std::string problem = readLines(in, buildId, run); !problem.empty()) return "replay " + path + ": " + problem;
+    if (std::string problem = readLines(in, buildId, run); !problem.empty())
+        return "replay " + path + ": " + problem;
     return run;
 }
 

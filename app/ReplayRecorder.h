@@ -11,14 +11,14 @@
 namespace prowl {
 
 class ReplayRecorder {
-public:
+  public:
     // False when the file cannot be written.
     bool open(const std::string& path, std::string_view buildId, const RecordedRun& start);
     void write(std::uint64_t frame, const InputEvent& event);
     // Writes the end line; false when some write failed.
     bool finish(std::uint64_t frames);
 
-private:
+  private:
     std::ofstream file_;
 };
 

@@ -15,7 +15,7 @@ namespace {
 // FNV-1a over the values' bytes; floats by their bit patterns, so -0 and 0 differ and nothing
 // rounds two different states into one.
 class Fnv {
-public:
+  public:
     void add(std::uint64_t v) {
         for (int i = 0; i < 8; ++i) byte(static_cast<unsigned char>(v >> (8 * i)));
     }
@@ -40,7 +40,7 @@ public:
     }
     std::uint64_t value() const { return hash_; }
 
-private:
+  private:
     // The bit pattern of a float (memcpy: the browser build's C++ library has no std::bit_cast).
     template <class Bits, class Real>
     static Bits bits(Real v) {

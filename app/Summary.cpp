@@ -3,8 +3,8 @@
 #include "app/Autopilot.h"
 #include "game/frontend/MainMenu.h"
 #include "game/levelplay/GamePlay.h"
-#include "game/shared/SceneNames.h"
 #include "game/prey/TargetScript.h"
+#include "game/shared/SceneNames.h"
 #include "platform/anim/Animation.h"
 #include "platform/ui/Panel.h"
 
@@ -71,7 +71,8 @@ nlohmann::json summarize(World& world, std::uint64_t framesRun) {
             s["caught"] = game::TargetScript::CaughtEnemy;
             s["outcome"] = outcome(scene, *level);
             s["alivePrey"] = roamingPrey(scene).size();
-            if (const SceneObject* lion = scene.findWithTag(game::kPlayerTag)) s["lion"] = describeLion(*lion);
+            if (const SceneObject* lion = scene.findWithTag(game::kPlayerTag))
+                s["lion"] = describeLion(*lion);
         }
     }
     return s;

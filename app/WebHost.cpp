@@ -22,9 +22,14 @@ constexpr const char* kCanvas = "#canvas";
 // Sharper than this costs fill rate a phone's GPU does not have; the UI scales with the screen.
 constexpr double kMaxPixelRatio = 2.0;
 
+// JavaScript, which clang-format would garble (it splits !== into != =).
+// clang-format off
 EM_JS(void, prowl_page_first_frame, (), {
     if (Module.prowlFirstFrame) Module.prowlFirstFrame();
 });
+// clang-format on
+// JavaScript, which clang-format would garble (it splits !== into != =).
+// clang-format off
 EM_JS(void, prowl_page_problem, (const char* text), {
     const message = UTF8ToString(text);
     if (Module.prowlProblem)
@@ -32,6 +37,7 @@ EM_JS(void, prowl_page_problem, (const char* text), {
     else
         console.error(message);
 });
+// clang-format on
 
 }  // namespace
 
@@ -114,9 +120,10 @@ void WebHost::pollGamepad() {
         const char* name;
     };
     static constexpr PadButton kStandardButtons[] = {
-        {0, "PadSouth"}, {1, "PadEast"}, {2, "PadWest"}, {3, "PadNorth"},
-        {4, "PadLeftShoulder"}, {5, "PadRightShoulder"}, {8, "PadBack"}, {9, "PadStart"},
-        {12, "Up"}, {13, "Down"}, {14, "Left"}, {15, "Right"},
+        {0, "PadSouth"}, {1, "PadEast"},         {2, "PadWest"},
+        {3, "PadNorth"}, {4, "PadLeftShoulder"}, {5, "PadRightShoulder"},
+        {8, "PadBack"},  {9, "PadStart"},        {12, "Up"},
+        {13, "Down"},    {14, "Left"},           {15, "Right"},
     };
     GamepadState pad;
     if (emscripten_sample_gamepad_data() == EMSCRIPTEN_RESULT_SUCCESS) {
@@ -271,7 +278,8 @@ int main(int argc, char** argv) {
     }
     const Options& options = std::get<Options>(parsed);
     if (options.host != Options::HostKind::Window || !options.screenshot.empty()) {
-        prowl_page_problem(wrongAddress("headless and screenshot are for the desktop game; the page always draws").c_str());
+        prowl_page_problem(
+            wrongAddress("headless and screenshot are for the desktop game; the page always draws").c_str());
         return 2;
     }
     // Kept for the life of the page: the browser's main loop calls it after main() has returned.

@@ -1,8 +1,8 @@
 #pragma once
 // The browser host (web build only): the page's canvas through WebGL2, the browser's main loop,
 // the page's pointer and key events and its gamepads, sound through Emscripten's OpenAL, links
-// through window.open and the store in localStorage. The browser calls frame() once per screen refresh; it runs the
-// fixed frames of 1/60 s that the real time since the last refresh holds, then draws once.
+// through window.open and the store in localStorage. The browser calls frame() once per screen refresh; it
+// runs the fixed frames of 1/60 s that the real time since the last refresh holds, then draws once.
 
 #include <emscripten/html5.h>
 

@@ -89,7 +89,8 @@ void showGameIcon(GLFWwindow* window) {
     std::vector<std::vector<std::uint8_t>> pixels;
     std::vector<GLFWimage> images;
     for (int side : kSides) pixels.push_back(drawGameIcon(side));
-    for (std::size_t i = 0; i < pixels.size(); ++i) images.push_back({kSides[i], kSides[i], pixels[i].data()});
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+        images.push_back({kSides[i], kSides[i], pixels[i].data()});
     glfwSetWindowIcon(window, static_cast<int>(images.size()), images.data());
 }
 
@@ -122,7 +123,8 @@ bool WindowHost::init(App& app, std::string& error) {
     reportingHost = this;
     if (o.screenshot.empty()) {
         DevLog& log = app.engine().log();
-        app.world().useLinks(std::make_unique<DesktopLinkOpener>(log, app.world().content().root() / "pages"));
+        app.world().useLinks(
+            std::make_unique<DesktopLinkOpener>(log, app.world().content().root() / "pages"));
         app.world().useAudioDevice(openDefaultAudioDevice(log));
     }
     if (!app.start(error)) return false;
@@ -167,12 +169,14 @@ bool WindowHost::openWindow(std::string& error) {
     glfwMakeContextCurrent(window_);
     glfwSwapInterval(1);
     glfwSetWindowUserPointer(window_, this);
-    glfwSetKeyCallback(window_,
-                       [](GLFWwindow* w, int key, int, int action, int mods) { hostOf(w).onKey(key, action, mods); });
+    glfwSetKeyCallback(window_, [](GLFWwindow* w, int key, int, int action, int mods) {
+        hostOf(w).onKey(key, action, mods);
+    });
     glfwSetCursorPosCallback(window_, [](GLFWwindow* w, double x, double y) { hostOf(w).onCursor(x, y); });
     glfwSetMouseButtonCallback(
         window_, [](GLFWwindow* w, int button, int action, int) { hostOf(w).onMouseButton(button, action); });
-    glfwSetWindowFocusCallback(window_, [](GLFWwindow* w, int focused) { hostOf(w).onFocus(focused == GLFW_TRUE); });
+    glfwSetWindowFocusCallback(window_,
+                               [](GLFWwindow* w, int focused) { hostOf(w).onFocus(focused == GLFW_TRUE); });
     glfwSetWindowIconifyCallback(window_, [](GLFWwindow* w, int iconified) {
         if (iconified == GLFW_TRUE) hostOf(w).onFocus(false);
     });
@@ -309,7 +313,8 @@ void WindowHost::onKey(int key, int action, int mods) {
     }
     std::string name = keyName(key);
     if (name.empty()) return;
-    event({.kind = action == GLFW_PRESS ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp, .name = std::move(name)});
+    event({.kind = action == GLFW_PRESS ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp,
+           .name = std::move(name)});
 }
 
 void WindowHost::onCursor(double x, double y) {

@@ -1,10 +1,10 @@
 #pragma once
 // The window host: the game in a resizable GLFW window titled "Prowl" with an OpenGL ES 3.0
 // context (through EGL, else the system's native API), vsync, high-DPI drawing at the
-// framebuffer's size, F11 for full screen, Ctrl+Q (or closing the window) to quit, a level paused when the window loses the focus or is
-// minimised, the keyboard, mouse and gamepad through the world's
-// DeviceInput, the desktop's link opener and the sound device. The engine's fixed frames are
-// paced against the wall clock (FramePacer) and the scene is drawn once per screen refresh.
+// framebuffer's size, F11 for full screen, Ctrl+Q (or closing the window) to quit, a level paused when the
+// window loses the focus or is minimised, the keyboard, mouse and gamepad through the world's DeviceInput,
+// the desktop's link opener and the sound device. The engine's fixed frames are paced against the wall clock
+// (FramePacer) and the scene is drawn once per screen refresh.
 //
 // With --screenshot it opens no window: it draws off-screen (EGL without a display where the
 // driver allows, else a hidden window), runs the frames as fast as it can, draws the last one at

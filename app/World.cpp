@@ -22,11 +22,11 @@ namespace prowl {
 
 // Every change to the store reaches storage within the frame it was made in.
 class World::StoreCommit final : public System {
-public:
+  public:
     explicit StoreCommit(IntStore& store) : store_(store) {}
     void step(Scene&) override { store_.endOfFrame(); }
 
-private:
+  private:
     IntStore& store_;
 };
 
@@ -34,7 +34,7 @@ private:
 // is heard at once: the sound switch silences everything, then the master, effects and ambience
 // volumes; the text size scales every label; high contrast changes how the UI is drawn.
 class World::SettingsBinding final : public System {
-public:
+  public:
     SettingsBinding(const PlayerSettings& settings, Mixer& mixer, TextScale& text, UiContrast& contrast)
         : settings_(settings), mixer_(mixer), text_(text), contrast_(contrast) {}
     void step(Scene&) override {
@@ -46,7 +46,7 @@ public:
         contrast_.set(settings_.on(Setting::HighContrast));
     }
 
-private:
+  private:
     const PlayerSettings& settings_;
     Mixer& mixer_;
     TextScale& text_;
@@ -60,7 +60,8 @@ std::filesystem::path WorldOptions::defaultContentRoot() {
     std::error_code error;
     const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
     if (!error) {
-        const std::filesystem::path installed = executable.parent_path().parent_path() / "share/prowl/content";
+        const std::filesystem::path installed =
+            executable.parent_path().parent_path() / "share/prowl/content";
         if (std::filesystem::is_directory(installed, error)) return installed;
     }
     return PROWL_SOURCE_CONTENT;

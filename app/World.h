@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <memory>
 
-#include "platform/content/Content.h"
 #include "platform/ai/AiSystem.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/content/Content.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/ControlLayout.h"
 #include "platform/input/DeviceInput.h"
@@ -39,7 +39,7 @@ struct WorldOptions {
 };
 
 class World {
-public:
+  public:
     // `store` must outlive the world.
     explicit World(IntStore& store, WorldOptions options = {});
     ~World();
@@ -69,7 +69,7 @@ public:
     // The size the UI draws its text at (1 to 1.5 of the labels' own), also the engine's service.
     TextScale& textScale() { return textScale_; }
 
-private:
+  private:
     class StoreCommit;
     class SettingsBinding;
 

@@ -25,9 +25,9 @@ void BM_ScatterPlacements(benchmark::State& state) {
         benchmark::DoNotOptimize(placed);
     }
     state.counters["placed"] = static_cast<double>(placed);
-    state.counters["per copy"] = benchmark::Counter(static_cast<double>(scatter.count),
-                                                    benchmark::Counter::kIsIterationInvariantRate |
-                                                        benchmark::Counter::kInvert);
+    state.counters["per copy"] =
+        benchmark::Counter(static_cast<double>(scatter.count),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 }  // namespace

@@ -5,10 +5,10 @@
 #include <array>
 #include <string>
 
-#include "game/shared/ProgressKeys.h"
-#include "game/shared/SceneNames.h"
 #include "game/lion/CAMRotateArroundLion.h"
 #include "game/lion/CamFollowLion.h"
+#include "game/shared/ProgressKeys.h"
+#include "game/shared/SceneNames.h"
 #include "platform/anim/Animation.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"

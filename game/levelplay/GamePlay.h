@@ -14,9 +14,9 @@
 
 #include <string_view>
 
-#include "platform/anim/Clip.h"
 #include "game/shared/PreyCounter.h"
 #include "game/shared/ProcessValues.h"
+#include "platform/anim/Clip.h"
 #include "platform/engine/Asset.h"
 #include "platform/engine/Handle.h"
 #include "platform/render/Material.h"

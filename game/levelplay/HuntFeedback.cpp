@@ -15,7 +15,7 @@ namespace {
 constexpr float kTau = 2.0f * std::numbers::pi_v<float>;
 
 // The kick: a quick push toward the lion that eases back, with a small drop and a jolt.
-constexpr float kKickForward = 0.6f;   // world units at its deepest
+constexpr float kKickForward = 0.6f;  // world units at its deepest
 constexpr float kKickDrop = 0.18f;
 constexpr float kJoltHz = 16.0f;
 constexpr float kJoltHeight = 0.05f;

@@ -31,7 +31,7 @@ class HuntFeedback : public Behaviour {
     // Below this share of a full bar, the bar pulses.
     static constexpr float kLowHungerShare = 0.25f;
 
-    Ref<Camera> camera;   // the camera that kicks
+    Ref<Camera> camera;  // the camera that kicks
     Ref<Sprite> hungerBar;
 
     void onStart() override;

@@ -35,7 +35,9 @@ void registerLevelplayClasses(ClassRegistry& classes) {
         .handler("NextButton", &GamePlay::NextButton)
         .handler("MainmenuButton", &GamePlay::MainmenuButton)
         .handler("RateButton", &GamePlay::RateButton);
-    classes.add<HuntFeedback>().field("camera", &HuntFeedback::camera).field("hungerBar", &HuntFeedback::hungerBar);
+    classes.add<HuntFeedback>()
+        .field("camera", &HuntFeedback::camera)
+        .field("hungerBar", &HuntFeedback::hungerBar);
 }
 
 }  // namespace prowl::game

@@ -50,8 +50,8 @@ class CamFollowLion : public Behaviour {
     // `eye` brought in toward `look` before whatever would hide `look` from it.
     Vec3 keptInView(Vec3 eye, Vec3 look, float dt);
 
-    float reach_ = 1.0f;              // the share of the way out from the target used last frame
-    std::optional<Vec3> placed_;      // where this step last put the camera
+    float reach_ = 1.0f;          // the share of the way out from the target used last frame
+    std::optional<Vec3> placed_;  // where this step last put the camera
     float heightBeforeCorrection_ = 0.0f;
 };
 

@@ -22,7 +22,7 @@
 namespace prowl::game {
 
 class PreyController : public Behaviour {
-public:
+  public:
     // A prey nearer than this to its destination has arrived, world units.
     static constexpr float kArrivalDistance = 5.0f;
 
@@ -39,11 +39,11 @@ public:
     void onTriggerEnter(SceneObject& other) override;
     void onTriggerLeave(SceneObject& other) override;
 
-protected:
+  protected:
     // Shows the run look (running) or the walk look; called on every frame.
     virtual void showGait(bool running) = 0;
 
-private:
+  private:
     // The waypoints to roam between; nullptr when there is no registry.
     const RefList<SceneObject>* waypoints() const;
     void reportMissingContent();

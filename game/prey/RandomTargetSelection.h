@@ -11,7 +11,7 @@
 namespace prowl::game {
 
 class RandomTargetSelection : public PreyController {
-public:
+  public:
     static constexpr std::string_view kClassName = "RandomTargetSelection";
 
     RandomTargetSelection();
@@ -20,7 +20,7 @@ public:
     AssetRef<AnimatorController> animatorcontrollerRun;
     AssetRef<AnimatorController> animatorcontrollerwalk;
 
-protected:
+  protected:
     void showGait(bool running) override;
 };
 

@@ -12,7 +12,7 @@
 namespace prowl::game {
 
 class RandomTargetSelectionAnimal : public PreyController {
-public:
+  public:
     static constexpr std::string_view kClassName = "RandomTargetSelectionAnimal";
 
     RandomTargetSelectionAnimal();
@@ -20,7 +20,7 @@ public:
     AssetRef<Clip> Run;
     AssetRef<Clip> walk;
 
-protected:
+  protected:
     void showGait(bool running) override;
 };
 

@@ -17,7 +17,7 @@
 namespace prowl::game {
 
 class Refrences : public Behaviour {
-public:
+  public:
     static constexpr std::string_view kClassName = "Refrences";
 
     Refrences();
@@ -32,7 +32,7 @@ public:
 
     void onCreate() override;
 
-private:
+  private:
     void buildSet(const Ref<SceneObject>& parent, RefList<SceneObject>& set, std::string_view parentField);
 };
 

@@ -19,7 +19,7 @@
 namespace prowl::game {
 
 class TargetScript : public Behaviour {
-public:
+  public:
     static constexpr std::string_view kClassName = "TargetScript";
     // The prey-caught flag: raised at every capture, lowered only by the lion's end of bite.
     static inline bool& CaughtEnemy = shared::CaughtEnemy;
@@ -37,7 +37,7 @@ public:
 
     void onTriggerEnter(SceneObject& other) override;
 
-private:
+  private:
     // Starts the timed sequence that puts the limp body in place.
     void WaitForInstainateTargetRagdoll();
     void countOffAtLevel();

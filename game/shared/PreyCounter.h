@@ -10,7 +10,7 @@
 namespace prowl::game {
 
 class PreyCounter : public Behaviour {
-public:
+  public:
     // The class the content must give the level's UI camera object, named in fault messages.
     static constexpr std::string_view kClassName = "GamePlay";
 

@@ -76,8 +76,8 @@ Vec2 AI::clearWay(Vec2 here, Vec2 wanted, float ahead, const Surroundings& aroun
     return wanted;  // boxed in: push on, and let the ground system hold it back
 }
 
-void AI::step(SceneObject& body, const AiTuning& tuning, const SceneObject* threat, const Surroundings& around,
-              float dt) {
+void AI::step(SceneObject& body, const AiTuning& tuning, const SceneObject* threat,
+              const Surroundings& around, float dt) {
     const Vec3 here = body.position();
     const SceneObject* target = memory_.getObject(kTargetItem).get();
     const bool running = target && decideToRun(here, threat, tuning);
@@ -92,7 +92,8 @@ void AI::step(SceneObject& body, const AiTuning& tuning, const SceneObject* thre
     }
     if (wanted == Vec2(0.0f)) return;  // standing on the target
     const float speed = running ? tuning.runSpeed : tuning.walkSpeed;
-    wanted = clearWay(ground(here), wanted, std::clamp(speed * kLookAheadSeconds, kShortestLook, kLongestLook), around);
+    wanted = clearWay(ground(here), wanted,
+                      std::clamp(speed * kLookAheadSeconds, kShortestLook, kLongestLook), around);
 
     const float heading = body.heading();
     const float turn = turnBetween(heading, glm::degrees(std::atan2(wanted.x, wanted.y)));

@@ -18,8 +18,8 @@
 //     own heading at walkSpeed or runSpeed, slower while it still faces away from where it
 //     wants to go, so it never circles round a target it cannot turn tightly enough to reach;
 //   - it keeps its way clear: when the ground a short look ahead is blocked (an obstacle, deep
-//     water, a cliff, the level's edge) it heads for the nearest clear direction instead, trying the side it turned
-//     to last time first so it does not dither in front of a rock, and so walks round it;
+//     water, a cliff, the level's edge) it heads for the nearest clear direction instead, trying the side it
+//     turned to last time first so it does not dither in front of a rock, and so walks round it;
 //   - it moves along the ground plane only: height is the ground system's (Grounded).
 
 #include <string_view>
@@ -49,15 +49,15 @@ struct Surroundings {
 };
 
 class AI {
-public:
+  public:
     WorkingMemory& memory() { return memory_; }
     const WorkingMemory& memory() const { return memory_; }
 
     // Moves and turns `body` for one step; `threat` is the nearest lion, or nullptr.
-    void step(SceneObject& body, const AiTuning& tuning, const SceneObject* threat, const Surroundings& around,
-              float dt);
+    void step(SceneObject& body, const AiTuning& tuning, const SceneObject* threat,
+              const Surroundings& around, float dt);
 
-private:
+  private:
     bool decideToRun(Vec3 here, const SceneObject* threat, const AiTuning& tuning) const;
     // `wanted` (a unit direction), or the nearest direction whose way `ahead` units on is clear.
     Vec2 clearWay(Vec2 here, Vec2 wanted, float ahead, const Surroundings& around);

@@ -13,7 +13,7 @@
 namespace prowl {
 
 class AIRig : public Component {
-public:
+  public:
     static constexpr std::string_view kClassName = "AIRig";
     float walkSpeed = 1.5f;       // world units per second
     float runSpeed = 6.0f;        // world units per second
@@ -28,7 +28,7 @@ public:
     // alertDistance.
     AiTuning tuning() const;
 
-private:
+  private:
     AI ai_;
 };
 

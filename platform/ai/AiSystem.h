@@ -11,7 +11,7 @@
 namespace prowl {
 
 class AiSystem : public System {
-public:
+  public:
     // The tag of what the prey flee from: the lion.
     static constexpr std::string_view kThreatTag = "Player";
     void step(Scene& scene) override;

@@ -14,7 +14,7 @@
 namespace prowl {
 
 class WorkingMemory {
-public:
+  public:
     void setObject(std::string_view name, Ref<SceneObject> value) { set(name, std::move(value)); }
     void setBool(std::string_view name, bool value) { set(name, value); }
     // Throws std::invalid_argument for a value that is not finite.
@@ -26,7 +26,7 @@ public:
     // Whether the item has been set at all.
     bool has(std::string_view name) const { return find(name) != nullptr; }
 
-private:
+  private:
     using Value = std::variant<Ref<SceneObject>, bool, float>;
     struct Item {
         std::string name;

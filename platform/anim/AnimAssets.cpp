@@ -37,9 +37,12 @@ SoundCue readSoundCue(const AssetValue& c, float length) {
     c.expectKeys({"sound", "at", "start", "volume", "note"});
     SoundCue cue;
     cue.sound = c["sound"].name();
-    if (c.has("start") == c.has("at")) c.fail("a sound plays either \"at\" a time of the clip or at its \"start\"");
-    if (c.has("at")) cue.at = c["at"].number(0.0f, length);
-    else cue.atStart = c["start"].flag();
+    if (c.has("start") == c.has("at"))
+        c.fail("a sound plays either \"at\" a time of the clip or at its \"start\"");
+    if (c.has("at"))
+        cue.at = c["at"].number(0.0f, length);
+    else
+        cue.atStart = c["start"].flag();
     if (c.has("volume")) cue.volume = c["volume"].number(0.0f, 1.0f);
     return cue;
 }
@@ -61,7 +64,8 @@ std::shared_ptr<Asset> loadClip(Content& content, const std::string& id) {
     }
     if (file.has("sounds")) {
         const AssetValue sounds = file["sounds"];
-        for (std::size_t i = 0, n = sounds.size(); i < n; ++i) clip->sounds.push_back(readSoundCue(sounds[i], clip->length));
+        for (std::size_t i = 0, n = sounds.size(); i < n; ++i)
+            clip->sounds.push_back(readSoundCue(sounds[i], clip->length));
     }
     return clip;
 }

@@ -9,8 +9,7 @@ namespace {
 // Whether `object` runs an animation of its own, which then poses its part of the tree.
 bool animatesItself(const SceneObject& object) {
     for (const auto& c : object.components())
-        if ((detail::isA<Animation>(*c) || detail::isA<Animator>(*c)) && c->enabled())
-            return true;
+        if ((detail::isA<Animation>(*c) || detail::isA<Animator>(*c)) && c->enabled()) return true;
     return false;
 }
 

@@ -36,10 +36,10 @@ struct Track {
 // A sound the clip asks for: at a time of the clip, on every pass through it (a footfall, a
 // crunch), or only when the clip is started (an alarm call). The audio step plays it.
 struct SoundCue {
-    std::string sound;      // a sound id ("lion/step")
-    float at = 0.0f;        // seconds from the start of the clip
-    bool atStart = false;   // when the clip starts only, not on every loop
-    float volume = 1.0f;    // 0..1
+    std::string sound;     // a sound id ("lion/step")
+    float at = 0.0f;       // seconds from the start of the clip
+    bool atStart = false;  // when the clip starts only, not on every loop
+    float volume = 1.0f;   // 0..1
 };
 
 class Clip : public Asset {

@@ -57,7 +57,8 @@ void AudioSystem::update(AudioSource& source, Playing* playing, Engine& engine) 
 void AudioSystem::start(AudioSource& source, Playing* playing, Engine& engine) {
     const SoundRecipe* sound = soundOrSay(source.sound, source.describe(), engine);
     if (playing) mixer_.stop(playing->voice);  // first, so the new voice can take its place
-    const VoiceId voice = sound ? mixer_.play(*sound, sound->bus, source.loop, source.mute ? 0.0f : source.volume) : 0;
+    const VoiceId voice =
+        sound ? mixer_.play(*sound, sound->bus, source.loop, source.mute ? 0.0f : source.volume) : 0;
     if (voice) note(sound->id, source.describe(), engine);
     if (playing)
         playing->voice = voice;

@@ -7,8 +7,8 @@
 // once in the log and plays nothing. Then the device takes the frame's sound from the mixer.
 //
 // The sounds of clips, buttons and panels are played by EventSounds in the same step, before the
-// device takes its sound. Every sound that starts is written in the play log with the frame and the event it belongs to,
-// so tests can check what played when, without listening.
+// device takes its sound. Every sound that starts is written in the play log with the frame and the event it
+// belongs to, so tests can check what played when, without listening.
 
 #include <cstdint>
 #include <deque>

@@ -37,8 +37,8 @@ bool writeWav(const std::filesystem::path& path, std::span<const float> samples,
     put(out, 1, 2);   // mono
     put(out, static_cast<std::uint32_t>(sampleRate), 4);
     put(out, static_cast<std::uint32_t>(sampleRate) * 2, 4);  // bytes a second
-    put(out, 2, 2);                                            // bytes a frame
-    put(out, 16, 2);                                           // bits a sample
+    put(out, 2, 2);                                           // bytes a frame
+    put(out, 16, 2);                                          // bits a sample
     out.write("data", 4);
     put(out, dataBytes, 4);
     for (float s : samples) {

@@ -65,7 +65,8 @@ void EventSounds::cuesOf(Component& on, const Clip* clip, int starts, float elap
     const float gain = distanceGain(on.object(), listener);
     for (const SoundCue& cue : clip->sounds) {
         if (cue.atStart ? !started : !crosses(*clip, cue.at, from, elapsed)) continue;
-        audio.playOnce(cue.sound, cue.volume * gain, on.object().name() + ": clip " + clip->name, on.engine());
+        audio.playOnce(cue.sound, cue.volume * gain, on.object().name() + ": clip " + clip->name,
+                       on.engine());
     }
 }
 

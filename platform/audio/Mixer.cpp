@@ -64,7 +64,8 @@ std::optional<Mixer::Voice> Mixer::voice(VoiceId voice) const {
 }
 
 int Mixer::playingCount() const {
-    return static_cast<int>(std::count_if(slots_.begin(), slots_.end(), [](const Slot& s) { return s.voice.sound; }));
+    return static_cast<int>(
+        std::count_if(slots_.begin(), slots_.end(), [](const Slot& s) { return s.voice.sound; }));
 }
 
 std::size_t Mixer::lengthOf(const SoundRecipe& sound) {

@@ -39,8 +39,8 @@ class Mixer {
         const SoundRecipe* sound = nullptr;
         Bus bus = Bus::Effects;
         bool loop = false;
-        float gain = 0.0f;          // the voice's own gain, 0..1 (0 while its source is muted)
-        std::size_t position = 0;   // samples into the sound
+        float gain = 0.0f;         // the voice's own gain, 0..1 (0 while its source is muted)
+        std::size_t position = 0;  // samples into the sound
     };
 
     Mixer();

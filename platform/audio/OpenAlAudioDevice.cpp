@@ -85,7 +85,8 @@ class OpenAlDevice final : public AudioDevice {
         mixer.render(mixed_);
         for (std::size_t i = 0; i < kBufferSamples; ++i)
             pcm_[i] = static_cast<ALshort>(std::lround(mixed_[i] * 32767.0f));
-        alBufferData(buffer, AL_FORMAT_MONO16, pcm_.data(), static_cast<ALsizei>(sizeof pcm_), Mixer::kSampleRate);
+        alBufferData(buffer, AL_FORMAT_MONO16, pcm_.data(), static_cast<ALsizei>(sizeof pcm_),
+                     Mixer::kSampleRate);
         alSourceQueueBuffers(source_, 1, &buffer);
     }
 

@@ -285,7 +285,8 @@ void thump(std::span<float> out, int rate, const Thump& k) {
     for (std::size_t i = 0; i < out.size(); ++i) {
         const float t = secondsAt(i, rate);
         const float hz = k.restHz + k.dropHz * std::exp(-t / k.dropSeconds);
-        const float level = hit(t, 0.0f, k.attack, k.decay) + k.bounce * hit(t, k.bounceAt, k.attack, k.decay / 2.0f);
+        const float level =
+            hit(t, 0.0f, k.attack, k.decay) + k.bounce * hit(t, k.bounceAt, k.attack, k.decay / 2.0f);
         out[i] = level * body(hz, rate) + k.dust * hit(t, 0.0f, k.dustAttack, k.dustDecay) * dust(noise());
     }
     normalize(out, k.peak);
@@ -293,12 +294,14 @@ void thump(std::span<float> out, int rate, const Thump& k) {
 
 // A body on the ground, with a bounce.
 void catchThud(std::span<float> out, int rate) {
-    thump(out, rate, {0x7d0d, 42.0f, 33.0f, 0.08f, 0.003f, 0.12f, 400.0f, 0.5f, 0.002f, 0.03f, 0.16f, 0.3f, 0.95f});
+    thump(out, rate,
+          {0x7d0d, 42.0f, 33.0f, 0.08f, 0.003f, 0.12f, 400.0f, 0.5f, 0.002f, 0.03f, 0.16f, 0.3f, 0.95f});
 }
 
 // A soft pad on dry ground.
 void step(std::span<float> out, int rate) {
-    thump(out, rate, {0x57e9, 55.0f, 40.0f, 0.02f, 0.004f, 0.03f, 350.0f, 0.7f, 0.003f, 0.02f, 0.0f, 0.0f, 0.8f});
+    thump(out, rate,
+          {0x57e9, 55.0f, 40.0f, 0.02f, 0.004f, 0.03f, 350.0f, 0.7f, 0.003f, 0.02f, 0.0f, 0.0f, 0.8f});
 }
 
 void click(std::span<float> out, int rate) {
@@ -372,20 +375,22 @@ void notes(std::span<float> out, int rate, std::span<const Note> tune, float pea
     }
     // The tail fades to nothing by the end.
     const std::size_t fade = out.size() / 8;
-    for (std::size_t i = 0; i < fade; ++i) out[out.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(fade);
+    for (std::size_t i = 0; i < fade; ++i)
+        out[out.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(fade);
     normalize(out, peak);
 }
 
 // Up a major chord: the hunt is won.
 void successSting(std::span<float> out, int rate) {
-    constexpr std::array<Note, 4> kTune{{{0.0f, 523.25f, 0.25f}, {0.1f, 659.25f, 0.25f}, {0.2f, 783.99f, 0.3f},
-                                         {0.3f, 1046.5f, 0.55f}}};
+    constexpr std::array<Note, 4> kTune{
+        {{0.0f, 523.25f, 0.25f}, {0.1f, 659.25f, 0.25f}, {0.2f, 783.99f, 0.3f}, {0.3f, 1046.5f, 0.55f}}};
     notes(out, rate, kTune, 0.7f);
 }
 
 // Down a minor chord, slower: the lion starved.
 void failedSting(std::span<float> out, int rate) {
-    constexpr std::array<Note, 3> kTune{{{0.0f, 392.0f, 0.3f}, {0.25f, 311.13f, 0.3f}, {0.5f, 261.63f, 0.6f}}};
+    constexpr std::array<Note, 3> kTune{
+        {{0.0f, 392.0f, 0.3f}, {0.25f, 311.13f, 0.3f}, {0.5f, 261.63f, 0.6f}}};
     notes(out, rate, kTune, 0.6f);
 }
 
@@ -411,9 +416,12 @@ constexpr std::array<SoundRecipe, 13> kSounds{{
 
 std::string_view busName(Bus bus) {
     switch (bus) {
-        case Bus::Master: return "master";
-        case Bus::Effects: return "effects";
-        case Bus::Ambience: return "ambience";
+        case Bus::Master:
+            return "master";
+        case Bus::Effects:
+            return "effects";
+        case Bus::Ambience:
+            return "ambience";
     }
     return "master";
 }

@@ -19,7 +19,9 @@ namespace {
 // by object would run out of stack before saying so.
 constexpr int kMaxJsonDepth = 200;
 
-const char* typeName(const json& v) { return v.type_name(); }
+const char* typeName(const json& v) {
+    return v.type_name();
+}
 
 // An asset id names a file under its kind's folder: never one outside the content folder.
 void checkAssetId(std::string_view id) {
@@ -34,8 +36,10 @@ bool nestsDeeperThan(std::string_view text, int limit) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (inString) {
-            if (c == '\\') ++i;
-            else if (c == '"') inString = false;
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
         } else if (c == '"') {
             inString = true;
         } else if (c == '[' || c == '{') {
@@ -57,25 +61,29 @@ json merge(json base, const json& over) {
     for (auto it = over.begin(); it != over.end(); ++it) {
         const std::string& key = it.key();
         if (key == "prefab") continue;
-        if (key == "components" && base.contains("components") && it->is_array() && base["components"].is_array()) {
+        if (key == "components" && base.contains("components") && it->is_array() &&
+            base["components"].is_array()) {
             json& mine = base["components"];
             std::vector<bool> used(mine.size(), false);
             for (const json& c : *it) {
                 bool merged = false;
                 for (std::size_t i = 0; i < mine.size() && c.is_object() && c.contains("class"); ++i) {
-                    if (used[i] || !mine[i].is_object() || mine[i].value("class", json()) != c["class"]) continue;
+                    if (used[i] || !mine[i].is_object() || mine[i].value("class", json()) != c["class"])
+                        continue;
                     for (auto f = c.begin(); f != c.end(); ++f) mine[i][f.key()] = f.value();
                     used[i] = merged = true;
                     break;
                 }
                 if (!merged) mine.push_back(c);
             }
-        } else if (key == "children" && base.contains("children") && it->is_array() && base["children"].is_array()) {
+        } else if (key == "children" && base.contains("children") && it->is_array() &&
+                   base["children"].is_array()) {
             json& mine = base["children"];
             for (const json& c : *it) {
                 bool merged = false;
                 for (json& m : mine) {
-                    if (c.is_object() && m.is_object() && c.contains("name") && m.value("name", json()) == c["name"]) {
+                    if (c.is_object() && m.is_object() && c.contains("name") &&
+                        m.value("name", json()) == c["name"]) {
                         m = merge(m, c);
                         merged = true;
                         break;
@@ -92,12 +100,12 @@ json merge(json base, const json& over) {
 
 // A prefab of the game, copied by Scene::instantiate.
 class PrefabTemplate final : public Template {
-public:
+  public:
     PrefabTemplate(Content& content, OwnedJson desc, std::string file)
         : content_(content), desc_(std::move(desc)), file_(std::move(file)) {}
     SceneObject& build(Scene& scene) const override { return content_.buildObject(scene, *desc_, file_); }
 
-private:
+  private:
     Content& content_;
     OwnedJson desc_;
     std::string file_;
@@ -109,7 +117,7 @@ private:
 // already being expanded further up (a cycle: it would nest without end) and expansions nested
 // deeper than the budget.
 class Content::PrefabExpansion {
-public:
+  public:
     PrefabExpansion(Content& content, const std::string& id) : chain_(content.expanding_) {
         if (std::find(chain_.begin(), chain_.end(), id) != chain_.end())
             throw ContentError("prefab cycle: " + chainText(id));
@@ -122,7 +130,7 @@ public:
     PrefabExpansion(const PrefabExpansion&) = delete;
     PrefabExpansion& operator=(const PrefabExpansion&) = delete;
 
-private:
+  private:
     // "a -> b -> a": from the first expansion of `id` (or the start of the chain) to `id` again.
     std::string chainText(const std::string& id) const {
         auto from = std::find(chain_.begin(), chain_.end(), id);
@@ -138,7 +146,7 @@ private:
 // Builds objects in two passes: every object and component first, then the fields, so that
 // references may name objects that come later in the file.
 class Content::Builder {
-public:
+  public:
     Builder(Content& content, Scene& scene, std::string file, bool prefabFile)
         : content_(content), scene_(scene), file_(std::move(file)), prefabFile_(prefabFile) {}
 
@@ -146,7 +154,8 @@ public:
         throw ContentError(file_ + ": " + path + ": " + message);
     }
 
-    SceneObject& create(const json& raw, SceneObject* parent, const std::string& path, SceneObject* localRoot) {
+    SceneObject& create(const json& raw, SceneObject* parent, const std::string& path,
+                        SceneObject* localRoot) {
         if (!raw.is_object()) fail(path, std::string("expected an object, found ") + typeName(raw));
         const json* desc = &raw;
         std::optional<PrefabExpansion> expanding;  // held while the prefab's own children are built
@@ -170,22 +179,26 @@ public:
         def.tag = stringAt(*desc, "tag", path, "Untagged");
         def.active = boolAt(*desc, "active", path, true);
         if (desc->contains("position")) def.position = vec3(desc->at("position"), path + ".position");
-        if (desc->contains("rotation")) def.rotation = fromEuler(vec3(desc->at("rotation"), path + ".rotation"));
+        if (desc->contains("rotation"))
+            def.rotation = fromEuler(vec3(desc->at("rotation"), path + ".rotation"));
         if (auto it = desc->find("scale"); it != desc->end())
-            def.scale = it->is_number() ? Vec3(finiteNumber(*it, path + ".scale")) : vec3(*it, path + ".scale");
+            def.scale =
+                it->is_number() ? Vec3(finiteNumber(*it, path + ".scale")) : vec3(*it, path + ".scale");
         withinBudget(path);
         SceneObject& object = scene_.createObject(def);
         SceneObject* root = instance || !localRoot ? &object : localRoot;
 
         if (auto it = desc->find("components"); it != desc->end()) {
             if (!it->is_array()) fail(path + ".components", "expected an array");
-            for (std::size_t i = 0; i < it->size(); ++i) addComponent(object, (*it)[i], path + ".components[" + std::to_string(i) + "]", root);
+            for (std::size_t i = 0; i < it->size(); ++i)
+                addComponent(object, (*it)[i], path + ".components[" + std::to_string(i) + "]", root);
         }
         if (auto it = desc->find("children"); it != desc->end()) {
             if (!it->is_array()) fail(path + ".children", "expected an array");
             for (std::size_t i = 0; i < it->size(); ++i) {
                 const json& child = (*it)[i];
-                create(child, &object, path + ".children[" + std::to_string(i) + "]" + describeAt(child), root);
+                create(child, &object, path + ".children[" + std::to_string(i) + "]" + describeAt(child),
+                       root);
             }
         }
         return object;
@@ -198,7 +211,7 @@ public:
     std::string file_;
     bool prefabFile_;
 
-private:
+  private:
     struct Pending {
         Component* component;
         const ClassInfo* info;
@@ -239,7 +252,8 @@ private:
     // Refuses one more object or component once the scene holds as many as the budget allows.
     void withinBudget(const std::string& path) const {
         if (scene_.objects().size() >= limits::kMaxObjectsPerScene)
-            fail(path, "the scene would hold more than " + std::to_string(limits::kMaxObjectsPerScene) + " objects");
+            fail(path, "the scene would hold more than " + std::to_string(limits::kMaxObjectsPerScene) +
+                           " objects");
         if (scene_.componentCount() >= limits::kMaxComponentsPerScene)
             fail(path, "the scene would hold more than " + std::to_string(limits::kMaxComponentsPerScene) +
                            " components");
@@ -257,20 +271,23 @@ private:
         pending_.push_back({&component, info, &desc, path + "(" + info->name + ")", root});
     }
 
-    std::string stringAt(const json& o, const char* key, const std::string& path, const char* fallback) const {
+    std::string stringAt(const json& o, const char* key, const std::string& path,
+                         const char* fallback) const {
         auto it = o.find(key);
         if (it == o.end()) return fallback;
-        if (!it->is_string()) fail(path + "." + key, std::string("expected a string, found ") + typeName(*it));
+        if (!it->is_string())
+            fail(path + "." + key, std::string("expected a string, found ") + typeName(*it));
         return it->get<std::string>();
     }
     bool boolAt(const json& o, const char* key, const std::string& path, bool fallback) const {
         auto it = o.find(key);
         if (it == o.end()) return fallback;
-        if (!it->is_boolean()) fail(path + "." + key, std::string("expected true or false, found ") + typeName(*it));
+        if (!it->is_boolean())
+            fail(path + "." + key, std::string("expected true or false, found ") + typeName(*it));
         return it->get<bool>();
     }
 
-public:
+  public:
     float finiteNumber(const json& v, const std::string& path) const {
         const float f = v.get<float>();
         if (!std::isfinite(f)) fail(path, "expected a finite number");
@@ -280,11 +297,12 @@ public:
         if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
             fail(path, "expected [x, y, z]");
         Vec3 r{v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
-        if (!std::isfinite(r.x) || !std::isfinite(r.y) || !std::isfinite(r.z)) fail(path, "expected finite numbers");
+        if (!std::isfinite(r.x) || !std::isfinite(r.y) || !std::isfinite(r.z))
+            fail(path, "expected finite numbers");
         return r;
     }
 
-private:
+  private:
     std::vector<Pending> pending_;
     std::vector<OwnedJson> merged_;
 };
@@ -293,7 +311,7 @@ namespace {
 
 // One value of a component's field in a content file.
 class JsonField final : public FieldSource {
-public:
+  public:
     JsonField(Content::Builder& builder, const json& value, std::string path, SceneObject* localRoot)
         : b_(builder), v_(value), path_(std::move(path)), localRoot_(localRoot) {}
 
@@ -304,7 +322,8 @@ public:
     int readInt() override {
         if (!v_.is_number_integer()) fail(std::string("expected a whole number, found ") + typeName(v_));
         // Past INT64_MAX the value is held unsigned, and reading it signed would wrap it.
-        if (v_.is_number_unsigned() && v_.get<std::uint64_t>() > INT32_MAX) fail("the number is out of range");
+        if (v_.is_number_unsigned() && v_.get<std::uint64_t>() > INT32_MAX)
+            fail("the number is out of range");
         const auto n = v_.get<std::int64_t>();
         if (n < INT32_MIN || n > INT32_MAX) fail("the number is out of range");
         return static_cast<int>(n);
@@ -321,7 +340,8 @@ public:
     }
     Vec3 readVec3() override { return b_.vec3(v_, path_); }
     Vec2 readVec2() override {
-        if (!v_.is_array() || v_.size() != 2 || !v_[0].is_number() || !v_[1].is_number()) fail("expected [x, y]");
+        if (!v_.is_array() || v_.size() != 2 || !v_[0].is_number() || !v_[1].is_number())
+            fail("expected [x, y]");
         const Vec2 r{v_[0].get<float>(), v_[1].get<float>()};
         if (!std::isfinite(r.x) || !std::isfinite(r.y)) fail("expected finite numbers");
         return r;
@@ -382,12 +402,13 @@ public:
     }
     [[noreturn]] void fail(const std::string& message) override { b_.fail(path_, message); }
 
-private:
+  private:
     SceneObject* resolve(const std::string& ref) {
         SceneObject* found = nullptr;
         if (ref.starts_with("#")) {
             if (b_.prefabFile_)
-                fail("a prefab names only its own objects (\"./Child\"); set \"" + ref + "\" on the scene's copy");
+                fail("a prefab names only its own objects (\"./Child\"); set \"" + ref +
+                     "\" on the scene's copy");
             found = b_.scene_.findPath(std::string_view(ref).substr(1));
         } else if (ref == ".") {
             found = localRoot_;
@@ -458,7 +479,9 @@ Content::Content(Engine& engine, std::filesystem::path root) : engine_(engine), 
 
 Content::~Content() = default;
 
-void Content::addAssetKind(std::string kind, AssetLoader loader) { loaders_[std::move(kind)] = std::move(loader); }
+void Content::addAssetKind(std::string kind, AssetLoader loader) {
+    loaders_[std::move(kind)] = std::move(loader);
+}
 
 std::shared_ptr<Asset> Content::asset(std::string_view kind, std::string_view id) {
     std::string key = std::string(kind) + ":" + std::string(id);
@@ -475,12 +498,15 @@ std::shared_ptr<Asset> Content::asset(std::string_view kind, std::string_view id
 
 const json& Content::readJson(const std::string& relativePath) {
     if (auto it = files_.find(relativePath); it != files_.end()) return *it->second;
-    const std::filesystem::path path = std::filesystem::path(relativePath).is_absolute() ? std::filesystem::path(relativePath) : root_ / relativePath;
+    const std::filesystem::path path = std::filesystem::path(relativePath).is_absolute()
+                                           ? std::filesystem::path(relativePath)
+                                           : root_ / relativePath;
     const std::string text = readContentFile(path);
     OwnedJson parsed;
     try {
         if (nestsDeeperThan(text, kMaxJsonDepth))
-            throw ContentError(path.string() + ": nested more than " + std::to_string(kMaxJsonDepth) + " levels deep");
+            throw ContentError(path.string() + ": nested more than " + std::to_string(kMaxJsonDepth) +
+                               " levels deep");
         parsed = makeOwnedJson(nlohmann::json::parse(text));
     } catch (const nlohmann::json::exception& e) {
         throw ContentError(path.string() + ": " + e.what());
@@ -491,33 +517,44 @@ const json& Content::readJson(const std::string& relativePath) {
 int Content::sceneCount() {
     const auto& build = readJson("build.json");
     auto it = build.find("scenes");
-    if (it == build.end() || !it->is_array()) throw ContentError((root_ / "build.json").string() + ": scenes: expected an array of scene files");
+    if (it == build.end() || !it->is_array())
+        throw ContentError((root_ / "build.json").string() + ": scenes: expected an array of scene files");
     return static_cast<int>(it->size());
 }
 
 std::string Content::sceneFile(int index) {
     const int count = sceneCount();
     if (index < 0 || index >= count)
-        throw ContentError("scene " + std::to_string(index) + " is not in the build list (0 to " + std::to_string(count - 1) + ")");
+        throw ContentError("scene " + std::to_string(index) + " is not in the build list (0 to " +
+                           std::to_string(count - 1) + ")");
     const auto& entry = readJson("build.json")["scenes"][static_cast<std::size_t>(index)];
-    if (!entry.is_string()) throw ContentError((root_ / "build.json").string() + ": scenes[" + std::to_string(index) + "]: expected a file name");
+    if (!entry.is_string())
+        throw ContentError((root_ / "build.json").string() + ": scenes[" + std::to_string(index) +
+                           "]: expected a file name");
     return entry.get<std::string>();
 }
 
-std::unique_ptr<Scene> Content::loadScene(int index) { return loadSceneFile(sceneFile(index), index); }
+std::unique_ptr<Scene> Content::loadScene(int index) {
+    return loadSceneFile(sceneFile(index), index);
+}
 
 std::unique_ptr<Scene> Content::loadSceneFile(const std::string& file, int buildIndex) {
     const auto& desc = readJson(file);
     const std::string shown = std::filesystem::path(file).is_absolute() ? file : (root_ / file).string();
     if (!desc.is_object()) throw ContentError(shown + ": expected {\"name\": ..., \"objects\": [...]}");
     auto name = desc.find("name");
-    if (name != desc.end() && !name->is_string()) throw ContentError(shown + ": name: expected a string, found " + typeName(*name));
-    auto scene = std::make_unique<Scene>(engine_, buildIndex, name != desc.end() ? name->get<std::string>() : std::filesystem::path(file).stem().string());
+    if (name != desc.end() && !name->is_string())
+        throw ContentError(shown + ": name: expected a string, found " + typeName(*name));
+    auto scene = std::make_unique<Scene>(
+        engine_, buildIndex,
+        name != desc.end() ? name->get<std::string>() : std::filesystem::path(file).stem().string());
     Builder builder(*this, *scene, shown, false);
     auto objects = desc.find("objects");
-    if (objects == desc.end() || !objects->is_array()) builder.fail("objects", "expected an array of objects");
+    if (objects == desc.end() || !objects->is_array())
+        builder.fail("objects", "expected an array of objects");
     for (std::size_t i = 0; i < objects->size(); ++i)
-        builder.create((*objects)[i], nullptr, "objects[" + std::to_string(i) + "]" + describeAt((*objects)[i]), nullptr);
+        builder.create((*objects)[i], nullptr,
+                       "objects[" + std::to_string(i) + "]" + describeAt((*objects)[i]), nullptr);
     builder.bindAll();
     return scene;
 }
@@ -537,7 +574,8 @@ SceneSource Content::sceneSource() {
 
 SceneObject& Content::buildObject(Scene& scene, const nlohmann::json& desc, const std::string& file) {
     Builder builder(*this, scene, (root_ / file).string(), true);
-    SceneObject& root = builder.create(desc, nullptr, describeAt(desc).empty() ? "prefab" : describeAt(desc), nullptr);
+    SceneObject& root =
+        builder.create(desc, nullptr, describeAt(desc).empty() ? "prefab" : describeAt(desc), nullptr);
     builder.bindAll();
     return root;
 }

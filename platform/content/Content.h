@@ -13,7 +13,8 @@
 //                 "#Object:Class.Method" (or "./Object:Class.Method") a handler binding.
 // A prefab file is one object. A scene's object with "prefab" merges its keys over the prefab's:
 // components are matched by class, in order, and their fields replaced; other keys replace.
-// The build list content/build.json names the scene file of each index: {"scenes": ["scenes/menu.json", ...]}.
+// The build list content/build.json names the scene file of each index: {"scenes": ["scenes/menu.json",
+// ...]}.
 
 #include <filesystem>
 #include <functional>
@@ -37,7 +38,7 @@ class Content;
 using AssetLoader = std::function<std::shared_ptr<Asset>(Content& content, const std::string& id)>;
 
 class Content {
-public:
+  public:
     // `root` is the content folder. Prefabs ("prefab:") load without registration.
     Content(Engine& engine, std::filesystem::path root);
     ~Content();
@@ -69,10 +70,10 @@ public:
     // Builds one object tree (a prefab's JSON) into `scene`; used by prefab templates.
     SceneObject& buildObject(Scene& scene, const nlohmann::json& desc, const std::string& file);
 
-    class Builder;           // private to Content.cpp
-    class PrefabExpansion;   // private to Content.cpp
+    class Builder;          // private to Content.cpp
+    class PrefabExpansion;  // private to Content.cpp
 
-private:
+  private:
     Engine& engine_;
     std::filesystem::path root_;
     std::unordered_map<std::string, AssetLoader> loaders_;

@@ -8,7 +8,7 @@
 namespace prowl {
 
 class ContentError : public std::runtime_error {
-public:
+  public:
     explicit ContentError(const std::string& what) : std::runtime_error(what) {}
 };
 

@@ -18,7 +18,9 @@ namespace {
     throw ContentError(path.string() + ": " + why);
 }
 
-std::string systemError(int error) { return std::error_code(error, std::generic_category()).message(); }
+std::string systemError(int error) {
+    return std::error_code(error, std::generic_category()).message();
+}
 
 // Closes the descriptor however the read ends.
 struct OpenFile {
@@ -37,7 +39,8 @@ std::string readContentFile(const std::filesystem::path& path) {
     struct stat info {};
     if (::fstat(file.fd, &info) != 0) refuse(path, "cannot inspect the file (" + systemError(errno) + ")");
     if (!S_ISREG(info.st_mode)) refuse(path, "not a regular file");
-    const std::string tooLarge = "larger than the " + std::to_string(limits::kMaxFileBytes) + " bytes a content file may have";
+    const std::string tooLarge =
+        "larger than the " + std::to_string(limits::kMaxFileBytes) + " bytes a content file may have";
     if (static_cast<std::uintmax_t>(info.st_size) > limits::kMaxFileBytes) refuse(path, tooLarge);
 
     std::string text;

@@ -25,6 +25,8 @@ void JsonDeleter::operator()(nlohmann::json* tree) const noexcept {
     delete tree;
 }
 
-OwnedJson makeOwnedJson(nlohmann::json&& value) { return OwnedJson(new nlohmann::json(std::move(value))); }
+OwnedJson makeOwnedJson(nlohmann::json&& value) {
+    return OwnedJson(new nlohmann::json(std::move(value)));
+}
 
 }  // namespace prowl

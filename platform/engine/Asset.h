@@ -12,7 +12,7 @@
 namespace prowl {
 
 class Asset {
-public:
+  public:
     virtual ~Asset() = default;
     // "kind:id" as content names it, for example "clip:lion/bite".
     std::string id;
@@ -20,7 +20,7 @@ public:
 
 template <class T>
 class AssetRef {
-public:
+  public:
     AssetRef() = default;
     AssetRef(std::shared_ptr<T> asset) : asset_(std::move(asset)) {}  // NOLINT: implicit by design
 
@@ -37,7 +37,7 @@ public:
     std::string label() const { return label_.empty() ? std::string("an asset") : label_; }
     friend bool operator==(const AssetRef& a, const AssetRef& b) { return a.asset_ == b.asset_; }
 
-private:
+  private:
     std::shared_ptr<T> asset_;
     std::string label_;
 };

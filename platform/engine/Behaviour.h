@@ -12,7 +12,7 @@
 namespace prowl {
 
 class Behaviour : public Component {
-public:
+  public:
     // Creation step: once, when the object is first active; all creation steps of a loaded scene
     // run before any start step.
     virtual void onCreate() {}
@@ -42,7 +42,7 @@ public:
     bool created() const { return created_; }
     bool started() const { return started_; }
 
-private:
+  private:
     friend class Scene;
     friend class Engine;
     bool created_ = false;

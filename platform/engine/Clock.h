@@ -12,10 +12,10 @@ inline constexpr double kFrameSeconds = 1.0 / kFramesPerSecond;
 
 struct Clock {
     double frameSeconds = kFrameSeconds;  // real length of one frame
-    float timeScale = 1.0f;            // the global time scale; takes effect from the next frame
-    float deltaTime = 0.0f;            // this frame's time step in game time, seconds
-    double gameTime = 0.0;             // game time since the engine started, seconds
-    std::uint64_t frame = 0;           // frames run since the engine started
+    float timeScale = 1.0f;               // the global time scale; takes effect from the next frame
+    float deltaTime = 0.0f;               // this frame's time step in game time, seconds
+    double gameTime = 0.0;                // game time since the engine started, seconds
+    std::uint64_t frame = 0;              // frames run since the engine started
 };
 
 }  // namespace prowl

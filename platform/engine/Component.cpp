@@ -4,10 +4,18 @@
 
 namespace prowl {
 
-Scene& Component::scene() const { return object_->scene(); }
-Engine& Component::engine() const { return object_->scene().engine(); }
-bool Component::activeAndEnabled() const { return enabled_ && object_->activeInHierarchy(); }
-std::string Component::describe() const { return std::string(className_) + " on '" + object_->name() + "'"; }
+Scene& Component::scene() const {
+    return object_->scene();
+}
+Engine& Component::engine() const {
+    return object_->scene().engine();
+}
+bool Component::activeAndEnabled() const {
+    return enabled_ && object_->activeInHierarchy();
+}
+std::string Component::describe() const {
+    return std::string(className_) + " on '" + object_->name() + "'";
+}
 
 bool Behaviour::startOnce(std::string_view name, float delay, std::function<void()> steps) {
     if (pending(name)) return false;
@@ -15,14 +23,20 @@ bool Behaviour::startOnce(std::string_view name, float delay, std::function<void
     return true;
 }
 
-void Behaviour::start(float delay, std::function<void()> steps) { start(std::string_view(), delay, std::move(steps)); }
+void Behaviour::start(float delay, std::function<void()> steps) {
+    start(std::string_view(), delay, std::move(steps));
+}
 
 void Behaviour::start(std::string_view name, float delay, std::function<void()> steps) {
     scene().startSequence(*this, std::string(name), delay, std::move(steps));
 }
 
-bool Behaviour::pending(std::string_view name) const { return scene().sequencePending(*this, name); }
+bool Behaviour::pending(std::string_view name) const {
+    return scene().sequencePending(*this, name);
+}
 
-float Behaviour::deltaTime() const { return engine().deltaTime(); }
+float Behaviour::deltaTime() const {
+    return engine().deltaTime();
+}
 
 }  // namespace prowl

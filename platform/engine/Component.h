@@ -15,7 +15,7 @@ class Scene;
 class Engine;
 
 class Component : public Entity {
-public:
+  public:
     Component() = default;
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
@@ -35,7 +35,7 @@ public:
     std::size_t classType() const { return classType_; }
     std::string describe() const override;
 
-private:
+  private:
     friend class SceneObject;
     SceneObject* object_ = nullptr;
     std::string_view className_;

@@ -13,7 +13,7 @@
 namespace prowl {
 
 class DevLog {
-public:
+  public:
     using Writer = std::function<void(std::string_view line)>;
 
     // Appends one line. Cheap when no writer is attached: only the count moves.
@@ -25,7 +25,7 @@ public:
     std::uint64_t lineCount() const { return count_; }
     void resetCount() { count_ = 0; }
 
-private:
+  private:
     struct Entry {
         int id;
         Writer writer;
@@ -37,7 +37,7 @@ private:
 
 // Keeps every line written while it lives; for tests and the headless summary.
 class LogCapture {
-public:
+  public:
     explicit LogCapture(DevLog& log);
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -50,7 +50,7 @@ public:
     std::size_t countContaining(std::string_view part) const;
     void clear() { lines_.clear(); }
 
-private:
+  private:
     DevLog& log_;
     int id_;
     std::vector<std::string> lines_;

@@ -9,11 +9,17 @@ Engine::Engine(EngineConfig config)
     clock_.frameSeconds = config.frameSeconds;
 }
 
-Engine::~Engine() { scene_.reset(); }
+Engine::~Engine() {
+    scene_.reset();
+}
 
-void Engine::setTimeScale(float scale) { clock_.timeScale = scale < 0.0f ? 0.0f : scale; }
+void Engine::setTimeScale(float scale) {
+    clock_.timeScale = scale < 0.0f ? 0.0f : scale;
+}
 
-void Engine::loadScene(int index) { pendingScene_ = index; }
+void Engine::loadScene(int index) {
+    pendingScene_ = index;
+}
 
 bool Engine::loadSceneNow(int index) {
     pendingScene_ = index;
@@ -108,9 +114,11 @@ bool Engine::invokeHandler(Component& component, std::string_view handler) {
     return call(component, std::string(handler), [&] { h->call(component); });
 }
 
-void Engine::reportFault(const Entity& who, std::string_view step, std::string_view kind, std::string_view what) {
+void Engine::reportFault(const Entity& who, std::string_view step, std::string_view kind,
+                         std::string_view what) {
     ++faults_;
-    std::string line = std::string(kind) + " in " + who.describe() + " (" + std::string(step) + "): " + std::string(what);
+    std::string line =
+        std::string(kind) + " in " + who.describe() + " (" + std::string(step) + "): " + std::string(what);
     if (reportedFaults_.insert(line).second) log_.write(line);
 }
 

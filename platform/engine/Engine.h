@@ -38,7 +38,7 @@ inline constexpr std::size_t kPhaseCount = 6;
 
 // A subsystem the engine steps once per frame in its phase (physics, AI, input, drawing...).
 class System {
-public:
+  public:
     virtual ~System() = default;
     virtual void step(Scene& scene) = 0;
     // A new scene has been built and its creation steps have run.
@@ -58,7 +58,7 @@ struct EngineConfig {
 };
 
 class Engine {
-public:
+  public:
     explicit Engine(EngineConfig config = {});
     ~Engine();
     Engine(const Engine&) = delete;
@@ -152,7 +152,7 @@ public:
     static constexpr bool kRethrowCodeFaults = true;
 #endif
 
-private:
+  private:
     void switchScene();
     void install(std::unique_ptr<Scene> scene);
     void stepSystems(Phase phase);

@@ -29,7 +29,8 @@ Handle Registry::add(Entity& entity) {
 void Registry::remove(Entity& entity) noexcept {
     if (entity.registry_ != this) return;
     Slot& slot = slots_[entity.handle_.index];
-    assert(slot.entity == &entity && slot.generation == entity.handle_.generation && "the slot holds this entity");
+    assert(slot.entity == &entity && slot.generation == entity.handle_.generation &&
+           "the slot holds this entity");
     slot.entity = nullptr;
     ++slot.generation;
     if (slot.generation == 0) slot.generation = 1;

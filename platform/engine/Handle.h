@@ -25,7 +25,7 @@ class Registry;
 // Anything a handle can name. Registered by its scene while it lives; leaves the registry when it
 // goes, however it goes (also half-built, while an exception unwinds).
 class Entity {
-public:
+  public:
     Entity() = default;
     Entity(const Entity&) = delete;
     Entity& operator=(const Entity&) = delete;
@@ -35,7 +35,7 @@ public:
     // A short description for log lines, for example "object 'Lion'" or "LionControl on 'Lion'".
     virtual std::string describe() const = 0;
 
-private:
+  private:
     friend class Registry;
     Handle handle_{};
     Registry* registry_ = nullptr;
@@ -43,7 +43,7 @@ private:
 
 // The slot table of live entities. Owned by the engine, so it outlives every scene.
 class Registry {
-public:
+  public:
     Handle add(Entity& entity);
     void remove(Entity& entity) noexcept;
     // The live entity of `h`, or nullptr. `h` is none or came from add: slot 0 is never handed out.
@@ -55,7 +55,7 @@ public:
     }
     std::size_t liveCount() const { return live_; }
 
-private:
+  private:
     struct Slot {
         std::uint32_t generation = 0;
         Entity* entity = nullptr;
@@ -80,7 +80,7 @@ void makeRoomForOne(V& v) {
 // was bound to, for the log line when it is dereferenced in vain.
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(T& target) : registry_(target.registry()), handle_(target.handle()) {}  // NOLINT: implicit by design
     Ref(T* target) {                                                            // NOLINT
@@ -103,7 +103,7 @@ public:
     std::string label() const { return label_.empty() ? std::string("a reference") : label_; }
     friend bool operator==(const Ref& a, const Ref& b) { return a.handle_ == b.handle_; }
 
-private:
+  private:
     Registry* registry_ = nullptr;
     Handle handle_{};
     std::string label_;

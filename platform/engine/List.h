@@ -12,7 +12,7 @@ namespace prowl {
 
 template <class E>
 class List {
-public:
+  public:
     List() = default;
     List(std::initializer_list<E> items) : items_(items) {}
     std::size_t size() const { return items_.size(); }
@@ -31,7 +31,7 @@ public:
     void setLabel(std::string label) { label_ = std::move(label); }
     std::string label() const { return label_.empty() ? std::string("a list") : label_; }
 
-private:
+  private:
     std::vector<E> items_;
     std::string label_;
 };

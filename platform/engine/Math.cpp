@@ -7,7 +7,9 @@
 
 namespace prowl {
 
-Quat angleAxis(float degrees, Vec3 axis) { return glm::angleAxis(glm::radians(degrees), axis); }
+Quat angleAxis(float degrees, Vec3 axis) {
+    return glm::angleAxis(glm::radians(degrees), axis);
+}
 
 Quat fromEuler(Vec3 d) {
     return angleAxis(d.y, {0, 1, 0}) * angleAxis(d.x, {1, 0, 0}) * angleAxis(d.z, {0, 0, 1});
@@ -35,10 +37,13 @@ Vec3 toEuler(Quat q) {
         // Looking straight up or down: fold the roll into the heading.
         heading = std::atan2(-right.z, right.x);
     }
-    return {wrapDegrees(glm::degrees(pitch)), wrapDegrees(glm::degrees(heading)), wrapDegrees(glm::degrees(roll))};
+    return {wrapDegrees(glm::degrees(pitch)), wrapDegrees(glm::degrees(heading)),
+            wrapDegrees(glm::degrees(roll))};
 }
 
-float headingOf(Quat q) { return toEuler(q).y; }
+float headingOf(Quat q) {
+    return toEuler(q).y;
+}
 
 Quat lookRotation(Vec3 forward, Vec3 up) {
     const float length = glm::length(forward);

@@ -8,7 +8,9 @@ std::uint64_t splitmix(std::uint64_t& x) {
     z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
     return z ^ (z >> 31);
 }
-std::uint64_t rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+std::uint64_t rotl(std::uint64_t x, int k) {
+    return (x << k) | (x >> (64 - k));
+}
 }  // namespace
 
 void Random::reseed(std::uint64_t seed) {
@@ -39,6 +41,8 @@ int Random::range(int n) {
     return static_cast<int>(x % bound);
 }
 
-float Random::unit() { return static_cast<float>(next() >> 40) * (1.0f / 16777216.0f); }
+float Random::unit() {
+    return static_cast<float>(next() >> 40) * (1.0f / 16777216.0f);
+}
 
 }  // namespace prowl

@@ -11,7 +11,7 @@ namespace prowl {
 inline constexpr std::uint64_t kDefaultSeed = 0x5eed;
 
 class Random {
-public:
+  public:
     explicit Random(std::uint64_t seed = kDefaultSeed) { reseed(seed); }
     void reseed(std::uint64_t seed);
     // A uniformly random integer in [0, n); 0 when n <= 0.
@@ -23,7 +23,7 @@ public:
     // The generator's whole state, for the state hash.
     const std::array<std::uint64_t, 4>& state() const { return state_; }
 
-private:
+  private:
     std::uint64_t next();
     std::array<std::uint64_t, 4> state_{};
 };

@@ -20,7 +20,7 @@ namespace prowl {
 // One field's value in content. Every read either returns a value or calls fail(), which throws
 // the content error naming the file and the path of the value.
 class FieldSource {
-public:
+  public:
     virtual ~FieldSource() = default;
     virtual bool readBool() = 0;
     virtual int readInt() = 0;
@@ -45,13 +45,27 @@ public:
 
 // Reading each kind of field. Component references find the first component of the class on the
 // named object.
-inline void readField(FieldSource& s, bool& v) { v = s.readBool(); }
-inline void readField(FieldSource& s, int& v) { v = s.readInt(); }
-inline void readField(FieldSource& s, float& v) { v = s.readFloat(); }
-inline void readField(FieldSource& s, std::string& v) { v = s.readString(); }
-inline void readField(FieldSource& s, Vec3& v) { v = s.readVec3(); }
-inline void readField(FieldSource& s, Vec2& v) { v = s.readVec2(); }
-inline void readField(FieldSource& s, HandlerRef& v) { v = s.readHandler(); }
+inline void readField(FieldSource& s, bool& v) {
+    v = s.readBool();
+}
+inline void readField(FieldSource& s, int& v) {
+    v = s.readInt();
+}
+inline void readField(FieldSource& s, float& v) {
+    v = s.readFloat();
+}
+inline void readField(FieldSource& s, std::string& v) {
+    v = s.readString();
+}
+inline void readField(FieldSource& s, Vec3& v) {
+    v = s.readVec3();
+}
+inline void readField(FieldSource& s, Vec2& v) {
+    v = s.readVec2();
+}
+inline void readField(FieldSource& s, HandlerRef& v) {
+    v = s.readHandler();
+}
 
 template <class T>
 void readField(FieldSource& s, Ref<T>& v) {
@@ -103,11 +117,17 @@ void readField(FieldSource& s, std::vector<E>& v) {
 template <class T>
 void labelField(T&, const std::string&) {}
 template <class T>
-void labelField(Ref<T>& v, const std::string& label) { v.setLabel(label); }
+void labelField(Ref<T>& v, const std::string& label) {
+    v.setLabel(label);
+}
 template <class T>
-void labelField(AssetRef<T>& v, const std::string& label) { v.setLabel(label); }
+void labelField(AssetRef<T>& v, const std::string& label) {
+    v.setLabel(label);
+}
 template <class E>
-void labelField(List<E>& v, const std::string& label) { v.setLabel(label); }
+void labelField(List<E>& v, const std::string& label) {
+    v.setLabel(label);
+}
 
 struct FieldInfo {
     std::string name;
@@ -131,7 +151,7 @@ struct ClassInfo {
 
 template <class T>
 class ClassBuilder {
-public:
+  public:
     explicit ClassBuilder(ClassInfo& info) : info_(info) {}
 
     // A field content may set, bound to a member of T.
@@ -157,16 +177,17 @@ public:
     }
     // A public handler buttons and joystick events may call by name.
     ClassBuilder& handler(std::string name, void (T::*method)()) {
-        info_.handlers.push_back({std::move(name), [method](Component& c) { (static_cast<T&>(c).*method)(); }});
+        info_.handlers.push_back(
+            {std::move(name), [method](Component& c) { (static_cast<T&>(c).*method)(); }});
         return *this;
     }
 
-private:
+  private:
     ClassInfo& info_;
 };
 
 class ClassRegistry {
-public:
+  public:
     // Registers T under T::kClassName; T must be default-constructible. Fields and handlers are
     // added through the returned builder.
     template <class T>
@@ -181,7 +202,7 @@ public:
     const ClassInfo* find(std::string_view name) const;
     const std::vector<std::unique_ptr<ClassInfo>>& all() const { return classes_; }
 
-private:
+  private:
     std::vector<std::unique_ptr<ClassInfo>> classes_;
 };
 

@@ -126,7 +126,8 @@ bool Scene::sequencePending(const Behaviour& owner, std::string_view name) const
 }
 
 void Scene::startSequence(Behaviour& owner, std::string name, float delay, std::function<void()> steps) {
-    sequences_.push_back({owner.handle(), std::move(name), engine_.clock().gameTime + delay, std::move(steps)});
+    sequences_.push_back(
+        {owner.handle(), std::move(name), engine_.clock().gameTime + delay, std::move(steps)});
 }
 
 void Scene::runCreates(SceneObject& root) {
@@ -187,7 +188,8 @@ void Scene::runDueTimers() {
     for (auto& s : due) {
         auto* owner = static_cast<Behaviour*>(engine_.registry().find(s.owner));
         if (!owner) continue;  // its object is gone
-        engine_.call(*owner, s.name.empty() ? std::string("timed sequence") : "timed sequence " + s.name, s.steps);
+        engine_.call(*owner, s.name.empty() ? std::string("timed sequence") : "timed sequence " + s.name,
+                     s.steps);
     }
 
     auto destroySplit = std::stable_partition(delayedDestroys_.begin(), delayedDestroys_.end(),
@@ -205,9 +207,8 @@ void Scene::deliverTrigger(SceneObject& self, SceneObject& other, bool enter) {
         if (!b || !b->created_ || !b->enabled()) continue;
         auto* live = static_cast<SceneObject*>(engine_.registry().find(otherHandle));
         if (!live) return;
-        engine_.call(*b, enter ? "trigger-enter step" : "trigger-leave step", [b, live, enter] {
-            enter ? b->onTriggerEnter(*live) : b->onTriggerLeave(*live);
-        });
+        engine_.call(*b, enter ? "trigger-enter step" : "trigger-leave step",
+                     [b, live, enter] { enter ? b->onTriggerEnter(*live) : b->onTriggerLeave(*live); });
     }
 }
 
@@ -218,10 +219,12 @@ void Scene::removeDestroyed() {
     std::erase_if(behaviours_, gone);
     for (auto& list : byType_) std::erase_if(list, gone);
     for (auto& o : objects_)
-        if (o->destroying_ && o->parent_ && !o->parent_->destroying_) std::erase(o->parent_->children_, o.get());
+        if (o->destroying_ && o->parent_ && !o->parent_->destroying_)
+            std::erase(o->parent_->children_, o.get());
     std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return o->destroying_; });
     // Sequences owned by behaviours of removed objects no longer resolve; drop them now.
-    std::erase_if(sequences_, [this](const Sequence& s) { return engine_.registry().find(s.owner) == nullptr; });
+    std::erase_if(sequences_,
+                  [this](const Sequence& s) { return engine_.registry().find(s.owner) == nullptr; });
 }
 
 }  // namespace prowl

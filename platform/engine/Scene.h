@@ -28,7 +28,7 @@ struct ObjectDef {
 };
 
 class Scene {
-public:
+  public:
     Scene(Engine& engine, int buildIndex, std::string name);
     ~Scene();
     Scene(const Scene&) = delete;
@@ -89,7 +89,7 @@ public:
     // Delivers a trigger step to every enabled behaviour on `self` (when active).
     void deliverTrigger(SceneObject& self, SceneObject& other, bool enter);
 
-private:
+  private:
     friend class SceneObject;
     void registerComponent(Component& c, std::size_t type);
     void markDestroying(SceneObject& object);

@@ -13,7 +13,9 @@ SceneObject::SceneObject(Scene& scene, std::string name, std::string tag)
 // Each component and the object leave the registry in their own destructors (Entity).
 SceneObject::~SceneObject() = default;
 
-std::string SceneObject::path() const { return parent_ ? parent_->path() + "/" + name_ : name_; }
+std::string SceneObject::path() const {
+    return parent_ ? parent_->path() + "/" + name_ : name_;
+}
 
 bool SceneObject::activeInHierarchy() const {
     for (const SceneObject* o = this; o; o = o->parent_)
@@ -47,11 +49,17 @@ void SceneObject::markWorldStale() {
     for (SceneObject* child : children_) child->markWorldStale();
 }
 
-Vec3 SceneObject::position() const { return world().position; }
+Vec3 SceneObject::position() const {
+    return world().position;
+}
 
-Quat SceneObject::rotation() const { return world().rotation; }
+Quat SceneObject::rotation() const {
+    return world().rotation;
+}
 
-Vec3 SceneObject::lossyScale() const { return world().scale; }
+Vec3 SceneObject::lossyScale() const {
+    return world().scale;
+}
 
 void SceneObject::setPosition(Vec3 world) {
     if (!parent_) {

@@ -20,7 +20,7 @@ namespace prowl {
 class Scene;
 
 class SceneObject final : public Entity {
-public:
+  public:
     SceneObject(Scene& scene, std::string name, std::string tag);
     ~SceneObject() override;
     SceneObject(const SceneObject&) = delete;
@@ -104,7 +104,7 @@ public:
     Component* getByClassName(std::string_view className) const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
-private:
+  private:
     friend class Scene;
     struct WorldTransform {
         Vec3 position{0.0f};

@@ -12,7 +12,7 @@ class Scene;
 class SceneObject;
 
 class Template : public Asset {
-public:
+  public:
     static constexpr std::string_view kAssetKind = "prefab";
     // Builds a new top-level object tree in `scene` with its components and fields bound. The
     // engine runs the creation steps afterwards (Scene::instantiate).

@@ -43,14 +43,30 @@ Widget* widgetOf(Joystick& joystick) {
 
 }  // namespace
 
-void DeviceInput::keyDown(std::string_view key) { post({.kind = Kind::KeyDown, .name = std::string(key)}); }
-void DeviceInput::keyUp(std::string_view key) { post({.kind = Kind::KeyUp, .name = std::string(key)}); }
-void DeviceInput::pointerDown(Vec2 at, int pointer) { post({.kind = Kind::PointerDown, .at = at, .pointer = pointer}); }
-void DeviceInput::pointerMove(Vec2 at, int pointer) { post({.kind = Kind::PointerMove, .at = at, .pointer = pointer}); }
-void DeviceInput::pointerUp(Vec2 at, int pointer) { post({.kind = Kind::PointerUp, .at = at, .pointer = pointer}); }
-void DeviceInput::focusLost() { post({.kind = Kind::FocusLost}); }
-void DeviceInput::focusGained() { post({.kind = Kind::FocusGained}); }
-void DeviceInput::setGamepad(GamepadState state) { post({.kind = Kind::Gamepad, .pad = std::move(state)}); }
+void DeviceInput::keyDown(std::string_view key) {
+    post({.kind = Kind::KeyDown, .name = std::string(key)});
+}
+void DeviceInput::keyUp(std::string_view key) {
+    post({.kind = Kind::KeyUp, .name = std::string(key)});
+}
+void DeviceInput::pointerDown(Vec2 at, int pointer) {
+    post({.kind = Kind::PointerDown, .at = at, .pointer = pointer});
+}
+void DeviceInput::pointerMove(Vec2 at, int pointer) {
+    post({.kind = Kind::PointerMove, .at = at, .pointer = pointer});
+}
+void DeviceInput::pointerUp(Vec2 at, int pointer) {
+    post({.kind = Kind::PointerUp, .at = at, .pointer = pointer});
+}
+void DeviceInput::focusLost() {
+    post({.kind = Kind::FocusLost});
+}
+void DeviceInput::focusGained() {
+    post({.kind = Kind::FocusGained});
+}
+void DeviceInput::setGamepad(GamepadState state) {
+    post({.kind = Kind::Gamepad, .pad = std::move(state)});
+}
 
 void DeviceInput::step(Scene& scene) {
     // Handlers may start a scene switch; it waits for the next frame, so the scene stays valid.
@@ -111,8 +127,10 @@ void DeviceInput::apply(Scene& scene, const InputEvent& e) {
             tapButton(scene, e.name);
             break;
         case Kind::Stick:
-            if (Joystick* joystick = drivenJoystick(scene)) joystick->setStick(e.at);
-            else scene.engine().log().write("stick event: no active joystick");
+            if (Joystick* joystick = drivenJoystick(scene))
+                joystick->setStick(e.at);
+            else
+                scene.engine().log().write("stick event: no active joystick");
             break;
     }
 }
@@ -140,8 +158,10 @@ void DeviceInput::tapButton(Scene& scene, const std::string& name) {
     // finger can reach now is meant, else the first of that name.
     const Widget* named = nullptr;
     for (const auto& object : scene.objects()) {
-        const bool match = name.find('/') == std::string::npos ? object->name() == name : object->path() == name;
-        if (!match || object->destroying() || !object->activeInHierarchy() || !object->get<Button>()) continue;
+        const bool match =
+            name.find('/') == std::string::npos ? object->name() == name : object->path() == name;
+        if (!match || object->destroying() || !object->activeInHierarchy() || !object->get<Button>())
+            continue;
         const Widget* widget = object->get<Widget>();
         if (!widget) continue;
         if (UiInput::topmostAt(scene, widget->rect(screen_).centre(), screen_) == widget) {
@@ -156,7 +176,8 @@ void DeviceInput::tapButton(Scene& scene, const std::string& name) {
     }
     const Vec2 centre = named->rect(screen_).centre();
     if (UiInput::topmostAt(scene, centre, screen_) != named)
-        scene.engine().log().write("tap " + name + ": the button is hidden or covered; the tap goes to what is on top");
+        scene.engine().log().write("tap " + name +
+                                   ": the button is hidden or covered; the tap goes to what is on top");
     UiInput().tap(scene, centre, screen_);
 }
 
@@ -191,8 +212,10 @@ void DeviceInput::pressPointer(Scene& scene, Vec2 at, int pointer) {
             // measures the push from its own middle.
             hold_.homeOffset = stickWidget->offset;
             hold_.radius = std::max(1.0f, std::min(stickWidget->size.x, stickWidget->size.y) * 0.5f);
-            if (joystick->floating) stickWidget->offset += at - stickWidget->rect(screen_).centre();
-            else hold_.origin = stickWidget->rect(screen_).centre();
+            if (joystick->floating)
+                stickWidget->offset += at - stickWidget->rect(screen_).centre();
+            else
+                hold_.origin = stickWidget->rect(screen_).centre();
         }
         fingerPush_ = {0.0f, 0.0f};
         return;
@@ -242,8 +265,10 @@ void DeviceInput::pushStick(Scene& scene) {
     } else if (pushedBefore_) {
         // The push ended: the joystick it went to is let go, even one switched off meanwhile (a
         // key lifted during the pause), so it says so when it is back.
-        if (Joystick* joystick = pushed_.get()) joystick->release();
-        else if (Joystick* driven = drivenJoystick(scene)) driven->release();
+        if (Joystick* joystick = pushed_.get())
+            joystick->release();
+        else if (Joystick* driven = drivenJoystick(scene))
+            driven->release();
         pushed_ = {};
     }
     pushedBefore_ = pushing;

@@ -11,7 +11,9 @@ void Joystick::setStick(Vec2 value) {
     stick_ = length > 1.0f ? value / length : value;
 }
 
-bool Joystick::held() const { return glm::length(stick_) > deadZone; }
+bool Joystick::held() const {
+    return glm::length(stick_) > deadZone;
+}
 
 Joystick::Direction Joystick::direction() const {
     if (!held()) return Direction::None;
@@ -26,11 +28,20 @@ Joystick::Direction Joystick::heldDirection() const {
     // Keep the reported direction while the stick is within 45 + kHysteresisDegrees of its axis.
     Vec2 axis{0.0f};
     switch (reported_) {
-        case Direction::Up: axis = {0.0f, 1.0f}; break;
-        case Direction::Down: axis = {0.0f, -1.0f}; break;
-        case Direction::Left: axis = {-1.0f, 0.0f}; break;
-        case Direction::Right: axis = {1.0f, 0.0f}; break;
-        case Direction::None: break;
+        case Direction::Up:
+            axis = {0.0f, 1.0f};
+            break;
+        case Direction::Down:
+            axis = {0.0f, -1.0f};
+            break;
+        case Direction::Left:
+            axis = {-1.0f, 0.0f};
+            break;
+        case Direction::Right:
+            axis = {1.0f, 0.0f};
+            break;
+        case Direction::None:
+            break;
     }
     const float keep = std::cos(glm::radians(45.0f + kHysteresisDegrees));
     if (glm::dot(stick_, axis) >= keep * length) return reported_;
@@ -40,11 +51,16 @@ Joystick::Direction Joystick::heldDirection() const {
 
 const HandlerRef& Joystick::handlerOf(Direction d) const {
     switch (d) {
-        case Direction::Up: return onUp;
-        case Direction::Down: return onDown;
-        case Direction::Left: return onLeft;
-        case Direction::Right: return onRight;
-        case Direction::None: break;
+        case Direction::Up:
+            return onUp;
+        case Direction::Down:
+            return onDown;
+        case Direction::Left:
+            return onLeft;
+        case Direction::Right:
+            return onRight;
+        case Direction::None:
+            break;
     }
     return onRelease;
 }

@@ -29,7 +29,7 @@ struct JoystickAxis {
 };
 
 class Joystick : public Component {
-public:
+  public:
     static constexpr std::string_view kClassName = "Joystick";
     enum class Direction { None, Up, Down, Left, Right };
 
@@ -66,7 +66,7 @@ public:
     // The input step: move the target, then call the handlers. Run by JoystickSystem.
     void update(Engine& engine);
 
-private:
+  private:
     // The direction the stick points now, given the one reported before (the hysteresis).
     Direction heldDirection() const;
     const HandlerRef& handlerOf(Direction d) const;
@@ -78,7 +78,7 @@ private:
 
 // Steps every joystick on an active object in the engine's input phase.
 class JoystickSystem : public System {
-public:
+  public:
     void step(Scene& scene) override;
 };
 

@@ -26,25 +26,11 @@ void KeyShortcut::press(Engine& engine) const {
 }
 
 bool isKnownKeyName(std::string_view name) {
-    static constexpr std::array<std::string_view, 19> kNamed = {kFocusLost,
-                                                                kFocusGained,
-                                                                "Space",
-                                                                "Escape",
-                                                                "Enter",
-                                                                "Tab",
-                                                                "Backspace",
-                                                                "Left",
-                                                                "Right",
-                                                                "Up",
-                                                                "Down",
-                                                                "PadSouth",
-                                                                "PadEast",
-                                                                "PadWest",
-                                                                "PadNorth",
-                                                                "PadStart",
-                                                                "PadBack",
-                                                                "PadLeftShoulder",
-                                                                "PadRightShoulder"};
+    static constexpr std::array<std::string_view, 19> kNamed = {
+        kFocusLost,        kFocusGained, "Space",    "Escape",   "Enter",   "Tab",
+        "Backspace",       "Left",       "Right",    "Up",       "Down",    "PadSouth",
+        "PadEast",         "PadWest",    "PadNorth", "PadStart", "PadBack", "PadLeftShoulder",
+        "PadRightShoulder"};
     if (std::find(kNamed.begin(), kNamed.end(), name) != kNamed.end()) return true;
     if (name.size() == 1) return (name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= '0' && name[0] <= '9');
     if (name.size() >= 2 && name.size() <= 3 && name[0] == 'F') {

@@ -19,7 +19,7 @@ namespace prowl {
 using BodyPair = std::pair<std::uint32_t, std::uint32_t>;
 
 class BroadPhase {
-public:
+  public:
     // Fills `pairs` with every pair (i, j), i < j, of `bounds` whose boxes overlap, each once and in
     // no particular order. Boxes with a coordinate that is not finite overlap nothing.
     void findPairs(const std::vector<Bounds>& bounds, std::vector<BodyPair>& pairs);
@@ -30,7 +30,7 @@ public:
     // share a key (and a bucket), and the bucket walk tells them apart by the cells themselves.
     static constexpr int kKeyBitsPerAxis = 21;
 
-private:
+  private:
     struct Entry {
         std::uint32_t body;
         glm::ivec3 cell;

@@ -28,7 +28,7 @@ struct ColliderDef {
 };
 
 class Collider : public Component {
-public:
+  public:
     static constexpr std::string_view kClassName = "Collider";
 
     Collider() = default;
@@ -50,7 +50,7 @@ public:
     // The volume where the object stands now.
     WorldShape worldShape() const;
 
-private:
+  private:
     ColliderDef def_;
 };
 

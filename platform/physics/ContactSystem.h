@@ -21,7 +21,7 @@
 namespace prowl {
 
 class ContactSystem : public System {
-public:
+  public:
     void step(Scene& scene) override;
     void beforeRemoval(Scene& scene) override;
     void sceneLoaded(Scene& scene) override;
@@ -29,7 +29,7 @@ public:
     // Pairs of colliders overlapping after the last step.
     std::size_t contactCount() const { return contacts_.size(); }
 
-private:
+  private:
     struct Body {
         Handle collider;
         bool trigger;

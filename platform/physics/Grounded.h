@@ -18,13 +18,13 @@
 namespace prowl {
 
 class Grounded : public Component {
-public:
+  public:
     static constexpr std::string_view kClassName = "Grounded";
     float offset = 0.0f;      // height of the object's origin above the ground, world units
     float edgeMargin = 1.0f;  // how far inside the terrain's edge it stays, world units
     float radius = 0.4f;      // how far it keeps from obstacles, world units
 
-private:
+  private:
     friend class GroundSystem;
     // Where the ground system last put the object, once it has.
     std::optional<Vec3> lastStand_;
@@ -33,7 +33,7 @@ private:
 // Puts every grounded object of the scene on the first active terrain (frame order step 4,
 // before the contact system).
 class GroundSystem : public System {
-public:
+  public:
     void step(Scene& scene) override;
 };
 

@@ -14,10 +14,10 @@
 namespace prowl {
 
 class Obstacle : public Component {
-public:
+  public:
     static constexpr std::string_view kClassName = "Obstacle";
-    float radius = 0.5f;  // world units at scale 1
-    float height = 2.0f;  // world units at scale 1
+    float radius = 0.5f;       // world units at scale 1
+    float height = 2.0f;       // world units at scale 1
     float crownRadius = 0.0f;  // world units at scale 1; 0: no crown
     float crownBottom = 0.0f;  // world units above the origin at scale 1
 };

@@ -1,9 +1,9 @@
 #include "platform/physics/ObstacleMap.h"
 
 #include <algorithm>
-#include <iterator>
 #include <cmath>
 #include <glm/geometric.hpp>
+#include <iterator>
 
 #include "platform/physics/Obstacle.h"
 
@@ -53,8 +53,8 @@ void ObstacleMap::rebuild(const Scene& scene) {
         const Vec3 at = o.object().position();
         const Vec3 scale = o.object().lossyScale();
         const float across = std::max(std::abs(scale.x), std::abs(scale.z)), up = std::abs(scale.y);
-        const Pillar p{ground(at), o.radius * across, at.y, at.y + o.height * up, o.crownRadius * across,
-                       at.y + o.crownBottom * up};
+        const Pillar p{ground(at),           o.radius * across,      at.y,
+                       at.y + o.height * up, o.crownRadius * across, at.y + o.crownBottom * up};
         if (sound(p)) pillars_.push_back(p);
     });
     cells_.clear();
@@ -80,7 +80,8 @@ void ObstacleMap::rebuild(const Scene& scene) {
         const int cx1 = std::min(static_cast<int>((p.centre.x + p.radius - low.x) / cellSize_), columns_ - 1);
         const int cz1 = std::min(static_cast<int>((p.centre.y + p.radius - low.y) / cellSize_), rows_ - 1);
         for (int cz = cz0; cz <= cz1; ++cz)
-            for (int cx = cx0; cx <= cx1; ++cx) cells_[static_cast<std::size_t>(cellIndex(cx, cz))].push_back(i);
+            for (int cx = cx0; cx <= cx1; ++cx)
+                cells_[static_cast<std::size_t>(cellIndex(cx, cz))].push_back(i);
     }
 }
 
@@ -92,10 +93,13 @@ template <class F>
 void ObstacleMap::visitNear(Vec2 low, Vec2 high, F&& visit) const {
     if (cells_.empty() || !std::isfinite(low.x + low.y + high.x + high.y)) return;
     const auto cell = [&](float v, float o, int count) {
-        return static_cast<int>(std::clamp(std::floor((v - o) / cellSize_), -1.0f, static_cast<float>(count)));
+        return static_cast<int>(
+            std::clamp(std::floor((v - o) / cellSize_), -1.0f, static_cast<float>(count)));
     };
-    const int cx0 = std::max(cell(low.x, origin_.x, columns_), 0), cx1 = std::min(cell(high.x, origin_.x, columns_), columns_ - 1);
-    const int cz0 = std::max(cell(low.y, origin_.y, rows_), 0), cz1 = std::min(cell(high.y, origin_.y, rows_), rows_ - 1);
+    const int cx0 = std::max(cell(low.x, origin_.x, columns_), 0),
+              cx1 = std::min(cell(high.x, origin_.x, columns_), columns_ - 1);
+    const int cz0 = std::max(cell(low.y, origin_.y, rows_), 0),
+              cz1 = std::min(cell(high.y, origin_.y, rows_), rows_ - 1);
     for (int cz = cz0; cz <= cz1; ++cz)
         for (int cx = cx0; cx <= cx1; ++cx)
             for (std::uint32_t i : cells_[static_cast<std::size_t>(cellIndex(cx, cz))]) visit(pillars_[i]);
@@ -144,7 +148,8 @@ float ObstacleMap::reachAlong(Vec3 from, Vec3 to, float clearance) const {
     const float wide = clearance + widest_;
     visitNear(glm::min(a, b) - wide, glm::max(a, b) + wide, [&](const Pillar& pillar) {
         meet(pillar.centre, pillar.radius, pillar.bottom, pillar.top);
-        if (pillar.crownRadius > 0.0f) meet(pillar.centre, pillar.crownRadius, pillar.crownBottom, pillar.top);
+        if (pillar.crownRadius > 0.0f)
+            meet(pillar.centre, pillar.crownRadius, pillar.crownBottom, pillar.top);
     });
     return reach;
 }

@@ -12,13 +12,13 @@
 namespace prowl {
 
 class ObstacleMap {
-public:
+  public:
     struct Pillar {
         Vec2 centre{0.0f};  // world x, z
         float radius = 0.0f;
         float bottom = 0.0f, top = 0.0f;  // world y
-        float crownRadius = 0.0f;  // 0: none
-        float crownBottom = 0.0f;  // world y
+        float crownRadius = 0.0f;         // 0: none
+        float crownBottom = 0.0f;         // world y
     };
 
     // Reads every enabled Obstacle on an active object of `scene`.
@@ -39,7 +39,7 @@ public:
     // Width of a grid cell, world units (wider when the obstacles spread very far).
     static constexpr float kCellSize = 4.0f;
 
-private:
+  private:
     // Calls visit(pillar) for every pillar entered in a cell that the box [low, high] touches
     // (a pillar may come more than once).
     template <class F>
@@ -56,12 +56,12 @@ private:
 
 // Rebuilds the world's ObstacleMap when a scene is loaded and whenever obstacles come or go.
 class ObstacleSystem : public System {
-public:
+  public:
     explicit ObstacleSystem(ObstacleMap& map) : map_(map) {}
     void step(Scene& scene) override;
     void sceneLoaded(Scene& scene) override;
 
-private:
+  private:
     ObstacleMap& map_;
     const Scene* scene_ = nullptr;
     std::size_t count_ = 0;

@@ -13,12 +13,18 @@ void readField(FieldSource& s, Landform& landform) {
     bool hasTo = false;
     for (const std::string& name : s.memberNames()) {
         FieldSource& value = s.member(name);
-        if (name == "from") landform.from = value.readVec2();
-        else if (name == "to") landform.to = value.readVec2(), hasTo = true;
-        else if (name == "radius") landform.radius = value.readFloat();
-        else if (name == "slope") landform.slope = value.readFloat();
-        else if (name == "height") landform.height = value.readFloat();
-        else value.fail("a landform has no field '" + name + "' (from, to, radius, slope, height)");
+        if (name == "from")
+            landform.from = value.readVec2();
+        else if (name == "to")
+            landform.to = value.readVec2(), hasTo = true;
+        else if (name == "radius")
+            landform.radius = value.readFloat();
+        else if (name == "slope")
+            landform.slope = value.readFloat();
+        else if (name == "height")
+            landform.height = value.readFloat();
+        else
+            value.fail("a landform has no field '" + name + "' (from, to, radius, slope, height)");
     }
     if (!hasTo) landform.to = landform.from;
 }

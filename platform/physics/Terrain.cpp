@@ -142,7 +142,8 @@ void Terrain::setLandforms(const std::vector<Landform>& landforms) {
         checkedFinite(l.from.y, "landforms from");
         checkedFinite(l.to.x, "landforms to");
         checkedFinite(l.to.y, "landforms to");
-        if (!std::isfinite(l.radius) || l.radius < 0.0f) reject("landforms radius", "a finite number of 0 or more", l.radius);
+        if (!std::isfinite(l.radius) || l.radius < 0.0f)
+            reject("landforms radius", "a finite number of 0 or more", l.radius);
         checkedPositive(l.slope, "landforms slope");
         checkedFinite(l.height, "landforms height");
     }

@@ -67,7 +67,7 @@ struct TerrainDef {
 };
 
 class Terrain : public Component {
-public:
+  public:
     static constexpr std::string_view kClassName = "Terrain";
     static constexpr int kMaxResolution = 1024;
     // The deepest water an animal wades through, world units.
@@ -120,7 +120,7 @@ public:
     // `p` with x and z moved onto the square, at least `margin` inside its edge (y unchanged).
     Vec3 clampInside(Vec3 p, float margin) const;
 
-private:
+  private:
     struct Cell {
         int i, j;      // the cell's low corner
         float fu, fv;  // where in the cell, 0..1 along x and z

@@ -10,7 +10,7 @@
 namespace prowl {
 
 class Camera : public Component {
-public:
+  public:
     static constexpr std::string_view kClassName = "Camera";
     float fieldOfView = 60.0f;  // vertical, degrees
     float nearPlane = 0.3f;
@@ -24,12 +24,12 @@ public:
 // The sun, hemispheric ambient light and the fog of the scene. The sun shines along its object's
 // forward axis.
 class Sun : public Component {
-public:
+  public:
     static constexpr std::string_view kClassName = "Sun";
     Vec3 color{1.0f, 0.95f, 0.85f};
     float intensity = 1.0f;
-    Vec3 skyColor{0.55f, 0.7f, 0.9f};     // ambient from above, and the sky's colour
-    Vec3 groundColor{0.45f, 0.38f, 0.28f}; // ambient from below
+    Vec3 skyColor{0.55f, 0.7f, 0.9f};       // ambient from above, and the sky's colour
+    Vec3 groundColor{0.45f, 0.38f, 0.28f};  // ambient from below
     Vec3 fogColor{0.75f, 0.8f, 0.85f};
     float fogStart = 60.0f;
     float fogEnd = 220.0f;

@@ -180,8 +180,8 @@ void GlRenderer::createTextures() {
     glBindTexture(GL_TEXTURE_2D_ARRAY, textures_);
     glTexStorage3D(GL_TEXTURE_2D_ARRAY, kTextureLevels, GL_RGBA8, kTextureLayerSize, kTextureLayerSize,
                    kTextureLayerCount);
-    uploadLayer(0, std::vector<std::uint8_t>(static_cast<std::size_t>(kTextureLayerSize) * kTextureLayerSize * 4,
-                                             255));
+    uploadLayer(0, std::vector<std::uint8_t>(
+                       static_cast<std::size_t>(kTextureLayerSize) * kTextureLayerSize * 4, 255));
     sampling(GL_TEXTURE_2D_ARRAY, GL_LINEAR_MIPMAP_LINEAR, GL_REPEAT);
 
     glGenTextures(1, &glyphs_);

@@ -8,9 +8,9 @@
 namespace prowl {
 namespace {
 
-constexpr float kShrinkStep = 0.9f;     // text too large for its room tries again this much smaller
-constexpr float kWideWidget = 1.5f;     // width over height from which an icon sits at the left end
-constexpr int kEvenLineSteps = 6;       // halvings in the search for the narrowest even wrap
+constexpr float kShrinkStep = 0.9f;  // text too large for its room tries again this much smaller
+constexpr float kWideWidget = 1.5f;  // width over height from which an icon sits at the left end
+constexpr int kEvenLineSteps = 6;    // halvings in the search for the narrowest even wrap
 
 bool inside(const TextLayout& layout, const UiRect& room) {
     const Vec2 size = room.size();

@@ -18,7 +18,7 @@ class Label;
 
 struct PlacedLabel {
     FontFace face = FontFace::Regular;
-    UiRect room;        // UI units
+    UiRect room;  // UI units
     float fontSize = 0.0f;
     TextLayout layout;  // at fontSize, wrapped at the room's width
     bool fits = false;  // the laid-out text lies inside the room

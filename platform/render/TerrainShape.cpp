@@ -32,8 +32,8 @@ void triangle(TerrainMesh& mesh, Vec3 a, Vec3 b, Vec3 c, Vec3 color) {
 }  // namespace
 
 const TerrainMesh& TerrainShape::meshOf(const Terrain& terrain) {
-    const bool same = terrain.handle() == terrain_ && terrain.def() == def_ &&
-                      !mesh_.vertices.empty() && terrain.vertex(0, 0) == mesh_.vertices.front().position;
+    const bool same = terrain.handle() == terrain_ && terrain.def() == def_ && !mesh_.vertices.empty() &&
+                      terrain.vertex(0, 0) == mesh_.vertices.front().position;
     if (!same) rebuild(terrain);
     return mesh_;
 }

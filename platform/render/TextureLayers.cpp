@@ -45,7 +45,8 @@ std::vector<std::uint8_t> halveSquare(const std::vector<std::uint8_t>& rgba, int
             for (int c = 0; c < 4; ++c) {
                 const unsigned sum = at(2 * x, 2 * y, c) + at(2 * x + 1, 2 * y, c) + at(2 * x, 2 * y + 1, c) +
                                      at(2 * x + 1, 2 * y + 1, c);
-                out[(static_cast<std::size_t>(y) * half + x) * 4 + c] = static_cast<std::uint8_t>((sum + 2) / 4);
+                out[(static_cast<std::size_t>(y) * half + x) * 4 + c] =
+                    static_cast<std::uint8_t>((sum + 2) / 4);
             }
     return out;
 }

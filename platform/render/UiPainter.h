@@ -67,7 +67,7 @@ class UiPainter {
     const Scene* scene_ = nullptr;
     UiScreen screen_;
     float textScale_ = 1.0f;
-    bool highContrast_ = false;  // the player's UiContrast
+    bool highContrast_ = false;           // the player's UiContrast
     const SceneObject* cover_ = nullptr;  // the shown covering panel drawn last, if any
     bool drawing_ = true;                 // false until the walk reaches cover_
     float unitsPerPixel_ = 1.0f;

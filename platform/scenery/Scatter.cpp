@@ -20,7 +20,7 @@ namespace {
 // `spacing` to a new one lies in the new one's cell or one of its eight neighbours, so each test
 // looks at a few copies instead of all of them.
 class PlacedGrid {
-public:
+  public:
     PlacedGrid(float spacing, float extent)
         // A little wider than `spacing`, so float rounding can never put a near pair two cells
         // apart; and wide enough that a huge ring has no more than ~1e6 cells across.
@@ -42,7 +42,7 @@ public:
         cells_[key(cx, cz)].push_back(index);
     }
 
-private:
+  private:
     std::pair<std::int64_t, std::int64_t> cellOf(Vec2 p) const { return {coordinate(p.x), coordinate(p.y)}; }
     std::int64_t coordinate(float v) const {
         // Clamped so a point far outside any ring (or not finite) still has a cell.
@@ -68,8 +68,8 @@ void Scatter::setCount(int copies) {
 
 void Scatter::setClearAreas(std::vector<Vec3> areas) {
     if (areas.size() > kMaxClearAreas)
-        throw std::invalid_argument("expected at most " + std::to_string(kMaxClearAreas) + " clear areas, found " +
-                                    std::to_string(areas.size()));
+        throw std::invalid_argument("expected at most " + std::to_string(kMaxClearAreas) +
+                                    " clear areas, found " + std::to_string(areas.size()));
     clearAreas = std::move(areas);
 }
 
@@ -92,7 +92,8 @@ std::vector<Scatter::Placement> Scatter::placements() const {
             if (insideClearArea(p)) continue;
             // No spacing (zero or less) lets copies touch: nothing to look up.
             if (spacing > 0.0f) {
-                if (grid.anyNear(p, [&](std::size_t i) { return glm::distance(p, placed[i].ground) < spacing; }))
+                if (grid.anyNear(p,
+                                 [&](std::size_t i) { return glm::distance(p, placed[i].ground) < spacing; }))
                     continue;
                 grid.add(p, placed.size());
             }
@@ -104,8 +105,9 @@ std::vector<Scatter::Placement> Scatter::placements() const {
 }
 
 bool Scatter::insideClearArea(Vec2 p) const {
-    return std::any_of(clearAreas.begin(), clearAreas.end(),
-                       [&](const Vec3& area) { return glm::distance(p, Vec2{area.x, area.y}) < area.z; });
+    return std::any_of(clearAreas.begin(), clearAreas.end(), [&](const Vec3& area) {
+        return glm::distance(p, Vec2{area.x, area.y}) < area.z;
+    });
 }
 
 void Scatter::onCreate() {
@@ -116,7 +118,8 @@ void Scatter::onCreate() {
     for (const Placement& p : placements()) {
         if (ground && ground->waterDepthAt(p.ground.x, p.ground.y) > 0.0f) continue;  // no tree in a lake
         const float y = ground ? ground->heightAt(p.ground.x, p.ground.y) : fallbackHeight;
-        SceneObject& prop = s.instantiate(copyOf, {p.ground.x, y, p.ground.y}, angleAxis(p.heading, kWorldUp));
+        SceneObject& prop =
+            s.instantiate(copyOf, {p.ground.x, y, p.ground.y}, angleAxis(p.heading, kWorldUp));
         prop.setLocalScale(prop.localScale() * p.scale);
         prop.setParent(&object(), true);
     }

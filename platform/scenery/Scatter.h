@@ -26,7 +26,7 @@
 namespace prowl {
 
 class Scatter : public Behaviour {
-public:
+  public:
     static constexpr std::string_view kClassName = "Scatter";
     // Tries per copy before it is left out.
     static constexpr int kTriesPerCopy = 12;
@@ -58,7 +58,7 @@ public:
     };
     std::vector<Placement> placements() const;
 
-private:
+  private:
     bool insideClearArea(Vec2 p) const;
 };
 

@@ -9,11 +9,14 @@ void LocalAdService::record(std::string name, std::vector<std::string> arguments
     calls_.push_back({std::move(name), std::move(arguments)});
 }
 
-void LocalAdService::loadInterstitial(std::string_view unitId, std::string_view keywords, std::string_view contentKeywords) {
+void LocalAdService::loadInterstitial(std::string_view unitId, std::string_view keywords,
+                                      std::string_view contentKeywords) {
     record("loadInterstitial", {std::string(unitId), std::string(keywords), std::string(contentKeywords)});
 }
 
-void LocalAdService::declareRegulationApplies() { record("declareRegulationApplies", {}); }
+void LocalAdService::declareRegulationApplies() {
+    record("declareRegulationApplies", {});
+}
 
 void LocalAdService::grantConsent() {
     consent_ = true;

@@ -11,10 +11,11 @@
 namespace prowl {
 
 class AdService {
-public:
+  public:
     virtual ~AdService() = default;
     // Asks for an interstitial of ad unit `unitId`; the game reads no result.
-    virtual void loadInterstitial(std::string_view unitId, std::string_view keywords, std::string_view contentKeywords) = 0;
+    virtual void loadInterstitial(std::string_view unitId, std::string_view keywords,
+                                  std::string_view contentKeywords) = 0;
     // Declares that the consent regulation applies to this player.
     virtual void declareRegulationApplies() = 0;
     // Grants consent to the use of personal data.
@@ -23,19 +24,20 @@ public:
 
 // Records each call and writes a line for it to the developer log.
 class LocalAdService final : public AdService {
-public:
+  public:
     struct Call {
         std::string name;
         std::vector<std::string> arguments;
     };
     explicit LocalAdService(DevLog& log) : log_(log) {}
-    void loadInterstitial(std::string_view unitId, std::string_view keywords, std::string_view contentKeywords) override;
+    void loadInterstitial(std::string_view unitId, std::string_view keywords,
+                          std::string_view contentKeywords) override;
     void declareRegulationApplies() override;
     void grantConsent() override;
     const std::vector<Call>& calls() const { return calls_; }
     bool consentGranted() const { return consent_; }
 
-private:
+  private:
     void record(std::string name, std::vector<std::string> arguments);
     DevLog& log_;
     std::vector<Call> calls_;

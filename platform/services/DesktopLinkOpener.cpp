@@ -17,7 +17,8 @@ void DesktopLinkOpener::refused(std::string_view url) {
 
 bool DesktopLinkOpener::handOn(std::string_view url) {
     const std::string_view page = gamePageOf(url);
-    std::string address = page.empty() ? webAddressOf(url) : std::filesystem::absolute(pages_ / page).string();
+    std::string address =
+        page.empty() ? webAddressOf(url) : std::filesystem::absolute(pages_ / page).string();
     std::string program = program_;
     char* argv[] = {program.data(), address.data(), nullptr};
     pid_t pid = 0;

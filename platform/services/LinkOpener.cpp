@@ -31,7 +31,8 @@ bool isOpenableLink(std::string_view url) {
 std::string webAddressOf(std::string_view url) {
     constexpr std::string_view kSearch = "market://search?q=";
     if (url.starts_with(kStoreDetailsLink))
-        return "https://play.google.com/store/apps/details?id=" + std::string(url.substr(kStoreDetailsLink.size()));
+        return "https://play.google.com/store/apps/details?id=" +
+               std::string(url.substr(kStoreDetailsLink.size()));
     if (url.starts_with(kSearch))
         return "https://play.google.com/store/search?q=" + std::string(url.substr(kSearch.size()));
     return std::string(url);

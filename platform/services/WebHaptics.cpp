@@ -5,6 +5,8 @@
 namespace prowl {
 namespace {
 
+// JavaScript, which clang-format would garble (it splits !== into != =).
+// clang-format off
 EM_JS(void, prowl_vibrate, (int milliseconds), {
     if (typeof navigator !== 'undefined' && typeof navigator.vibrate === 'function') {
         try {
@@ -13,6 +15,7 @@ EM_JS(void, prowl_vibrate, (int milliseconds), {
         }
     }
 });
+// clang-format on
 
 }  // namespace
 

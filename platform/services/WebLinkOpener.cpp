@@ -7,12 +7,15 @@ namespace prowl {
 namespace {
 
 // 1 when a tab opened; the new page gets no handle back to the game's page.
+// JavaScript, which clang-format would garble (it splits !== into != =).
+// clang-format off
 EM_JS(int, prowl_open_tab, (const char* address), {
     const tab = window.open(UTF8ToString(address), '_blank');
     if (!tab) return 0;
     tab.opener = null;
     return 1;
 });
+// clang-format on
 
 }  // namespace
 

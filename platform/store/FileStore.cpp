@@ -193,8 +193,10 @@ FileStore::Found FileStore::read() const {
         return {Kind::LeftAlone, {}, "cannot be read (" + errorText(error) + ")"};
     }
     struct stat info {};
-    if (::fstat(file.get(), &info) != 0) return {Kind::LeftAlone, {}, "cannot be read (" + errorText(errno) + ")"};
-    if (!S_ISREG(info.st_mode)) return {Kind::LeftAlone, {}, "is " + kindOf(info.st_mode) + ", not a save file"};
+    if (::fstat(file.get(), &info) != 0)
+        return {Kind::LeftAlone, {}, "cannot be read (" + errorText(errno) + ")"};
+    if (!S_ISREG(info.st_mode))
+        return {Kind::LeftAlone, {}, "is " + kindOf(info.st_mode) + ", not a save file"};
     const std::string tooLarge = "larger than " + std::to_string(kMaxFileBytes) + " bytes";
     if (info.st_size > kMaxFileBytes) return {Kind::Damaged, {}, tooLarge};
 
@@ -244,8 +246,8 @@ bool FileStore::setAside(const std::string& damage) {
         if (::lstat(aside.c_str(), &info) != 0) break;  // free (or unreachable, which rename reports)
     }
     if (calls_.rename(path_.c_str(), aside.c_str()) == 0) {
-        log().write("store: " + path_.string() + " is damaged (" + damage + "); moved it to " + aside.string() +
-                    " and started empty");
+        log().write("store: " + path_.string() + " is damaged (" + damage + "); moved it to " +
+                    aside.string() + " and started empty");
         return true;
     }
     // Writing now would replace the only copy of whatever the damaged file holds, so this run keeps
@@ -260,7 +262,8 @@ bool FileStore::setAside(const std::string& damage) {
 // ---- Writing ----
 
 std::string FileStore::cannotWrite(const std::string& why) const {
-    return "store: cannot write " + path_.string() + " (" + why + "); values stay in memory until a write succeeds";
+    return "store: cannot write " + path_.string() + " (" + why +
+           "); values stay in memory until a write succeeds";
 }
 
 std::optional<std::string> FileStore::persist(const Changes& changes) {
@@ -268,7 +271,8 @@ std::optional<std::string> FileStore::persist(const Changes& changes) {
     const fs::path folder = folderOf(path_);
     std::error_code folderError;
     fs::create_directories(folder, folderError);
-    if (folderError) return cannotWrite("creating the folder " + folder.string() + ": " + folderError.message());
+    if (folderError)
+        return cannotWrite("creating the folder " + folder.string() + ": " + folderError.message());
 
     const StoreLock lock(calls_, path_);
     if (!lock.why().empty()) return cannotWrite(lock.why());

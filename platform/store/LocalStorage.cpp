@@ -16,6 +16,8 @@ namespace {
 // Keys and values of the store are printable ASCII, so anything else is handed on as a space:
 // the item still reads as invalid and is logged, and no odd UTF-16 can break the JSON.
 // clang-format off
+// JavaScript, which clang-format would garble (it splits !== into != =).
+// clang-format off
 EM_JS(char*, prowl_local_storage_items, (const char* prefix), {
     try {
         const wanted = UTF8ToString(prefix);
@@ -34,7 +36,10 @@ EM_JS(char*, prowl_local_storage_items, (const char* prefix), {
         return 0;
     }
 });
+// clang-format on
 
+// JavaScript, which clang-format would garble (it splits !== into != =).
+// clang-format off
 EM_JS(int, prowl_local_storage_write, (const char* name, const char* text), {
     try {
         localStorage.setItem(UTF8ToString(name), UTF8ToString(text));
@@ -43,6 +48,7 @@ EM_JS(int, prowl_local_storage_write, (const char* name, const char* text), {
         return 0;
     }
 });
+// clang-format on
 // clang-format on
 
 }  // namespace

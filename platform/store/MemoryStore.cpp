@@ -60,7 +60,7 @@ bool MemoryStore::accept(std::string_view key) const {
     // Once per key: a bad key in the game's table would otherwise fill the log every frame.
     if (rejected_.emplace(key).second)
         log_->write("store: ignored the key " + quoted(key) +
-                   " (keys are printable ASCII without spaces or '=')");
+                    " (keys are printable ASCII without spaces or '=')");
     return false;
 }
 

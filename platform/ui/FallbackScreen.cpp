@@ -13,6 +13,8 @@ bool FallbackScreen::othersHidden() const {
     });
 }
 
-void FallbackScreen::onAfterFrame() { object().require<Panel>().alpha = othersHidden() ? 1.0f : 0.0f; }
+void FallbackScreen::onAfterFrame() {
+    object().require<Panel>().alpha = othersHidden() ? 1.0f : 0.0f;
+}
 
 }  // namespace prowl

@@ -14,7 +14,7 @@
 namespace prowl {
 
 class FallbackScreen : public Behaviour {
-public:
+  public:
     static constexpr std::string_view kClassName = "FallbackScreen";
     RefList<Panel> watched;
 

@@ -10,7 +10,7 @@
 namespace prowl {
 
 class Label : public Component {
-public:
+  public:
     static constexpr std::string_view kClassName = "Label";
     std::string text;
     Vec3 color{1.0f, 1.0f, 1.0f};

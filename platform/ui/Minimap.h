@@ -10,7 +10,7 @@
 namespace prowl {
 
 class Minimap : public Component {
-public:
+  public:
     static constexpr std::string_view kClassName = "Minimap";
     Ref<SceneObject> player;  // drawn as an arrow; objects tagged "Enemy" are dots
     float range = 60.0f;      // world units from the centre to the map's edge

@@ -12,6 +12,8 @@ Panel& findPanel(Scene& scene, std::string_view name) {
     return *panel;
 }
 
-void setPanelAlpha(Scene& scene, std::string_view name, float alpha) { findPanel(scene, name).alpha = alpha; }
+void setPanelAlpha(Scene& scene, std::string_view name, float alpha) {
+    findPanel(scene, name).alpha = alpha;
+}
 
 }  // namespace prowl

@@ -10,7 +10,7 @@
 namespace prowl {
 
 class Panel : public Component {
-public:
+  public:
     static constexpr std::string_view kClassName = "Panel";
     float alpha = 1.0f;
     // A screen over the game (pause, the end screens): while it is shown, the UI drawn before it

@@ -35,7 +35,8 @@ std::string SettingControl::valueText(int v) const {
     if (s && !names.empty()) {
         const SettingInfo& info = infoOf(*s);
         const int steps = (v - info.min) / info.step;
-        if (v >= info.min && (v - info.min) % info.step == 0 && static_cast<std::size_t>(steps) < names.size())
+        if (v >= info.min && (v - info.min) % info.step == 0 &&
+            static_cast<std::size_t>(steps) < names.size())
             return names[static_cast<std::size_t>(steps)];
     }
     return std::to_string(v) + "%";

@@ -11,7 +11,7 @@
 namespace prowl {
 
 class Sprite : public Component {
-public:
+  public:
     static constexpr std::string_view kClassName = "Sprite";
     Vec3 color{1.0f, 1.0f, 1.0f};
 
@@ -19,7 +19,7 @@ public:
     // Clamped to 0..1; NaN counts as 0.
     void setFillAmount(float amount) { fill_ = std::isnan(amount) ? 0.0f : std::clamp(amount, 0.0f, 1.0f); }
 
-private:
+  private:
     float fill_ = 1.0f;
 };
 

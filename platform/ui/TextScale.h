@@ -16,7 +16,9 @@ class TextScale {
 
     float factor() const { return factor_; }
     // Kept within kSmallest..kLargest; NaN counts as kSmallest.
-    void set(float factor) { factor_ = std::isnan(factor) ? kSmallest : std::clamp(factor, kSmallest, kLargest); }
+    void set(float factor) {
+        factor_ = std::isnan(factor) ? kSmallest : std::clamp(factor, kSmallest, kLargest);
+    }
 
   private:
     float factor_ = kSmallest;

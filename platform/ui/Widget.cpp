@@ -18,7 +18,8 @@ UiScreen UiScreen::ofPixels(float pixelWidth, float pixelHeight, SafeInsets inse
 }
 
 UiRect UiScreen::safe() const {
-    return {{insets.left * size.x, insets.top * size.y}, {size.x * (1.0f - insets.right), size.y * (1.0f - insets.bottom)}};
+    return {{insets.left * size.x, insets.top * size.y},
+            {size.x * (1.0f - insets.right), size.y * (1.0f - insets.bottom)}};
 }
 
 float UiScreen::unitsPerPixel(float pixelHeight, float pixelWidth) const {

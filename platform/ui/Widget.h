@@ -43,17 +43,17 @@ struct UiScreen {
 };
 
 class Widget : public Component {
-public:
+  public:
     static constexpr std::string_view kClassName = "Widget";
     Vec2 anchor{0.5f, 0.5f};
     Vec2 offset{0.0f};
     Vec2 size{100.0f, 100.0f};
     Vec3 color{1.0f, 1.0f, 1.0f};
-    float opacity = 1.0f;   // of its own background; 0 draws no background
-    float corner = 12.0f;   // rounded-corner radius, UI units
-    std::string icon;       // a named symbol drawn inside ("pause", "play", "lock", "arrow-left"...)
-    bool blocksTaps = true; // takes a tap under it even without a button, so nothing below gets it
-    bool handed = false;    // sits under one thumb: mirrored left to right for a left-handed player
+    float opacity = 1.0f;    // of its own background; 0 draws no background
+    float corner = 12.0f;    // rounded-corner radius, UI units
+    std::string icon;        // a named symbol drawn inside ("pause", "play", "lock", "arrow-left"...)
+    bool blocksTaps = true;  // takes a tap under it even without a button, so nothing below gets it
+    bool handed = false;     // sits under one thumb: mirrored left to right for a left-handed player
 
     UiRect rect(const UiScreen& screen) const;
     // The product of the alphas of the panels on this object and above it; 0 when hidden.

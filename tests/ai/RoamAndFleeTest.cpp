@@ -156,7 +156,8 @@ TEST_F(Roaming, GoesRoundRocksAndDeepWaterOnItsWayToItsTarget) {
             const Vec3 p = walker.position();
             nearest = std::min(nearest, glm::distance(Vec2(p.x, p.z), Vec2(0, 30)));
             nearestToRock = std::min(nearestToRock, glm::distance(Vec2(p.x, p.z), Vec2(0.3f, 15)));
-            ASSERT_LE(t.waterDepthAt(p.x, p.z), Terrain::kWadingDepth) << "in deep water at " << p.x << "," << p.z;
+            ASSERT_LE(t.waterDepthAt(p.x, p.z), Terrain::kWadingDepth)
+                << "in deep water at " << p.x << "," << p.z;
         }
         EXPECT_LT(nearest, 1.0f) << "it got to its target";
         if (c.rock) {

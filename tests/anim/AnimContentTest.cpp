@@ -6,10 +6,10 @@
 #include <filesystem>
 
 #include "app/World.h"
-#include "tests/support/ContentIds.h"
 #include "platform/anim/Clip.h"
 #include "platform/render/Model.h"
 #include "platform/store/MemoryStore.h"
+#include "tests/support/ContentIds.h"
 
 using namespace prowl;
 

@@ -33,10 +33,13 @@ ProcessResult runProwl(const std::string& args, const std::filesystem::path& fro
     return run;
 }
 
-std::string fixture(const std::string& name) { return std::string(PROWL_TEST_FIXTURES) + "/" + name; }
+std::string fixture(const std::string& name) {
+    return std::string(PROWL_TEST_FIXTURES) + "/" + name;
+}
 
 std::filesystem::path tempFolder(const std::string& name) {
-    auto dir = std::filesystem::temp_directory_path() / ("prowl-headless-" + std::to_string(::getpid()) + "-" + name);
+    auto dir = std::filesystem::temp_directory_path() /
+               ("prowl-headless-" + std::to_string(::getpid()) + "-" + name);
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
@@ -45,7 +48,8 @@ std::filesystem::path tempFolder(const std::string& name) {
 }  // namespace
 
 TEST(HeadlessRun, PrintsTheSummaryOfASceneFile) {
-    const ProcessResult run = runProwl("--headless --scene-file " + fixture("small.json") + " --frames 600 --summary");
+    const ProcessResult run =
+        runProwl("--headless --scene-file " + fixture("small.json") + " --frames 600 --summary");
     ASSERT_EQ(run.exitCode, 0) << run.out;
     const auto summary = nlohmann::json::parse(run.out.substr(run.out.find('{')));
     EXPECT_EQ(summary["frames"], 600);
@@ -60,8 +64,8 @@ TEST(HeadlessRun, AGarbageStoreIsSetAsideAndTheRunGoesOn) {
     const auto dir = tempFolder("garbage");
     const auto store = dir / "store.txt";
     std::ofstream(store, std::ios::binary) << "\x01\x02 not a store \xff";
-    const ProcessResult run = runProwl("--headless --scene-file " + fixture("small.json") + " --frames 5 --summary --store " +
-                             store.string() + " --log -");
+    const ProcessResult run = runProwl("--headless --scene-file " + fixture("small.json") +
+                                       " --frames 5 --summary --store " + store.string() + " --log -");
     EXPECT_EQ(run.exitCode, 0) << run.out;
     EXPECT_TRUE(std::filesystem::exists(dir / "store.txt.damaged-1"));
     EXPECT_NE(run.out.find("damaged-1"), std::string::npos) << run.out;
@@ -70,12 +74,14 @@ TEST(HeadlessRun, AGarbageStoreIsSetAsideAndTheRunGoesOn) {
 
 TEST(HeadlessRun, BadArgumentsAndBrokenContentExitWithAMessage) {
     const auto dir = tempFolder("broken");
-    std::ofstream(dir / "broken.json") << R"({"objects": [{"name": "A", "components": [{"class": "Nothing"}]}]})";
+    std::ofstream(dir / "broken.json")
+        << R"({"objects": [{"name": "A", "components": [{"class": "Nothing"}]}]})";
     // Content that names what is no file of it, and a prefab that holds itself.
     ::mkfifo((dir / "fifo.json").c_str(), 0600);
     std::ofstream(dir / "build.json") << R"({"scenes": ["/dev/zero"]})";
     std::filesystem::create_directories(dir / "prefabs/props");
-    std::ofstream(dir / "prefabs/props/bush.json") << R"({"name": "Bush", "children": [{"prefab": "props/bush"}]})";
+    std::ofstream(dir / "prefabs/props/bush.json")
+        << R"({"name": "Bush", "children": [{"prefab": "props/bush"}]})";
     std::ofstream(dir / "garden.json") << R"({"objects": [{"prefab": "props/bush"}]})";
     struct Case {
         std::string args;
@@ -86,7 +92,8 @@ TEST(HeadlessRun, BadArgumentsAndBrokenContentExitWithAMessage) {
         {"--headless --frames lots", 2, "--frames takes a whole number"},
         {"--headless --scene-file " + (dir / "broken.json").string(), 3, "unknown class 'Nothing'"},
         {"--headless --scene-file " + (dir / "absent.json").string(), 3, "cannot open the file"},
-        {"--headless --content " + (dir / "nothing").string() + " --scene 0", 3, "build.json: cannot open the file"},
+        {"--headless --content " + (dir / "nothing").string() + " --scene 0", 3,
+         "build.json: cannot open the file"},
         {"--headless --scene-file /dev/zero", 3, "/dev/zero: not a regular file"},
         {"--headless --scene-file " + (dir / "fifo.json").string(), 3, "fifo.json: not a regular file"},
         {"--headless --content " + dir.string() + " --scene 0", 3, "/dev/zero: not a regular file"},

@@ -10,14 +10,38 @@
 using namespace prowl;
 
 namespace {
-std::variant<Options, std::string> parse(std::vector<std::string> args) { return parseOptions(args); }
+std::variant<Options, std::string> parse(std::vector<std::string> args) {
+    return parseOptions(args);
+}
 }  // namespace
 
 TEST(Options, ReadsEveryOption) {
-    auto parsed = parse({"--headless", "--scene", "5", "--seconds", "2.5", "--seed", "42", "--store", "/tmp/s.txt",
-                         "--log", "-", "--summary", "--mode", "3", "--press", "GamePlay.PauseButton@2.5",
-                         "--stick", "0,1@1", "--stick", "-0.5,0.25@9", "--size", "844x390", "--focus-loss@3",
-                         "--focus-gain@4.5", "--tap", "gdprdialog/IACCEPT@0.5"});
+    auto parsed = parse({"--headless",
+                         "--scene",
+                         "5",
+                         "--seconds",
+                         "2.5",
+                         "--seed",
+                         "42",
+                         "--store",
+                         "/tmp/s.txt",
+                         "--log",
+                         "-",
+                         "--summary",
+                         "--mode",
+                         "3",
+                         "--press",
+                         "GamePlay.PauseButton@2.5",
+                         "--stick",
+                         "0,1@1",
+                         "--stick",
+                         "-0.5,0.25@9",
+                         "--size",
+                         "844x390",
+                         "--focus-loss@3",
+                         "--focus-gain@4.5",
+                         "--tap",
+                         "gdprdialog/IACCEPT@0.5"});
     ASSERT_TRUE(std::holds_alternative<Options>(parsed)) << std::get<std::string>(parsed);
     const Options& o = std::get<Options>(parsed);
     EXPECT_EQ(o.host, Options::HostKind::Headless);
@@ -93,7 +117,8 @@ TEST(Options, MistakesSayWhatToDo) {
     for (const auto& c : cases) {
         auto parsed = parse(c.args);
         ASSERT_TRUE(std::holds_alternative<std::string>(parsed)) << c.args[0];
-        EXPECT_NE(std::get<std::string>(parsed).find(c.message), std::string::npos) << std::get<std::string>(parsed);
+        EXPECT_NE(std::get<std::string>(parsed).find(c.message), std::string::npos)
+            << std::get<std::string>(parsed);
     }
 }
 
@@ -106,6 +131,7 @@ TEST(Options, HelpAndReadmeListEveryOption) {
     const std::string help = usage();
     for (const std::string& name : optionNames()) {
         EXPECT_NE(help.find("  " + name), std::string::npos) << name << " is missing from --help";
-        EXPECT_NE(readme.str().find("| `" + name), std::string::npos) << name << " is missing from the README's table";
+        EXPECT_NE(readme.str().find("| `" + name), std::string::npos)
+            << name << " is missing from the README's table";
     }
 }

@@ -15,7 +15,10 @@ namespace {
 using Kind = InputEvent::Kind;
 
 TEST(ReplayFile, EveryKindOfEventComesBackExactly) {
-    RecordedRun run{.seed = 0xfeedface12345678ull, .scene = 7, .mode = 3, .store = {{"PPOne", 1}, {"OptMasterVolume", 40}}};
+    RecordedRun run{.seed = 0xfeedface12345678ull,
+                    .scene = 7,
+                    .mode = 3,
+                    .store = {{"PPOne", 1}, {"OptMasterVolume", 40}}};
     run.inputs = {
         {0, {.kind = Kind::KeyDown, .name = "Escape"}},
         {0, {.kind = Kind::KeyUp, .name = "Escape"}},
@@ -34,7 +37,8 @@ TEST(ReplayFile, EveryKindOfEventComesBackExactly) {
     std::string text = replayHeader("00000000000000aa", run);
     for (const TimedInput& input : run.inputs) text += replayLine(input);
     text += replayEnd(run.frames);
-    const auto path = std::filesystem::temp_directory_path() / ("prowl-replay-file-" + std::to_string(::getpid()));
+    const auto path =
+        std::filesystem::temp_directory_path() / ("prowl-replay-file-" + std::to_string(::getpid()));
     std::ofstream(path) << text;
 
     auto read = readReplay(path.string(), "00000000000000aa");
@@ -46,7 +50,8 @@ TEST(ReplayFile, EveryKindOfEventComesBackExactly) {
     EXPECT_EQ(back.store, run.store);
     EXPECT_EQ(back.frames, run.frames);
     ASSERT_EQ(back.inputs.size(), run.inputs.size());
-    for (std::size_t i = 0; i < run.inputs.size(); ++i) EXPECT_EQ(back.inputs[i], run.inputs[i]) << replayLine(run.inputs[i]);
+    for (std::size_t i = 0; i < run.inputs.size(); ++i)
+        EXPECT_EQ(back.inputs[i], run.inputs[i]) << replayLine(run.inputs[i]);
     std::filesystem::remove(path);
 }
 

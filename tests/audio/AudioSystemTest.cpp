@@ -24,8 +24,12 @@ class AudioStep : public ::testing::Test, public FaultCheck {
         return s;
     }
     Mixer& mixer() { return world.audio().mixer(); }
-    std::optional<Mixer::Voice> voice(const AudioSource& s) { return mixer().voice(world.audio().voiceOf(s)); }
-    static double seconds(const Mixer::Voice& v) { return static_cast<double>(v.position) / Mixer::kSampleRate; }
+    std::optional<Mixer::Voice> voice(const AudioSource& s) {
+        return mixer().voice(world.audio().voiceOf(s));
+    }
+    static double seconds(const Mixer::Voice& v) {
+        return static_cast<double>(v.position) / Mixer::kSampleRate;
+    }
     void run(float seconds) { world.engine().runFrames(static_cast<int>(std::lround(seconds * 60.0f))); }
 
     MemoryStore store;

@@ -43,7 +43,8 @@ class EventSoundsStep : public ::testing::Test {
 
 TEST_F(EventSoundsStep, ClipCuesPlayOnEveryPassAndStartCuesOnlyWhenTheClipStarts) {
     Animation& a = scene.createObject({.name = "Lion"}).add<Animation>();
-    a.clips = {clip("run", 0.5f, WrapMode::Loop, {{.sound = "lion/step", .at = 0.1f}, {.sound = "lion/roar", .atStart = true}}),
+    a.clips = {clip("run", 0.5f, WrapMode::Loop,
+                    {{.sound = "lion/step", .at = 0.1f}, {.sound = "lion/roar", .atStart = true}}),
                clip("pounce", 0.4f, WrapMode::Once, {{.sound = "lion/attack", .at = 0.0f}})};
     a.play("run");
     run(2.0f);
@@ -79,7 +80,8 @@ TEST_F(EventSoundsStep, ACueFarFromTheListenerIsQuieter) {
     const Mixer& mixer = world.audio().mixer();
     std::vector<float> gains;
     for (VoiceId v = 1; v <= 4 * Mixer::kVoiceSlots; ++v)  // the first generations of every slot
-        if (auto voice = mixer.voice(v); voice && voice->sound->id == "prey/sheep") gains.push_back(voice->gain);
+        if (auto voice = mixer.voice(v); voice && voice->sound->id == "prey/sheep")
+            gains.push_back(voice->gain);
     ASSERT_EQ(gains.size(), 2u);
     std::sort(gains.begin(), gains.end());
     EXPECT_FLOAT_EQ(gains[1], 1.0f) << "within the near distance";

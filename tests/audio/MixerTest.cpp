@@ -70,7 +70,7 @@ TEST(Mixer, BusVolumesScaleTheirSoundsUnderTheMaster) {
         float effectsHeard, ambienceHeard;  // the part of each that comes out
     };
     const Case cases[] = {
-        {1.0f, 1.0f, 1.0f, 1.0f, 1.0f}, {1.0f, 0.5f, 1.0f, 0.5f, 1.0f}, {1.0f, 1.0f, 0.0f, 1.0f, 0.0f},
+        {1.0f, 1.0f, 1.0f, 1.0f, 1.0f},  {1.0f, 0.5f, 1.0f, 0.5f, 1.0f}, {1.0f, 1.0f, 0.0f, 1.0f, 0.0f},
         {0.5f, 1.0f, 0.5f, 0.5f, 0.25f}, {0.0f, 1.0f, 1.0f, 0.0f, 0.0f},
     };
     auto rmsOfBus = [](const Case& c, const SoundRecipe& s, Bus bus) {
@@ -117,7 +117,8 @@ TEST(Mixer, VoicesEndLoopRunOutAndSkipWithoutMixing) {
     EXPECT_FALSE(mixer.playing(loop));
     EXPECT_EQ(mixer.playingCount(), 0);
 
-    for (int i = 0; i < Mixer::kVoiceSlots; ++i) ASSERT_NE(mixer.play(sound("ui/click"), Bus::Effects, false, 1.0f), 0u);
+    for (int i = 0; i < Mixer::kVoiceSlots; ++i)
+        ASSERT_NE(mixer.play(sound("ui/click"), Bus::Effects, false, 1.0f), 0u);
     EXPECT_EQ(mixer.play(sound("ui/click"), Bus::Effects, false, 1.0f), 0u) << "every voice busy";
     mixer.skip(0.1);
     const VoiceId fresh = mixer.play(sound("ui/click"), Bus::Effects, false, 1.0f);

@@ -29,10 +29,11 @@ struct Thing : Behaviour {
 };
 
 class ContentFiles : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         root_ = std::filesystem::temp_directory_path() /
-                ("prowl-content-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                ("prowl-content-" + std::to_string(::getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(root_);
         std::filesystem::create_directories(root_ / "prefabs");
         engine_.classes()
@@ -153,17 +154,28 @@ TEST_F(ContentFiles, EveryBrokenFileNamesTheFileAndThePath) {
         const char* expected;
     };
     const Case cases[] = {
-        {R"([{"name": "A", "components": [{"class": "Nope"}]}])", "objects[0](A).components[0].class: unknown class 'Nope'"},
-        {R"([{"name": "A", "components": [{"class": "Thing", "cnt": 1}]}])", "objects[0](A).components[0](Thing): unknown field 'cnt' of Thing"},
-        {R"([{"name": "A", "components": [{"class": "Thing", "count": 1.5}]}])", "objects[0](A).components[0](Thing).count: expected a whole number"},
-        {R"([{"name": "A", "components": [{"class": "Thing", "flag": "yes"}]}])", "(Thing).flag: expected true or false"},
-        {R"([{"name": "A", "components": [{"class": "Thing", "other": "#Ghost"}]}])", "(Thing).other: \"#Ghost\" names no object"},
-        {R"([{"name": "A", "components": [{"class": "Thing", "many": ["#A", "#Gone"]}]}])", "(Thing).many[1]: \"#Gone\" names no object"},
-        {R"([{"name": "A", "components": [{"class": "Thing", "peer": "#B"}]}, {"name": "B"}])", "(Thing).peer: object 'B' has no Thing"},
-        {R"([{"name": "A", "components": [{"class": "Thing", "onPoke": "#A:Thing.Prod"}]}])", "(Thing).onPoke: Thing has no handler 'Prod'"},
-        {R"([{"name": "A", "components": [{"class": "Thing", "copy": "prefab:missing"}]}])", "(Thing).copy: "},
-        {R"([{"name": "A", "components": [{"class": "Thing", "copy": "prefab:bad"}]}])", "a prefab names only its own objects"},
-        {R"([{"name": "A", "components": [{"class": "Thing", "copy": "clip:x"}]}])", "expected \"prefab:<id>\""},
+        {R"([{"name": "A", "components": [{"class": "Nope"}]}])",
+         "objects[0](A).components[0].class: unknown class 'Nope'"},
+        {R"([{"name": "A", "components": [{"class": "Thing", "cnt": 1}]}])",
+         "objects[0](A).components[0](Thing): unknown field 'cnt' of Thing"},
+        {R"([{"name": "A", "components": [{"class": "Thing", "count": 1.5}]}])",
+         "objects[0](A).components[0](Thing).count: expected a whole number"},
+        {R"([{"name": "A", "components": [{"class": "Thing", "flag": "yes"}]}])",
+         "(Thing).flag: expected true or false"},
+        {R"([{"name": "A", "components": [{"class": "Thing", "other": "#Ghost"}]}])",
+         "(Thing).other: \"#Ghost\" names no object"},
+        {R"([{"name": "A", "components": [{"class": "Thing", "many": ["#A", "#Gone"]}]}])",
+         "(Thing).many[1]: \"#Gone\" names no object"},
+        {R"([{"name": "A", "components": [{"class": "Thing", "peer": "#B"}]}, {"name": "B"}])",
+         "(Thing).peer: object 'B' has no Thing"},
+        {R"([{"name": "A", "components": [{"class": "Thing", "onPoke": "#A:Thing.Prod"}]}])",
+         "(Thing).onPoke: Thing has no handler 'Prod'"},
+        {R"([{"name": "A", "components": [{"class": "Thing", "copy": "prefab:missing"}]}])",
+         "(Thing).copy: "},
+        {R"([{"name": "A", "components": [{"class": "Thing", "copy": "prefab:bad"}]}])",
+         "a prefab names only its own objects"},
+        {R"([{"name": "A", "components": [{"class": "Thing", "copy": "clip:x"}]}])",
+         "expected \"prefab:<id>\""},
         {R"([{"name": "A", "position": [1, 2]}])", "objects[0](A).position: expected [x, y, z]"},
         {R"([{"name": "A", "colour": 1}])", "objects[0](A): unknown key 'colour'"},
         {R"([{"prefab": "../escape"}])", "objects[0].prefab"},
@@ -172,7 +184,8 @@ TEST_F(ContentFiles, EveryBrokenFileNamesTheFileAndThePath) {
     for (const auto& c : cases) {
         const std::string message = errorOf(c.objects);
         EXPECT_NE(message.find(".json: objects"), std::string::npos) << message;
-        EXPECT_NE(message.find(c.expected), std::string::npos) << "expected \"" << c.expected << "\" in: " << message;
+        EXPECT_NE(message.find(c.expected), std::string::npos)
+            << "expected \"" << c.expected << "\" in: " << message;
     }
 }
 

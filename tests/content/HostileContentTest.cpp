@@ -18,11 +18,10 @@ namespace {
 namespace fs = std::filesystem;
 
 class HostileContent : public ::testing::Test {
-protected:
+  protected:
     HostileContent() {
-        root_ = fs::temp_directory_path() /
-                ("prowl-hostile-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        root_ = fs::temp_directory_path() / ("prowl-hostile-" + std::to_string(::getpid()) + "-" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root_);
         fs::create_directories(root_ / "prefabs");
     }
@@ -57,7 +56,8 @@ protected:
 // A prefab file whose children are `copies` copies of the prefab `child`.
 std::string nestingPrefab(const std::string& name, const std::string& child, int copies) {
     std::string children;
-    for (int i = 0; i < copies; ++i) children += std::string(i ? ", " : "") + R"({"prefab": ")" + child + R"("})";
+    for (int i = 0; i < copies; ++i)
+        children += std::string(i ? ", " : "") + R"({"prefab": ")" + child + R"("})";
     return R"({"name": ")" + name + R"(", "children": [)" + children + "]}";
 }
 
@@ -70,20 +70,26 @@ TEST_F(HostileContent, PrefabCyclesAreNamed) {
     };
     const std::string bushInScene = R"([{"name": "Garden", "prefab": "props/bush"}])";
     const Case cases[] = {
-        {"inherits itself", {{"props/bush", R"({"name": "Bush", "prefab": "props/bush"})"}}, bushInScene,
+        {"inherits itself",
+         {{"props/bush", R"({"name": "Bush", "prefab": "props/bush"})"}},
+         bushInScene,
          "prefab cycle: props/bush -> props/bush"},
         {"A inherits B inherits A",
          {{"a", R"({"name": "A", "prefab": "b"})"}, {"b", R"({"name": "B", "prefab": "a"})"}},
-         R"([{"prefab": "a"}])", "prefab cycle: a -> b -> a"},
+         R"([{"prefab": "a"}])",
+         "prefab cycle: a -> b -> a"},
         {"a field names its own prefab",
          {{"props/bush",
            R"({"name": "Bush", "components": [{"class": "Scatter", "prefab": "prefab:props/bush", "count": 2}]})"}},
          R"([{"name": "Ring", "components": [{"class": "Scatter", "prefab": "prefab:props/bush", "count": 2}]}])",
          "prefab cycle: props/bush -> props/bush"},
-        {"contains itself as a child", {{"props/bush", nestingPrefab("Bush", "props/bush", 1)}}, bushInScene,
+        {"contains itself as a child",
+         {{"props/bush", nestingPrefab("Bush", "props/bush", 1)}},
+         bushInScene,
          "prefab cycle: props/bush -> props/bush"},
         {"contains its own base's child that is itself",
-         {{"a", nestingPrefab("A", "b", 1)}, {"b", R"({"name": "B", "prefab": "a"})"}}, R"([{"prefab": "a"}])",
+         {{"a", nestingPrefab("A", "b", 1)}, {"b", R"({"name": "B", "prefab": "a"})"}},
+         R"([{"prefab": "a"}])",
          "prefab cycle: a -> b -> a"},
     };
     for (const Case& c : cases) {
@@ -158,7 +164,8 @@ TEST_F(HostileContent, OnlyRegularFilesWithinTheSizeLimitAreRead) {
         {"/dev/urandom", "/dev/urandom: " + notRegular},
         {(root_ / "fifo.json").string(), "fifo.json: " + notRegular},
         {(root_ / "folder.json").string(), "folder.json: " + notRegular},
-        {(root_ / "huge.json").string(), "huge.json: larger than the " + std::to_string(limits::kMaxFileBytes)},
+        {(root_ / "huge.json").string(),
+         "huge.json: larger than the " + std::to_string(limits::kMaxFileBytes)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

@@ -20,8 +20,6 @@
 #include "game/frontend/SmoothFollowLionCam.h"
 #include "game/frontend/gdprdialog.h"
 #include "game/levelplay/GamePlay.h"
-#include "game/shared/ProgressKeys.h"
-#include "game/shared/SceneNames.h"
 #include "game/lion/CAMRotateArroundLion.h"
 #include "game/lion/CamFollowLion.h"
 #include "game/lion/LionControl.h"
@@ -29,6 +27,8 @@
 #include "game/prey/RandomTargetSelectionAnimal.h"
 #include "game/prey/Refrences.h"
 #include "game/prey/TargetScript.h"
+#include "game/shared/ProgressKeys.h"
+#include "game/shared/SceneNames.h"
 #include "platform/ai/AIRig.h"
 #include "platform/anim/Animation.h"
 #include "platform/audio/AudioSource.h"
@@ -38,9 +38,9 @@
 #include "platform/physics/Grounded.h"
 #include "platform/physics/Terrain.h"
 #include "platform/render/ModelRenderer.h"
-#include "platform/ui/Minimap.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Minimap.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/PositionTween.h"
 #include "platform/ui/UiInput.h"
@@ -66,20 +66,20 @@ struct LevelPrey {
     std::string kind;  // "sheep", "goat", "stag", "human", "any" or "mixed"
 };
 const LevelPrey kLevelPrey[] = {
-    {1, "any"},  {2, "sheep"}, {3, "goat"},   {4, "stag"},   {5, "human"},  {6, "sheep"},
+    {1, "any"},  {2, "sheep"}, {3, "goat"},  {4, "stag"},   {5, "human"},  {6, "sheep"},
     {7, "goat"}, {8, "stag"},  {9, "mixed"}, {10, "mixed"}, {11, "mixed"}, {12, "mixed"},
 };
 
 // Faults of one scene, one line each, with the object's path.
 class Findings {
-public:
+  public:
     void add(const SceneObject& o, const std::string& what) { lines_.push_back(o.path() + ": " + what); }
     void require(bool ok, const Component& c, std::string_view field) {
         if (!ok) add(c.object(), std::string(c.className()) + "." + std::string(field) + " is not bound");
     }
     const std::vector<std::string>& lines() const { return lines_; }
 
-private:
+  private:
     std::vector<std::string> lines_;
 };
 
@@ -99,12 +99,15 @@ bool bound(const Ref<T>& r) {
 }
 template <class E>
 bool bound(const List<E>& list, std::size_t entries) {
-    return list.size() >= entries && std::all_of(list.begin(), list.end(), [](const E& e) { return bound(e); });
+    return list.size() >= entries &&
+           std::all_of(list.begin(), list.end(), [](const E& e) { return bound(e); });
 }
 
 bool hasClip(const SceneObject& o, const AssetRef<Clip>& clip) {
     const Animation* a = o.get<Animation>();
-    return clip && a && std::any_of(a->clips.begin(), a->clips.end(), [&](const AssetRef<Clip>& c) { return c && c->name == clip->name; });
+    return clip && a && std::any_of(a->clips.begin(), a->clips.end(), [&](const AssetRef<Clip>& c) {
+               return c && c->name == clip->name;
+           });
 }
 
 bool isTrigger(const SceneObject& o) {
@@ -136,12 +139,17 @@ void checkBindings(Scene& scene, Findings& f) {
         f.require(bound(g.HintLabel), g, "HintLabel");
         f.require(bound(g.MAPSystemOBJ) && g.MAPSystemOBJ->get<Minimap>(), g, "MAPSystemOBJ");
         f.require(bound(g.SoundOffButton) && bound(g.SoundOnButton), g, "the sound switch");
-        f.require(g.object().name() == game::UiCameraObjectName && g.object().get<AudioSource>(), g, "its object");
+        f.require(g.object().name() == game::UiCameraObjectName && g.object().get<AudioSource>(), g,
+                  "its object");
     });
     scene.each<game::LionControl>([&](game::LionControl& l) {
         const SceneObject& lion = l.object();
-        const std::pair<const char*, const AssetRef<Clip>*> clips[] = {
-            {"idle", &l.idle}, {"walk", &l.walk}, {"run", &l.run}, {"jump", &l.jump}, {"JumpAttack", &l.JumpAttack}, {"bite", &l.bite}};
+        const std::pair<const char*, const AssetRef<Clip>*> clips[] = {{"idle", &l.idle},
+                                                                       {"walk", &l.walk},
+                                                                       {"run", &l.run},
+                                                                       {"jump", &l.jump},
+                                                                       {"JumpAttack", &l.JumpAttack},
+                                                                       {"bite", &l.bite}};
         for (const auto& [name, clip] : clips) f.require(hasClip(lion, *clip), l, name);
         f.require(bound(l.JoyStick) && l.JoyStick->get<Joystick>(), l, "JoyStick");
         if (!lion.hasTag(kPlayerTag) || !isTrigger(lion) || !lion.get<Grounded>())
@@ -173,7 +181,8 @@ void checkBindings(Scene& scene, Findings& f) {
         const SceneObject& prey = t.object();
         f.require(bound(t.TargetRagdoll), t, "TargetRagdoll");
         f.require(bound(t.AIOwn) && t.AIOwn->getInChildren<AIRig>(), t, "AIOwn");
-        if (!prey.hasTag(kEnemyTag) || !isTrigger(prey) || !prey.get<Grounded>() || !prey.get<ModelRenderer>())
+        if (!prey.hasTag(kEnemyTag) || !isTrigger(prey) || !prey.get<Grounded>() ||
+            !prey.get<ModelRenderer>())
             f.add(prey, "a prey needs the tag \"Enemy\", a trigger Collider, Grounded and a model");
     });
     scene.each<game::MainMenu>([&](game::MainMenu& m) {
@@ -192,9 +201,11 @@ void checkBindings(Scene& scene, Findings& f) {
         f.require(bound(s.Bodytextures1, 4), s, "Bodytextures1");
         f.require(bound(s.Hairtextures1, 2), s, "Hairtextures1");
         f.require(bound(s.LionRoarSound) && s.LionRoarSound->get<AudioSource>(), s, "LionRoarSound");
-        f.require(s.positionDamping > 0.0f && s.rotationDamping > 0.0f && s.distance > 0.0f, s, "the camera's damping and distance");
+        f.require(s.positionDamping > 0.0f && s.rotationDamping > 0.0f && s.distance > 0.0f, s,
+                  "the camera's damping and distance");
     });
-    scene.each<game::gdprdialog>([&](game::gdprdialog& d) { f.require(bound(d.gdprscence), d, "gdprscence"); });
+    scene.each<game::gdprdialog>(
+        [&](game::gdprdialog& d) { f.require(bound(d.gdprscence), d, "gdprscence"); });
     scene.each<Joystick>([&](Joystick& j) { f.require(bound(j.target), j, "target"); });
     scene.each<Minimap>([&](Minimap& m) { f.require(bound(m.player), m, "player"); });
 }
@@ -218,8 +229,11 @@ void checkHandlers(Scene& scene, Findings& f) {
         for (const HandlerRef& h : k.onPress) check(k.object(), h, "KeyShortcut.onPress");
     });
     scene.each<Joystick>([&](Joystick& j) {
-        const std::pair<const char*, const HandlerRef*> events[] = {
-            {"onUp", &j.onUp}, {"onDown", &j.onDown}, {"onLeft", &j.onLeft}, {"onRight", &j.onRight}, {"onRelease", &j.onRelease}};
+        const std::pair<const char*, const HandlerRef*> events[] = {{"onUp", &j.onUp},
+                                                                    {"onDown", &j.onDown},
+                                                                    {"onLeft", &j.onLeft},
+                                                                    {"onRight", &j.onRight},
+                                                                    {"onRelease", &j.onRelease}};
         for (const auto& [name, h] : events) check(j.object(), *h, std::string("Joystick.") + name);
     });
 }
@@ -236,7 +250,7 @@ std::set<const Button*> tappable(Scene& scene, const UiScreen& screen) {
 }
 
 class ShippedScenes : public ::testing::TestWithParam<int> {
-protected:
+  protected:
     void SetUp() override { game::resetGameStatics(); }
 
     // The scene as the game starts it: loaded, then its first frame (the start steps).
@@ -252,7 +266,9 @@ protected:
     std::unique_ptr<World> world;
 };
 
-std::string sceneName(const ::testing::TestParamInfo<int>& info) { return "Scene" + std::to_string(info.param); }
+std::string sceneName(const ::testing::TestParamInfo<int>& info) {
+    return "Scene" + std::to_string(info.param);
+}
 
 TEST(ShippedBuildList, HoldsTheMenuAndTwelveLevels) {
     MemoryStore store;
@@ -286,11 +302,13 @@ TEST_P(ShippedScenes, EveryButtonCanBeTappedWhereItIsDrawn) {
             const UiRect r = w->rect(screen);
             if (r.min.x < 0 || r.min.y < 0 || r.max.x > screen.size.x || r.max.y > screen.size.y)
                 f.add(b.object(), "off the screen");
-            // A button switched off in the content (the last level's next button) is meant to stay out of reach.
-            if (b.object().activeSelf() && !reached.contains(&b)) f.add(b.object(), "covered on every screen it is on");
+            // A button switched off in the content (the last level's next button) is meant to stay out of
+            // reach.
+            if (b.object().activeSelf() && !reached.contains(&b))
+                f.add(b.object(), "covered on every screen it is on");
         });
-        EXPECT_TRUE(f.lines().empty()) << scene.name() << " at " << screen.size.x << " x " << screen.size.y << ":"
-                                       << joined(f.lines());
+        EXPECT_TRUE(f.lines().empty())
+            << scene.name() << " at " << screen.size.x << " x " << screen.size.y << ":" << joined(f.lines());
     }
 }
 
@@ -328,9 +346,11 @@ TEST_P(ShippedLevels, HaveEightWaypointsOrMoreOnTheirGround) {
     for (const auto& w : registry->RunningPoints) {
         const Vec3 p = w->position();
         const Vec3 inside = terrain->clampInside(p, kEdgeMargin);
-        if (inside.x != p.x || inside.z != p.z) f.add(*w, "outside the ground the prey can reach");
+        if (inside.x != p.x || inside.z != p.z)
+            f.add(*w, "outside the ground the prey can reach");
         else if (std::abs(p.y - terrain->heightAt(p.x, p.z)) > kGroundTolerance)
-            f.add(*w, "above or below the ground, which is at y " + std::to_string(terrain->heightAt(p.x, p.z)));
+            f.add(*w,
+                  "above or below the ground, which is at y " + std::to_string(terrain->heightAt(p.x, p.z)));
     }
     EXPECT_TRUE(f.lines().empty()) << scene.name() << ":" << joined(f.lines());
 }
@@ -338,14 +358,15 @@ TEST_P(ShippedLevels, HaveEightWaypointsOrMoreOnTheirGround) {
 // The ground an animal can walk on (Terrain::walkable), sampled every world unit inside the edge
 // margin, and the part of it joined to one spot by steps between neighbouring samples.
 class WalkableGround {
-public:
+  public:
     WalkableGround(const Terrain& terrain, Vec3 from) : terrain_(terrain) {
         const Vec3 corner = terrain.clampInside({-1e9f, 0, -1e9f}, kEdgeMargin);
         origin_ = {corner.x, corner.z};
         side_ = static_cast<int>(terrain.size() - 2 * kEdgeMargin) + 1;
         reached_.assign(static_cast<std::size_t>(side_ * side_), false);
         std::vector<int> open;
-        if (const int start = nodeAt(from); walkableNode(start)) open.push_back(start), reached_[static_cast<std::size_t>(start)] = true;
+        if (const int start = nodeAt(from); walkableNode(start))
+            open.push_back(start), reached_[static_cast<std::size_t>(start)] = true;
         while (!open.empty()) {
             const int n = open.back();
             open.pop_back();
@@ -361,13 +382,16 @@ public:
     }
     bool reaches(Vec3 p) const { return reached_[static_cast<std::size_t>(nodeAt(p))]; }
 
-private:
+  private:
     int nodeAt(Vec3 p) const {
-        const auto index = [&](float v, float o) { return std::clamp(static_cast<int>(std::lround(v - o)), 0, side_ - 1); };
+        const auto index = [&](float v, float o) {
+            return std::clamp(static_cast<int>(std::lround(v - o)), 0, side_ - 1);
+        };
         return index(p.x, origin_.x) + index(p.z, origin_.y) * side_;
     }
     bool walkableNode(int n) const {
-        return terrain_.walkable(origin_.x + static_cast<float>(n % side_), origin_.y + static_cast<float>(n / side_));
+        return terrain_.walkable(origin_.x + static_cast<float>(n % side_),
+                                 origin_.y + static_cast<float>(n / side_));
     }
 
     const Terrain& terrain_;
@@ -389,7 +413,8 @@ TEST_P(ShippedLevels, TheLionCanWalkToEveryWaypointAndPrey) {
     for (const auto& w : registry->RunningPoints)
         if (!ground.reaches(w->position())) f.add(*w, "cut off from the lion by water or cliffs");
     scene.each<game::TargetScript>([&](game::TargetScript& t) {
-        if (!ground.reaches(t.object().position())) f.add(t.object(), "cut off from the lion by water or cliffs");
+        if (!ground.reaches(t.object().position()))
+            f.add(t.object(), "cut off from the lion by water or cliffs");
     });
     EXPECT_TRUE(f.lines().empty()) << scene.name() << ":" << joined(f.lines());
 }
@@ -422,7 +447,8 @@ TEST_F(ShippedScenes, MenuLocksCoverTheButtonsTheirSlotsOpen) {
     ASSERT_NE(menu, nullptr);
     const UiScreen screen = UiScreen::ofPixels(1280.0f, 720.0f);
     for (int mode = 0; mode < game::kModeCount; ++mode) {
-        scene.each<Panel>([&](Panel& p) { p.alpha = p.object().name() == game::kMenuPanelNames[2 + mode] ? 1.0f : 0.0f; });
+        scene.each<Panel>(
+            [&](Panel& p) { p.alpha = p.object().name() == game::kMenuPanelNames[2 + mode] ? 1.0f : 0.0f; });
         for (int level = 1; level <= game::kLevelCount; ++level) {
             SCOPED_TRACE("mode " + std::to_string(mode) + ", won level " + std::to_string(level));
             SceneObject& lock = *menu->levels[static_cast<std::size_t>(game::progressSlot(mode, level) - 1)];
@@ -430,7 +456,8 @@ TEST_F(ShippedScenes, MenuLocksCoverTheButtonsTheirSlotsOpen) {
             ASSERT_NE(button, nullptr);
             ASSERT_NE(button->parent(), nullptr);
             EXPECT_EQ(button->parent()->name(), game::kMenuPanelNames[2 + mode]);
-            const std::string opened = level < game::kLevelCount ? "Level" + std::to_string(level + 1) : "Level13";
+            const std::string opened =
+                level < game::kLevelCount ? "Level" + std::to_string(level + 1) : "Level13";
             EXPECT_EQ(button->name(), opened);
             if (level == game::kLevelCount) {
                 EXPECT_EQ(menu->levels13[static_cast<std::size_t>(mode)]->parent(), button);

@@ -20,7 +20,7 @@ namespace prowl {
 namespace {
 
 class AutopilotHands : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         game::resetGameStatics();
         auto jumpAttack = std::make_shared<Clip>();
@@ -56,11 +56,8 @@ TEST_F(AutopilotHands, RunsAtThePreyAndTurnsTowardIt) {
         float stickX;  // the lion faces +z
     };
     const Case cases[] = {
-        {"ahead", {0, 30}, 0.0f},
-        {"a little right", {3, 30}, 0.19f},
-        {"right", {30, 0}, 1.0f},
-        {"left", {-30, 0}, -1.0f},
-        {"behind, a little left", {-1, -30}, -1.0f},
+        {"ahead", {0, 30}, 0.0f},  {"a little right", {3, 30}, 0.19f},          {"right", {30, 0}, 1.0f},
+        {"left", {-30, 0}, -1.0f}, {"behind, a little left", {-1, -30}, -1.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.where);

@@ -26,17 +26,20 @@ TEST_P(AutopilotRun, WinsBeforeTheLionStarvesAndRecordsTheSlot) {
     EXPECT_EQ(summary["outcome"], "won") << summary.dump();
     EXPECT_GT(summary["hunger"].get<float>(), 0.0f);
     EXPECT_EQ(summary["remaining"].get<int>(), 0);
-    EXPECT_EQ(summary["visiblePanels"], nlohmann::json::array({level < game::kLevelCount ? "LaveledSuccess" : "FinalPanel"}));
+    EXPECT_EQ(summary["visiblePanels"],
+              nlohmann::json::array({level < game::kLevelCount ? "LaveledSuccess" : "FinalPanel"}));
     const int slot = game::progressSlot(mode, level);
     EXPECT_EQ(summary["store"], nlohmann::json({{std::string(game::kProgressKeys[slot]), slot}}));
 }
 
 std::string runName(const ::testing::TestParamInfo<std::tuple<int, int>>& info) {
-    return "Level" + std::to_string(std::get<0>(info.param)) + "Lion" + std::to_string(std::get<1>(info.param) + 1);
+    return "Level" + std::to_string(std::get<0>(info.param)) + "Lion" +
+           std::to_string(std::get<1>(info.param) + 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLevelEveryLion, AutopilotRun,
-                         ::testing::Combine(::testing::Range(1, game::kLevelCount + 1), ::testing::Range(0, game::kModeCount)),
+                         ::testing::Combine(::testing::Range(1, game::kLevelCount + 1),
+                                            ::testing::Range(0, game::kModeCount)),
                          runName);
 
 }  // namespace

@@ -46,7 +46,8 @@ TEST(CatchFeel, ACatchKicksTheViewFlashesTheBarBuzzesOnceAndLaysTheBodyBesideThe
     level.game.run(0.05);
     EXPECT_GT(level.camera().shake.z, 0.2f) << "the view pushes in toward the lion";
     EXPECT_GT(brightness(level.bar().color), brightness(barColor) + 0.3f) << "the bar flashes";
-    EXPECT_EQ(level.game.world().recordedHaptics().calls(), std::vector<int>{game::HuntFeedback::kBuzzMilliseconds});
+    EXPECT_EQ(level.game.world().recordedHaptics().calls(),
+              std::vector<int>{game::HuntFeedback::kBuzzMilliseconds});
 
     level.game.run(0.5);
     EXPECT_EQ(level.camera().shake, Vec3(0.0f)) << "and settles";
@@ -57,9 +58,11 @@ TEST(CatchFeel, ACatchKicksTheViewFlashesTheBarBuzzesOnceAndLaysTheBodyBesideThe
     const SceneObject& lion = *level.game.scene().findWithTag("Player");
     Vec3 offset = body->position() - lion.position();
     offset.y = 0.0f;
-    EXPECT_NEAR(glm::length(offset), body->get<game::LimpBody>()->clearance, 0.05f) << "beside the lion, not in it";
+    EXPECT_NEAR(glm::length(offset), body->get<game::LimpBody>()->clearance, 0.05f)
+        << "beside the lion, not in it";
     const Vec3 ahead = lion.rotation() * Vec3(0.0f, 0.0f, 1.0f);
-    EXPECT_NEAR(glm::dot(glm::normalize(offset), ahead), std::cos(glm::radians(game::LimpBody::kSideDegrees)), 0.01f)
+    EXPECT_NEAR(glm::dot(glm::normalize(offset), ahead), std::cos(glm::radians(game::LimpBody::kSideDegrees)),
+                0.01f)
         << "by its jaws, to one side";
     EXPECT_EQ(level.game.world().recordedHaptics().calls().size(), 1u) << "one buzz a catch";
 }

@@ -22,7 +22,8 @@ struct Answers {
 
 // Pipes `commands` into prowl --headless --control and reads its answers.
 Answers control(const std::string& commands) {
-    const std::string command = "printf '%s' '" + commands + "' | " + std::string(PROWL_EXE) + " --headless --control 2>/dev/null";
+    const std::string command =
+        "printf '%s' '" + commands + "' | " + std::string(PROWL_EXE) + " --headless --control 2>/dev/null";
     Answers answers;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return answers;
@@ -32,7 +33,8 @@ Answers control(const std::string& commands) {
     const int status = pclose(pipe);
     answers.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     std::istringstream in(out);
-    for (std::string line; std::getline(in, line);) answers.lines.push_back(nlohmann::json::parse(line, nullptr, false));
+    for (std::string line; std::getline(in, line);)
+        answers.lines.push_back(nlohmann::json::parse(line, nullptr, false));
     return answers;
 }
 

@@ -21,7 +21,7 @@
 namespace prowl::test {
 
 class GameRun {
-public:
+  public:
     // `args` as after "prowl" on the command line; "--headless" is added.
     explicit GameRun(std::vector<std::string> args) {
         args.insert(args.begin(), "--headless");
@@ -76,7 +76,7 @@ public:
         return false;
     }
 
-private:
+  private:
     static int frames(double seconds) { return static_cast<int>(seconds * 60.0 + 0.5); }
 
     std::unique_ptr<App> app_;

@@ -31,10 +31,12 @@ constexpr int kReactionFrames = 15;  // 0.25 s at 60 frames a second
 constexpr float kNotHeld = -999.0f;
 
 // The stick's angle from straight up, degrees (positive to the right).
-float stickDegrees(const Joystick& j) { return glm::degrees(std::atan2(j.stick().x, j.stick().y)); }
+float stickDegrees(const Joystick& j) {
+    return glm::degrees(std::atan2(j.stick().x, j.stick().y));
+}
 
 class HumanHands : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         game::resetGameStatics();
         auto jumpAttack = std::make_shared<Clip>();
@@ -78,17 +80,20 @@ TEST_F(HumanHands, ReactsAQuarterSecondLateAndAimsOnlyAFewDegreesOff) {
     HumanAutopilot pilot(7);
     SceneObject& p = prey(0, 30);  // straight ahead
     const std::vector<float> first = play(pilot, 60);
-    for (int i = 0; i < kReactionFrames; ++i) EXPECT_EQ(first[i], kNotHeld) << "nothing seen long enough yet, frame " << i;
+    for (int i = 0; i < kReactionFrames; ++i)
+        EXPECT_EQ(first[i], kNotHeld) << "nothing seen long enough yet, frame " << i;
     for (int i = kReactionFrames; i < 60; ++i) {
         ASSERT_NE(first[i], kNotHeld) << "the thumb is down from the reaction on, frame " << i;
-        EXPECT_LE(std::abs(first[i]), HumanAutopilot::kAimNoiseDegrees * HumanAutopilot::kStickDegreesPerDegree + 0.01f);
+        EXPECT_LE(std::abs(first[i]),
+                  HumanAutopilot::kAimNoiseDegrees * HumanAutopilot::kStickDegreesPerDegree + 0.01f);
     }
     EXPECT_NEAR(glm::length(joystick.stick()), 1.0f, 1e-4f) << "at full tilt";
 
     // The prey jumps to the right: the stick follows 0.25 s later, not before.
     p.setPosition({30, 0, 0});
     const std::vector<float> after = play(pilot, 30);
-    for (int i = 0; i < kReactionFrames - 1; ++i) EXPECT_LT(std::abs(after[i]), 10.0f) << "still on what it saw, frame " << i;
+    for (int i = 0; i < kReactionFrames - 1; ++i)
+        EXPECT_LT(std::abs(after[i]), 10.0f) << "still on what it saw, frame " << i;
     EXPECT_NEAR(after.back(), HumanAutopilot::kMostStickDegrees, 0.01f) << "then pushed hard right";
 }
 
@@ -108,13 +113,15 @@ TEST_F(HumanHands, SeesOnlyWhatTheMinimapShowsAndKeepsTheThumbDownThroughALock) 
     HumanAutopilot pilot(3);
     prey(0, -80);  // behind, beyond the minimap's 50
     play(pilot, 30);
-    EXPECT_NEAR(stickDegrees(joystick), HumanAutopilot::kSearchStickDegrees, 0.01f) << "searching, not chasing";
+    EXPECT_NEAR(stickDegrees(joystick), HumanAutopilot::kSearchStickDegrees, 0.01f)
+        << "searching, not chasing";
 
     prey(-20, 0);
     joystick.vertical.enabled = false;  // the bite's lock
     joystick.horizontal.enabled = false;
     play(pilot, 60);
-    EXPECT_NEAR(stickDegrees(joystick), -HumanAutopilot::kMostStickDegrees, 0.01f) << "turning left, thumb down";
+    EXPECT_NEAR(stickDegrees(joystick), -HumanAutopilot::kMostStickDegrees, 0.01f)
+        << "turning left, thumb down";
     EXPECT_TRUE(joystick.held());
 }
 
@@ -159,19 +166,22 @@ TEST(HumanAutopilotOnALevel, TheHeldStickShowsTheJumpAttackTheBiteAndTheIdleAfte
     for (const ClipRun& r : runs) seen += r.clip + " x" + std::to_string(r.frames) + ", ";
     // Jump attacks that play on (not cut by run on the next frame); the first catch: the whole
     // bite, the lock's idle, then the run again without lifting the thumb.
-    EXPECT_TRUE(std::any_of(runs.begin(), runs.end(), [](const ClipRun& r) { return r.clip == "JumpAttack" && r.frames >= 30; }))
-        << seen;
+    EXPECT_TRUE(std::any_of(runs.begin(), runs.end(), [](const ClipRun& r) {
+        return r.clip == "JumpAttack" && r.frames >= 30;
+    })) << seen;
     auto at = std::find_if(runs.begin(), runs.end(), [](const ClipRun& r) { return r.clip == "bite"; });
     ASSERT_NE(at, runs.end()) << seen;
     // The jump's own return to idle, 1 s after its press, may fall inside the bite for one frame
     // (the jump button works during a bite); the bite is asked for again on the next.
     int biting = 0;
-    for (; at != runs.end() && (at->clip == "bite" || (at->clip == "idle" && at->frames <= 2)); ++at) biting += at->frames;
+    for (; at != runs.end() && (at->clip == "bite" || (at->clip == "idle" && at->frames <= 2)); ++at)
+        biting += at->frames;
     EXPECT_NEAR(biting, 120, 2) << "2 s of bite: " << seen;
     ASSERT_LT(at + 1, runs.end()) << seen;
     EXPECT_EQ(at->clip, "idle") << seen;
     EXPECT_NEAR(at->frames, 90, 2) << "idle from t + 2 s to t + 3.5 s: " << seen;
-    EXPECT_TRUE((at + 1)->clip == "run" || (at + 1)->clip == "walk") << "the hunt goes on, a gait again: " << seen;
+    EXPECT_TRUE((at + 1)->clip == "run" || (at + 1)->clip == "walk")
+        << "the hunt goes on, a gait again: " << seen;
 }
 
 }  // namespace

@@ -24,14 +24,17 @@ using test::GameRun;
 constexpr double kLevelLimitSeconds = 210.0;
 
 std::filesystem::path freshFolder(const std::string& name) {
-    auto dir = std::filesystem::temp_directory_path() / ("prowl-e2e-" + std::to_string(::getpid()) + "-" + name);
+    auto dir =
+        std::filesystem::temp_directory_path() / ("prowl-e2e-" + std::to_string(::getpid()) + "-" + name);
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
 }
 
 // The lock of MainMenu.levels entry k in the menu scene now shown.
-bool lockOn(GameRun& run, std::size_t k) { return run.scene().findComponent<game::MainMenu>()->levels[k]->activeSelf(); }
+bool lockOn(GameRun& run, std::size_t k) {
+    return run.scene().findComponent<game::MainMenu>()->levels[k]->activeSelf();
+}
 
 TEST(PlayThrough, FirstStartConsentsPicksTheSecondLionWinsLevelOneAndOpensLevelTwo) {
     const auto dir = freshFolder("first-start");

@@ -95,11 +95,12 @@ TEST_F(QuitTest, SigintAndSigtermEndTheRunCleanlyWithTheStoreWritten) {
         SCOPED_TRACE(strsignal(c.signal));
         fs::remove(store);
         // The autopilot wins level 1 in a few seconds of game time; then the run would go on for good.
-        const Prowl prowl({"--headless", "--summary", "--store", store.string(), "--scene", "1", "--autopilot",
-                           "--seconds", "1000000"},
+        const Prowl prowl({"--headless", "--summary", "--store", store.string(), "--scene", "1",
+                           "--autopilot", "--seconds", "1000000"},
                           folder / "out.json");
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (readFile(store).find("PPOne=1") == std::string::npos && std::chrono::steady_clock::now() < until)
+        while (readFile(store).find("PPOne=1") == std::string::npos &&
+               std::chrono::steady_clock::now() < until)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         prowl.signal(c.signal);
         EXPECT_EQ(prowl.wait(), c.exitCode) << "it exits by itself, with 128 + the signal";
@@ -108,7 +109,8 @@ TEST_F(QuitTest, SigintAndSigtermEndTheRunCleanlyWithTheStoreWritten) {
         EXPECT_EQ(s["store"]["PPOne"], 1);
         EXPECT_NE(readFile(store).find("PPOne=1"), std::string::npos);
         for (const auto& entry : fs::directory_iterator(folder))
-            EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << "no half-written file left";
+            EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos)
+                << "no half-written file left";
     }
 }
 

@@ -27,7 +27,8 @@ struct ProwlRun {
 };
 
 std::filesystem::path tempFile(const std::string& name) {
-    return std::filesystem::temp_directory_path() / ("prowl-replay-" + std::to_string(::getpid()) + "-" + name);
+    return std::filesystem::temp_directory_path() /
+           ("prowl-replay-" + std::to_string(::getpid()) + "-" + name);
 }
 
 ProwlRun prowl(const std::string& args) {
@@ -64,20 +65,27 @@ std::string readFile(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-void writeFile(const std::filesystem::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+void writeFile(const std::filesystem::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
 
-const std::string kPlay = "--headless --scene 5 --mode 2 --seed 99 --stick 0.5,1@0.5 --press GamePlay.PauseButton@2 --press GamePlay.ResumeButton@2.5 --seconds 4";
+const std::string kPlay =
+    "--headless --scene 5 --mode 2 --seed 99 --stick 0.5,1@0.5 --press GamePlay.PauseButton@2 --press "
+    "GamePlay.ResumeButton@2.5 --seconds 4";
 
 TEST(Replay, TwoProcessesWithTheSameSeedAndInputsPrintTheSameHashes) {
     const ProwlRun a = prowl(kPlay + " --hash-every 60 --summary");
     const ProwlRun b = prowl(kPlay + " --hash-every 60 --summary");
-    const ProwlRun other = prowl("--headless --scene 5 --mode 2 --seed 99 --stick 0.5,1@0.5 --stick -1,1@1.5 --seconds 4 --hash-every 60");
+    const ProwlRun other = prowl(
+        "--headless --scene 5 --mode 2 --seed 99 --stick 0.5,1@0.5 --stick -1,1@1.5 --seconds 4 --hash-every "
+        "60");
     ASSERT_EQ(a.exitCode, 0) << a.err;
     const auto hashes = hashLines(a.out);
     ASSERT_EQ(hashes.size(), 4u) << a.out;
     EXPECT_TRUE(std::regex_match(hashes[0], std::regex("hash 60 [0-9a-f]{16}"))) << hashes[0];
     EXPECT_EQ(hashes, hashLines(b.out));
-    EXPECT_EQ(summaryOf(a.out)["hash"], hashes.back().substr(hashes.back().rfind(' ') + 1)) << "the summary has the last";
+    EXPECT_EQ(summaryOf(a.out)["hash"], hashes.back().substr(hashes.back().rfind(' ') + 1))
+        << "the summary has the last";
     const auto others = hashLines(other.out);
     ASSERT_EQ(others.size(), 4u);
     EXPECT_EQ(others[0], hashes[0]) << "the same until the stick goes another way";
@@ -86,7 +94,8 @@ TEST(Replay, TwoProcessesWithTheSameSeedAndInputsPrintTheSameHashes) {
 
 TEST(Replay, ARecordedRunReplaysToTheSameEndState) {
     const auto file = tempFile("round-trip.replay");
-    const ProwlRun recorded = prowl(kPlay + " --press GamePlay.PauseButton@3.5 --focus-loss@3.6 --record " + file.string() + " --summary");
+    const ProwlRun recorded = prowl(kPlay + " --press GamePlay.PauseButton@3.5 --focus-loss@3.6 --record " +
+                                    file.string() + " --summary");
     ASSERT_EQ(recorded.exitCode, 0) << recorded.err;
     const std::string text = readFile(file);
     EXPECT_LT(text.size(), 1024u) << text;
@@ -121,9 +130,12 @@ TEST(Replay, AnotherBuildsOrADamagedReplayIsRefused) {
         {"cut short", text.substr(0, text.rfind("end ")), "cut short"},
         {"not a replay", "{\"hello\": 1}\n", "no prowl replay"},
         {"a later format", "prowl-replay 9\n", "format 9"},
-        {"an unknown event", text.substr(0, text.rfind("end ")) + "40 warp 1 2\nend 240\n", "not an input event"},
-        {"a stick out of range", text.substr(0, text.rfind("end ")) + "40 stick 5 0\nend 240\n", "not an input event"},
-        {"events back in time", text.substr(0, text.rfind("end ")) + "200 press GamePlay.PauseButton\n10 focus-lost\nend 240\n",
+        {"an unknown event", text.substr(0, text.rfind("end ")) + "40 warp 1 2\nend 240\n",
+         "not an input event"},
+        {"a stick out of range", text.substr(0, text.rfind("end ")) + "40 stick 5 0\nend 240\n",
+         "not an input event"},
+        {"events back in time",
+         text.substr(0, text.rfind("end ")) + "200 press GamePlay.PauseButton\n10 focus-lost\nend 240\n",
          "back in time"},
         {"a year of frames", text.substr(0, text.rfind("end ")) + "end 99999999999\n", "frames run"},
         {"binary garbage", std::string("prowl-replay 1\nbuild \0\xff\x01", 24), "build id"},
@@ -137,7 +149,8 @@ TEST(Replay, AnotherBuildsOrADamagedReplayIsRefused) {
         EXPECT_NE(run.err.find(c.message), std::string::npos) << c.what << ": " << run.err;
         EXPECT_EQ(run.out, "") << c.what << ": nothing ran";
     }
-    EXPECT_NE(prowl("--replay " + (good.string() + ".missing")).err.find("cannot read the replay"), std::string::npos);
+    EXPECT_NE(prowl("--replay " + (good.string() + ".missing")).err.find("cannot read the replay"),
+              std::string::npos);
     std::filesystem::remove(good);
     std::filesystem::remove(bad);
 }

@@ -38,7 +38,8 @@ void toMainMenu(GameRun& run) {
 struct SettingsTest : ::testing::Test {
     void SetUp() override { std::filesystem::remove_all(folder); }
     void TearDown() override { std::filesystem::remove_all(folder); }
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / ("prowl-settings-" + std::to_string(::getpid()));
+    std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("prowl-settings-" + std::to_string(::getpid()));
     std::string store = (folder / "store.txt").string();
 };
 
@@ -59,7 +60,8 @@ TEST_F(SettingsTest, TheMenusPanelStoresEachChangeAppliesItAtOnceAndKeepsItForTh
         press(run, "Tab");
         EXPECT_TRUE(run.shows("ViewPage"));
         const auto* panel = run.scene().findComponent<game::SettingsPanel>();
-        EXPECT_GT(panel->tabs[2]->get<Widget>()->opacity, panel->tabs[0]->get<Widget>()->opacity) << "its tab lit";
+        EXPECT_GT(panel->tabs[2]->get<Widget>()->opacity, panel->tabs[0]->get<Widget>()->opacity)
+            << "its tab lit";
         press(run, "Down");
         press(run, "Right");
         EXPECT_EQ(run.world().store().find("OptTextSize"), 125);
@@ -84,7 +86,8 @@ TEST_F(SettingsTest, TheMenusPanelStoresEachChangeAppliesItAtOnceAndKeepsItForTh
     const SceneObject* lion = again.scene().find("Lion");
     again.run(3.0);
     const auto* follow = camera->get<game::CamFollowLion>();
-    const float flat = glm::length(Vec2{camera->position().x - lion->position().x, camera->position().z - lion->position().z});
+    const float flat = glm::length(
+        Vec2{camera->position().x - lion->position().x, camera->position().z - lion->position().z});
     EXPECT_NEAR(flat, follow->distance * 0.75f, 0.5f) << "near: three quarters of the usual distance";
 }
 
@@ -152,7 +155,8 @@ TEST_F(SettingsTest, ResettingProgressAsksFirstAndClearsOnlyTheProgressKeys) {
     EXPECT_EQ(kept.get("OptMasterVolume"), 40);
     EXPECT_EQ(kept.get("GDPR"), 1);
     EXPECT_TRUE(run.shows("MainMenuPanel"));
-    EXPECT_TRUE(run.scene().findComponent<game::MainMenu>()->levels[0]->activeSelf()) << "level 2 is locked again";
+    EXPECT_TRUE(run.scene().findComponent<game::MainMenu>()->levels[0]->activeSelf())
+        << "level 2 is locked again";
 }
 
 }  // namespace

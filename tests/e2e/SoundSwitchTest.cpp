@@ -8,8 +8,8 @@
 #include <filesystem>
 
 #include "game/shared/SceneNames.h"
-#include "platform/audio/Mixer.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/Mixer.h"
 #include "tests/e2e/GameRun.h"
 
 namespace prowl {
@@ -28,7 +28,8 @@ bool everythingSilent(GameRun& run) {
 }
 
 TEST(SoundSwitch, OneButtonShowsTheStateAndTheChoiceOutlivesTheRun) {
-    const auto folder = std::filesystem::temp_directory_path() / ("prowl-sound-" + std::to_string(::getpid()));
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("prowl-sound-" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     const std::string store = (folder / "store.txt").string();
     {

@@ -24,7 +24,8 @@ std::size_t findPlayed(const std::deque<PlayedSound>& log, std::string_view soun
 std::string listOf(const std::deque<PlayedSound>& log) {
     std::string out;
     for (const PlayedSound& p : log)
-        if (p.sound != "lion/step") out += "  " + std::to_string(p.frame) + " " + p.sound + " for " + p.event + "\n";
+        if (p.sound != "lion/step")
+            out += "  " + std::to_string(p.frame) + " " + p.sound + " for " + p.event + "\n";
     return out;
 }
 

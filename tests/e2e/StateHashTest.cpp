@@ -25,7 +25,8 @@ std::vector<std::uint64_t> hashesOf(std::vector<std::string> args) {
 }
 
 TEST(StateHash, TheSameSeedAndInputsGiveTheSameHashOnEveryFrame) {
-    const std::vector<std::string> args = {"--seed", "7", "--stick", "0.5,1@0.5", "--press", "GamePlay.PauseButton@2"};
+    const std::vector<std::string> args = {"--seed",    "7",       "--stick",
+                                           "0.5,1@0.5", "--press", "GamePlay.PauseButton@2"};
     EXPECT_EQ(hashesOf(args), hashesOf(args));
 }
 
@@ -45,7 +46,8 @@ TEST(StateHash, AnotherInputOrSeedGivesAnotherHash) {
         const auto other = hashesOf(c.args);
         EXPECT_NE(other.back(), base.back()) << c.what;
         if (c.sameUntil > 0) {
-            EXPECT_EQ(other[c.sameUntil - 1], base[c.sameUntil - 1]) << c.what << ": the same before the input";
+            EXPECT_EQ(other[c.sameUntil - 1], base[c.sameUntil - 1])
+                << c.what << ": the same before the input";
         }
     }
 }

@@ -64,14 +64,16 @@ TEST_F(Fixture, StepOrderWithinAndAcrossFrames) {
     recorder("b");
     engine.runFrame();
     engine.runFrame();
-    const std::vector<std::string> expected = {"a:create", "b:create", "a:start", "b:start", "a:frame", "b:frame",
-                                               "a:after",  "b:after",  "a:frame", "b:frame", "a:after", "b:after"};
+    const std::vector<std::string> expected = {"a:create", "b:create", "a:start", "b:start",
+                                               "a:frame",  "b:frame",  "a:after", "b:after",
+                                               "a:frame",  "b:frame",  "a:after", "b:after"};
     EXPECT_EQ(journal, expected);
 }
 
 // Writes its phase to the journal each time the engine steps it.
 struct PhaseRecorder : System {
-    PhaseRecorder(std::vector<std::string>& journal, std::string name) : journal(journal), name(std::move(name)) {}
+    PhaseRecorder(std::vector<std::string>& journal, std::string name)
+        : journal(journal), name(std::move(name)) {}
     void step(Scene&) override { journal.push_back(name); }
     std::vector<std::string>& journal;
     std::string name;
@@ -82,10 +84,11 @@ struct PhaseRecorder : System {
 TEST_F(Fixture, EveryFrameRunsItsStepsInTheDocumentedOrder) {
     std::vector<std::unique_ptr<PhaseRecorder>> systems;
     const std::pair<Phase, const char*> phases[] = {
-        {Phase::EndOfFrame, "end"}, {Phase::Draw, "draw"},         {Phase::Animate, "animate"},
-        {Phase::Contacts, "contacts"}, {Phase::Ai, "ai"}, {Phase::Input, "input"},
+        {Phase::EndOfFrame, "end"},    {Phase::Draw, "draw"}, {Phase::Animate, "animate"},
+        {Phase::Contacts, "contacts"}, {Phase::Ai, "ai"},     {Phase::Input, "input"},
     };
-    for (const auto& [phase, name] : phases) {  // added in reverse, so adding order cannot pass for frame order
+    for (const auto& [phase, name] :
+         phases) {  // added in reverse, so adding order cannot pass for frame order
         systems.push_back(std::make_unique<PhaseRecorder>(journal, name));
         engine.addSystem(phase, *systems.back());
     }
@@ -147,7 +150,8 @@ TEST_F(Fixture, AnyOtherExceptionIsThrownOnInTheDevBuild) {
     else
         EXPECT_NO_THROW(engine.runFrame());
     expectFaults(1);
-    EXPECT_EQ(log.countContaining("error in Broken on 'B' (per-frame step): an index past the end"), 1u) << log.lines()[0];
+    EXPECT_EQ(log.countContaining("error in Broken on 'B' (per-frame step): an index past the end"), 1u)
+        << log.lines()[0];
 }
 
 TEST_F(Fixture, SequencesWaitInGameTime) {
@@ -277,11 +281,14 @@ TEST_F(Fixture, BrokenSceneLeavesAnEmptySceneAndAMessage) {
 }
 
 TEST_F(Fixture, DetachKeepsWorldPose) {
-    auto& parent = scene.createObject({.name = "P", .position = {10, 0, 5}, .rotation = fromEuler({0, 90, 0})});
+    auto& parent =
+        scene.createObject({.name = "P", .position = {10, 0, 5}, .rotation = fromEuler({0, 90, 0})});
     std::vector<SceneObject*> kids;
     for (int i = 0; i < 3; ++i)
-        kids.push_back(&scene.createObject(
-            {.name = "c" + std::to_string(i), .position = {float(i), 1, 2}, .rotation = fromEuler({0, 10, 0}), .parent = &parent}));
+        kids.push_back(&scene.createObject({.name = "c" + std::to_string(i),
+                                            .position = {float(i), 1, 2},
+                                            .rotation = fromEuler({0, 10, 0}),
+                                            .parent = &parent}));
     auto& grandchild = scene.createObject({.name = "g", .parent = kids[1]});
     std::vector<Vec3> before;
     for (auto* k : kids) before.push_back(k->position());
@@ -357,13 +364,27 @@ TEST_F(Fixture, WorldTransformsFollowEveryChangeAbove) {
     };
     const std::vector<Step> steps = {
         {"nothing yet", [] {}, {1, 3, 2}},
-        {"the top moves", [&] { top.setLocalPosition({5, 0, 0}); }, {5, 3, 2}},
-        {"the top turns", [&] { top.setLocalRotation(quarterTurn); }, Vec3{5, 3, 0} + quarterTurn * Vec3{0, 0, 2}},
-        {"the top grows", [&] { top.setLocalScale(Vec3{2.0f}); }, Vec3{5, 6, 0} + quarterTurn * Vec3{0, 0, 4}},
+        {"the top moves",
+         [&] {
+             top.setLocalPosition({5, 0, 0});
+         },
+         {5, 3, 2}},
+        {"the top turns", [&] { top.setLocalRotation(quarterTurn); },
+         Vec3{5, 3, 0} + quarterTurn * Vec3{0, 0, 2}},
+        {"the top grows", [&] { top.setLocalScale(Vec3{2.0f}); },
+         Vec3{5, 6, 0} + quarterTurn * Vec3{0, 0, 4}},
         {"the middle changes parent", [&] { middle.setParent(&elsewhere, false); }, {0, 3, -8}},
-        {"the leaf is put somewhere", [&] { leaf.setPosition({7, 7, 7}); }, {7, 7, 7}},
+        {"the leaf is put somewhere",
+         [&] {
+             leaf.setPosition({7, 7, 7});
+         },
+         {7, 7, 7}},
         {"the leaf's old parent leaves it", [&] { elsewhere.detachChildren(); }, {7, 7, 7}},
-        {"the middle, now on top, moves", [&] { middle.setLocalPosition({0, 0, 0}); }, {7, 7, 15}},
+        {"the middle, now on top, moves",
+         [&] {
+             middle.setLocalPosition({0, 0, 0});
+         },
+         {7, 7, 15}},
     };
     for (const Step& step : steps) {
         step.apply();

@@ -230,7 +230,9 @@ TEST(ConsentPages, BothPrivacyPagesShipWithTheGame) {
     for (const char* link : {settings::kDialogPrivacyPolicyLink, settings::kPanelPrivacyPolicyLink}) {
         const std::string_view page = gamePageOf(link);
         if (page.empty()) continue;  // a build that points them at a web site
-        EXPECT_TRUE(std::filesystem::is_regular_file(WorldOptions::defaultContentRoot() / "pages" / page)) << link;
+        EXPECT_TRUE(std::filesystem::is_regular_file(WorldOptions::defaultContentRoot() / "pages" / page))
+            << link;
     }
-    EXPECT_STRNE(settings::kDialogPrivacyPolicyLink, settings::kPanelPrivacyPolicyLink) << "two pages, each its own";
+    EXPECT_STRNE(settings::kDialogPrivacyPolicyLink, settings::kPanelPrivacyPolicyLink)
+        << "two pages, each its own";
 }

@@ -172,7 +172,8 @@ TEST_F(FollowCameraTest, ItComesInFrontOfWhatWouldHideTheLionAndGoesBackOutOnceC
         SCOPED_TRACE(c.name);
         open();
         TerrainDef ground{.size = 200, .resolution = 200};
-        if (c.wall) ground.landforms = {{.from = {-50, -6}, .to = {50, -6}, .radius = 1, .slope = 1, .height = 8}};
+        if (c.wall)
+            ground.landforms = {{.from = {-50, -6}, .to = {50, -6}, .radius = 1, .slope = 1, .height = 8}};
         scene->createObject({.name = "Ground"}).add<Terrain>(ground);
         if (!c.wall) {
             Obstacle& tree = scene->createObject({.name = "Tree", .position = {0, 0, -6}}).add<Obstacle>();

@@ -49,7 +49,7 @@ void PrintTo(const RandomScene& s, std::ostream* os) {
 }
 
 class BroadPhaseAgainstBruteForce : public ::testing::TestWithParam<RandomScene> {
-protected:
+  protected:
     MemoryStore store;
     World world{store};
     Engine& engine = world.engine();

@@ -167,9 +167,10 @@ TEST_F(Contacts, LeavesOfAStepAreDeliveredBeforeItsEnters) {
     journal.clear();
     engine.runFrame();
     ASSERT_EQ(journal.size(), 4u);
-    const auto firstEnter = std::find_if(journal.begin(), journal.end(),
-                                         [](const std::string& line) { return line.find('+') != std::string::npos; });
-    EXPECT_TRUE(std::none_of(firstEnter, journal.end(),
-                             [](const std::string& line) { return line.find('-') != std::string::npos; }))
-        << ::testing::PrintToString(journal);
+    const auto firstEnter = std::find_if(journal.begin(), journal.end(), [](const std::string& line) {
+        return line.find('+') != std::string::npos;
+    });
+    EXPECT_TRUE(std::none_of(firstEnter, journal.end(), [](const std::string& line) {
+        return line.find('-') != std::string::npos;
+    })) << ::testing::PrintToString(journal);
 }

@@ -51,8 +51,8 @@ TEST_F(Obstacles, TheMapAnswersForPointsPathsAndSightLines) {
         bool blocked;
     };
     const Point points[] = {
-        {{0, 0}, 0, true},     {{1.2f, 0}, 0.5f, true}, {{1.6f, 0}, 0.5f, false},
-        {{18.5f, 0}, 0, true}, {{0, 20.3f}, 0.1f, true}, {{0, 21}, 0.5f, false},  // a crown does not block feet
+        {{0, 0}, 0, true},        {{1.2f, 0}, 0.5f, true}, {{1.6f, 0}, 0.5f, false}, {{18.5f, 0}, 0, true},
+        {{0, 20.3f}, 0.1f, true}, {{0, 21}, 0.5f, false},  // a crown does not block feet
         {{50, 50}, 3, false},
     };
     for (const Point& c : points)
@@ -68,20 +68,22 @@ TEST_F(Obstacles, TheMapAnswersForPointsPathsAndSightLines) {
     EXPECT_FALSE(map.clearPath({-5, 1.5f}, {5, 1.5f}, 0.6f)) << "too wide to pass";
     EXPECT_TRUE(map.clearPath({-5, 0}, {-3, 0}, 0.5f)) << "stopping short of it";
 
-    EXPECT_NEAR(map.reachAlong({-10, 1, 0}, {10, 1, 0}, 0), 0.45f, 1e-3f) << "the side of the rock, 9 of 20 units on";
+    EXPECT_NEAR(map.reachAlong({-10, 1, 0}, {10, 1, 0}, 0), 0.45f, 1e-3f)
+        << "the side of the rock, 9 of 20 units on";
     EXPECT_NEAR(map.reachAlong({-10, 1, 0}, {10, 1, 0}, 0.5f), 0.425f, 1e-3f) << "kept clear by 0.5";
     EXPECT_EQ(map.reachAlong({-10, 3, 0}, {10, 3, 0}, 0.5f), 1.0f) << "over the top";
     EXPECT_NEAR(map.reachAlong({0, 3, 10}, {0, 3, 30}, 0), 0.4f, 1e-3f) << "into the crown";
     EXPECT_NEAR(map.reachAlong({0, 1, 10}, {0, 1, 30}, 0), 0.4875f, 1e-3f) << "under the crown, to the trunk";
-    EXPECT_EQ(map.reachAlong({0.5f, 1, 0}, {10, 1, 0}, 0.5f), 1.0f) << "from inside the rock: what lies ahead counts";
+    EXPECT_EQ(map.reachAlong({0.5f, 1, 0}, {10, 1, 0}, 0.5f), 1.0f)
+        << "from inside the rock: what lies ahead counts";
 }
 
 TEST_F(Obstacles, ADamagedPropIsLeftOutAndAFarOneMakesTheGridCoarser) {
     rock(0, 0);
-    rock(1e30f, 0);                      // far out of any level
-    rock(5, 5, std::nanf(""));           // a scale that is no number
-    rock(-5, -5).radius = -1;            // a negative size
-    rock(90000, 0);                      // far, but a place
+    rock(1e30f, 0);             // far out of any level
+    rock(5, 5, std::nanf(""));  // a scale that is no number
+    rock(-5, -5).radius = -1;   // a negative size
+    rock(90000, 0);             // far, but a place
     world.engine().runFrame();
     EXPECT_EQ(map.pillars().size(), 2u);
     EXPECT_TRUE(map.blocks({0, 0}, 0.5f));

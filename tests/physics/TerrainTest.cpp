@@ -159,36 +159,47 @@ TEST_F(TerrainFixture, GroundedObjectsStandOnItAndStayInside) {
 // A flat square of 80 x 80 one-unit cells at the fixture's (100, -2, 50), ground at y -1, so the
 // heights at whole local coordinates are exact grid heights.
 TerrainDef flat(std::vector<Landform> landforms, std::optional<float> waterLevel = std::nullopt) {
-    return {.size = 80, .resolution = 80, .baseHeight = 1, .landforms = std::move(landforms), .waterLevel = waterLevel};
+    return {.size = 80,
+            .resolution = 80,
+            .baseHeight = 1,
+            .landforms = std::move(landforms),
+            .waterLevel = waterLevel};
 }
 
 TEST_F(TerrainFixture, LandformsRaiseAndSinkTheGroundAlongTheirSegment) {
-    const Terrain& t = terrain(flat({{.from = {-20, 0}, .to = {20, 0}, .radius = 3, .slope = 6, .height = 5},
-                                     {.from = {10, -15}, .to = {10, 15}, .radius = 3, .slope = 6, .height = 5},
-                                     {.from = {-10, 0}, .to = {-10, 0}, .radius = 1, .slope = 1, .height = -2},
-                                     {.from = {0, 20}, .to = {0, 20}, .radius = 2, .slope = 4, .height = -3}}));
+    const Terrain& t =
+        terrain(flat({{.from = {-20, 0}, .to = {20, 0}, .radius = 3, .slope = 6, .height = 5},
+                      {.from = {10, -15}, .to = {10, 15}, .radius = 3, .slope = 6, .height = 5},
+                      {.from = {-10, 0}, .to = {-10, 0}, .radius = 1, .slope = 1, .height = -2},
+                      {.from = {0, 20}, .to = {0, 20}, .radius = 2, .slope = 4, .height = -3}}));
     struct Spot {
         float x, z;  // terrain-local
         float rise;  // above the ground around
         const char* where;
     };
     const Spot spots[] = {
-        {0, 0, 5, "on the ridge's line"},       {-20, 3, 5, "at the edge of its top, at one end"},
-        {10, -3, 5, "at the edge of its top"},  {0, 6, 2.5f, "half way down its slope"},
-        {0, 9, 0, "at the foot of its slope"},  {29, 0, 0, "beyond its end, a radius and slope on"},
-        {0, 20, -3, "at the hollow's middle"},  {2, 20, -3, "at the rim of its floor"},
-        {0, 26, 0, "beyond the hollow's slope"}, {-30, -30, 0, "far from all"},
-        {10, 0, 5, "where two ridges cross: the higher, not both"}, {-10, 0, 3, "a hollow in a ridge"},
+        {0, 0, 5, "on the ridge's line"},
+        {-20, 3, 5, "at the edge of its top, at one end"},
+        {10, -3, 5, "at the edge of its top"},
+        {0, 6, 2.5f, "half way down its slope"},
+        {0, 9, 0, "at the foot of its slope"},
+        {29, 0, 0, "beyond its end, a radius and slope on"},
+        {0, 20, -3, "at the hollow's middle"},
+        {2, 20, -3, "at the rim of its floor"},
+        {0, 26, 0, "beyond the hollow's slope"},
+        {-30, -30, 0, "far from all"},
+        {10, 0, 5, "where two ridges cross: the higher, not both"},
+        {-10, 0, 3, "a hollow in a ridge"},
     };
-    for (const Spot& s : spots)
-        EXPECT_NEAR(t.heightAt(100 + s.x, 50 + s.z), -1 + s.rise, 1e-4f) << s.where;
+    for (const Spot& s : spots) EXPECT_NEAR(t.heightAt(100 + s.x, 50 + s.z), -1 + s.rise, 1e-4f) << s.where;
     EXPECT_GT(t.heightAt(100, 50 + 4), t.heightAt(100, 50 + 5)) << "the slope falls steadily";
 }
 
 TEST_F(TerrainFixture, NothingWalksThroughDeepWaterOrUpACliff) {
-    const Terrain& t = terrain(flat({{.from = {0, 0}, .to = {0, 0}, .radius = 4, .slope = 8, .height = -3},
-                                     {.from = {-30, -30}, .to = {-30, 30}, .radius = 2, .slope = 2, .height = 8}},
-                                    -0.5f));
+    const Terrain& t =
+        terrain(flat({{.from = {0, 0}, .to = {0, 0}, .radius = 4, .slope = 8, .height = -3},
+                      {.from = {-30, -30}, .to = {-30, 30}, .radius = 2, .slope = 2, .height = 8}},
+                     -0.5f));
     ASSERT_TRUE(t.waterHeight());
     EXPECT_FLOAT_EQ(*t.waterHeight(), -2 - 0.5f) << "measured from the terrain's object, as its heights are";
     EXPECT_NEAR(t.waterDepthAt(100, 50), 1.5f, 1e-4f) << "the lake's middle";
@@ -248,7 +259,8 @@ TEST(TerrainContent, FieldsBindByNameAndBadValuesStopTheLoad) {
     const auto folder =
         std::filesystem::temp_directory_path() / ("prowl_terrain_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
-    const std::string lake = R"("landforms": [{"from": [2, 3], "radius": 1.5, "slope": 4, "height": -2}], "waterLevel": -1)";
+    const std::string lake =
+        R"("landforms": [{"from": [2, 3], "radius": 1.5, "slope": 4, "height": -2}], "waterLevel": -1)";
     auto write = [&](const std::string& name, const std::string& size, const std::string& water) {
         std::ofstream(folder / name) << R"({"name": "T", "objects": [{"name": "Ground", "components": [
             {"class": "Terrain", "size": )"
@@ -265,7 +277,8 @@ TEST(TerrainContent, FieldsBindByNameAndBadValuesStopTheLoad) {
     EXPECT_FLOAT_EQ(g.get<Terrain>()->size(), 40);
     EXPECT_EQ(g.get<Terrain>()->def().flatAreas.size(), 1u);
     const Landform hollow{.from = {2, 3}, .to = {2, 3}, .radius = 1.5f, .slope = 4, .height = -2};
-    EXPECT_EQ(g.get<Terrain>()->def().landforms, std::vector<Landform>{hollow}) << "\"to\" defaults to \"from\"";
+    EXPECT_EQ(g.get<Terrain>()->def().landforms, std::vector<Landform>{hollow})
+        << "\"to\" defaults to \"from\"";
     EXPECT_EQ(g.get<Terrain>()->def().waterLevel, -1.0f);
     EXPECT_EQ(g.get<Collider>()->def().shape, ShapeKind::Box);
     EXPECT_TRUE(g.get<Collider>()->isTrigger());

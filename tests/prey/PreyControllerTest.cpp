@@ -10,7 +10,7 @@ namespace {
 
 template <class Controller>
 class PreyControllers : public PreyFixture {
-protected:
+  protected:
     // A prey whose AI stands still (its rig is disabled), so only the controller acts.
     Controller& standingPrey(Vec3 at = {0, 0, 0}) {
         Controller& c = this->template prey<Controller>("Sheep", at);

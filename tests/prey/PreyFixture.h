@@ -26,11 +26,11 @@ namespace prowl::game::testing {
 
 // The limp body: an object named "<Prey>Limp".
 class LimpBody : public Template {
-public:
+  public:
     explicit LimpBody(std::string name) : name_(std::move(name)) {}
     SceneObject& build(Scene& scene) const override { return scene.createObject({.name = name_}); }
 
-private:
+  private:
     std::string name_;
 };
 

@@ -133,7 +133,8 @@ std::string checkBlockedStore(const Blockage& blockage, const fs::path& folder) 
     for (const auto& entry : fs::directory_iterator(folder))
         if (entry.path().filename() != "store.txt" && entry.path().filename() != "store.txt.lock" &&
             entry.path().filename() != "filler")
-            return "the failed writes leave nothing behind but the lock file (found " + entry.path().filename().string() + ")";
+            return "the failed writes leave nothing behind but the lock file (found " +
+                   entry.path().filename().string() + ")";
     return {};
 }
 

@@ -234,8 +234,11 @@ TEST_F(FrameBuilderTest, TheDrawnTerrainIsTheGroundAnimalsStandOn) {
 }
 
 TEST_F(FrameBuilderTest, ALakeIsAFlatSheetAtTheWaterLevelOverTheCellsItReaches) {
-    const TerrainDef def{.size = 60.0f, .resolution = 30, .landforms = {{.radius = 6, .slope = 4, .height = -3}},
-                         .waterLevel = -1.0f, .waterColor = {0.1f, 0.3f, 0.6f}};
+    const TerrainDef def{.size = 60.0f,
+                         .resolution = 30,
+                         .landforms = {{.radius = 6, .slope = 4, .height = -3}},
+                         .waterLevel = -1.0f,
+                         .waterColor = {0.1f, 0.3f, 0.6f}};
     const Terrain& ground = scene.createObject({.name = "Ground", .position = {3, 1, -2}}).add<Terrain>(def);
     const TerrainMesh* mesh = build().terrain;
     ASSERT_NE(mesh, nullptr);

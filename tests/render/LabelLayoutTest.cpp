@@ -60,7 +60,10 @@ TEST_F(LabelLayoutTest, TextShrinksUntilItFitsInWidthAndHeight) {
     const Case cases[] = {
         {"a short word with room", "RATE", {300, 100}, false},
         {"one word wider than the room", "AGAINAGAIN", {200, 100}, true},
-        {"a paragraph too tall once wrapped", "Catch prey before the hunger bar runs out. Catch it soon.", {400, 90}, true},
+        {"a paragraph too tall once wrapped",
+         "Catch prey before the hunger bar runs out. Catch it soon.",
+         {400, 90},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -80,7 +83,8 @@ TEST_F(LabelLayoutTest, TextShrinksUntilItFitsInWidthAndHeight) {
 TEST_F(LabelLayoutTest, WrappedLinesAreEvenedOut) {
     const std::string text = "Catch prey before the hunger bar runs out.";
     // Wide enough for all but the last word on the first line.
-    const float oneShort = atlas.layout("Catch prey before the hunger bar runs", FontFace::Regular, 24, 0).size.x;
+    const float oneShort =
+        atlas.layout("Catch prey before the hunger bar runs", FontFace::Regular, 24, 0).size.x;
     const Label& l = label(text, 24, {oneShort + 40.0f, 200});
     const PlacedLabel placed = placeLabel(atlas, l, box(l), 1.0f);
     const TextLayout greedy = atlas.layout(text, FontFace::Regular, 24, placed.room.size().x);

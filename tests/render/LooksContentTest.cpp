@@ -9,11 +9,11 @@
 #include <filesystem>
 
 #include "app/World.h"
-#include "tests/support/ContentIds.h"
 #include "platform/render/Material.h"
 #include "platform/render/Model.h"
 #include "platform/render/Texture.h"
 #include "platform/store/MemoryStore.h"
+#include "tests/support/ContentIds.h"
 
 using namespace prowl;
 

@@ -53,8 +53,7 @@ TEST(TextureLayers, ResamplingKeepsEachTexelsColour) {
 
 TEST(TextureLayers, HalvingAveragesEachTwoByTwo) {
     // 2 x 2: red, green / blue, white, each with its own alpha.
-    const std::vector<std::uint8_t> square = {255, 0, 0,   255, 0,   255, 0,   0,
-                                              0,   0, 255, 255, 255, 255, 255, 1};
+    const std::vector<std::uint8_t> square = {255, 0, 0, 255, 0, 255, 0, 0, 0, 0, 255, 255, 255, 255, 255, 1};
     EXPECT_EQ(halveSquare(square, 2), (std::vector<std::uint8_t>{128, 128, 128, 128}));
 
     // A 64 x 64 checkerboard of black and white becomes mid grey at every level down to 1 x 1.

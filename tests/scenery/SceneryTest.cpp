@@ -7,9 +7,9 @@
 
 #include "app/World.h"
 #include "platform/physics/Terrain.h"
-#include "platform/ui/FallbackScreen.h"
 #include "platform/scenery/Scatter.h"
 #include "platform/store/MemoryStore.h"
+#include "platform/ui/FallbackScreen.h"
 #include "platform/ui/Panel.h"
 
 namespace prowl {
@@ -17,15 +17,16 @@ namespace {
 
 // A prop: one object named "Prop".
 class PropTemplate final : public Template {
-public:
+  public:
     SceneObject& build(Scene& scene) const override { return scene.createObject({.name = "Prop"}); }
 };
 
 class ScatterTest : public ::testing::Test {
-protected:
+  protected:
     ScatterTest() {
         world.engine().resetScene(3);
-        scene().createObject({.name = "Ground", .position = {0, 2, 0}})
+        scene()
+            .createObject({.name = "Ground", .position = {0, 2, 0}})
             .add<Terrain>()
             .setDef({.size = 120, .resolution = 32, .hillsAmplitude = 5, .hillsScale = 20, .seed = 9});
     }
@@ -81,11 +82,13 @@ TEST_F(ScatterTest, NoCopyStandsInALake) {
     Scatter& trees = addScatter(4, 30);
     create();
     std::size_t dry = 0;
-    for (const Scatter::Placement& p : trees.placements()) dry += ground.waterDepthAt(p.ground.x, p.ground.y) == 0.0f;
+    for (const Scatter::Placement& p : trees.placements())
+        dry += ground.waterDepthAt(p.ground.x, p.ground.y) == 0.0f;
     ASSERT_LT(dry, trees.placements().size()) << "the ring reaches into the lake";
     EXPECT_EQ(trees.object().children().size(), dry);
     for (const SceneObject* p : trees.object().children())
-        EXPECT_EQ(ground.waterDepthAt(p->position().x, p->position().z), 0.0f) << p->position().x << "," << p->position().z;
+        EXPECT_EQ(ground.waterDepthAt(p->position().x, p->position().z), 0.0f)
+            << p->position().x << "," << p->position().z;
 }
 
 TEST_F(ScatterTest, ACrowdedRingGetsFewerCopiesNeverOverlappingOnes) {

@@ -50,7 +50,9 @@ class RecordingCalls : public FileCalls {
     }
     ssize_t write(int fd, const void* bytes, std::size_t size) override {
         const ssize_t put = FileCalls::write(fd, bytes, size);
-        if (put > 0) calls.push_back({Call::Kind::Write, names_[fd], std::string(static_cast<const char*>(bytes), put)});
+        if (put > 0)
+            calls.push_back(
+                {Call::Kind::Write, names_[fd], std::string(static_cast<const char*>(bytes), put)});
         return put;
     }
     int fsync(int fd) override {
@@ -180,9 +182,10 @@ std::string firstBrokenState(const Disk& before, const std::vector<Call>& calls,
             const bool finished = done == calls.size();
             if (read == now || (!finished && read == old)) continue;
             std::string files;
-            for (const auto& [name, bytes] : disk) files += " " + name + " (" + std::to_string(bytes.size()) + " bytes)";
-            return "after " + std::to_string(done) + " of " + std::to_string(calls.size()) + " calls, a disk of" +
-                   files + " reads " + std::to_string(read.size()) + " keys";
+            for (const auto& [name, bytes] : disk)
+                files += " " + name + " (" + std::to_string(bytes.size()) + " bytes)";
+            return "after " + std::to_string(done) + " of " + std::to_string(calls.size()) +
+                   " calls, a disk of" + files + " reads " + std::to_string(read.size()) + " keys";
         }
     }
     return {};

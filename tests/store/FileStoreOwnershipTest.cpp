@@ -69,9 +69,10 @@ TEST(FileStoreOwnership, WhatIsNotARegularFileIsLeftAloneAndTheGamePlaysInMemory
     };
     const Case cases[] = {
         {"a folder", [](const fs::path& p) { fs::create_directory(p); }, "is a folder, not a save file"},
-        {"a FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "is a FIFO, not a save file"},
-        {"a symlink to a device",
-         [](const fs::path& p) { fs::create_symlink("/dev/null", p); }, "is a device, not a save file"},
+        {"a FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+         "is a FIFO, not a save file"},
+        {"a symlink to a device", [](const fs::path& p) { fs::create_symlink("/dev/null", p); },
+         "is a device, not a save file"},
         {"a socket",
          [](const fs::path& p) {
              const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
@@ -105,7 +106,8 @@ TEST(FileStoreOwnership, WhatIsNotARegularFileIsLeftAloneAndTheGamePlaysInMemory
         EXPECT_EQ(captured.countContaining(path.string() + " " + c.said), 1u) << captured.lines()[0];
         EXPECT_EQ(captured.countContaining("left as it is"), 1u) << captured.lines()[0];
         EXPECT_EQ(fs::symlink_status(path).type(), before) << "the path holds what it held";
-        EXPECT_EQ(namesIn(folder.path()), std::set<std::string>{"store.txt"}) << "nothing set aside or written";
+        EXPECT_EQ(namesIn(folder.path()), std::set<std::string>{"store.txt"})
+            << "nothing set aside or written";
     }
 }
 
@@ -182,7 +184,8 @@ namespace {
 int readUnderAShutFolder(const fs::path& folder) {
     if (::geteuid() == 0) {
         constexpr uid_t kNobody = 65534;
-        if (::chown(folder.c_str(), kNobody, kNobody) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+        if (::chown(folder.c_str(), kNobody, kNobody) != 0 || ::setgid(kNobody) != 0 ||
+            ::setuid(kNobody) != 0)
             return 1;
     }
     const fs::path shut = folder / "shut";
@@ -200,7 +203,8 @@ int readUnderAShutFolder(const fs::path& folder) {
         store.endOfFrame();
     }
     fs::permissions(shut, fs::perms::owner_all);
-    if (captured.lines().size() != 1 || captured.countContaining("cannot be read (Permission denied)") != 1) return 3;
+    if (captured.lines().size() != 1 || captured.countContaining("cannot be read (Permission denied)") != 1)
+        return 3;
     if (readBytes(path) != bytes) return 4;
     if (namesIn(shut) != std::set<std::string>{"store.txt"}) return 5;
     return 0;

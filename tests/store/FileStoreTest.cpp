@@ -299,7 +299,8 @@ TEST(FileStore, FullDiskLeavesTheOldFileWhole) {
     EXPECT_EQ(readBytes(path), before);
     std::set<std::string> left;
     for (const auto& entry : fs::directory_iterator(folder.path())) left.insert(entry.path().filename());
-    EXPECT_EQ(left, (std::set<std::string>{"store.txt", "store.txt.lock"})) << "the failed temporary file is removed";
+    EXPECT_EQ(left, (std::set<std::string>{"store.txt", "store.txt.lock"}))
+        << "the failed temporary file is removed";
 }
 
 TEST(FileStore, DefaultPathFollowsTheXdgDataFolder) {

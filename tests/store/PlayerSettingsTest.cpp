@@ -60,7 +60,8 @@ TEST_F(PlayerSettingsTest, StoredValuesOutsideTheRangeReadAsTheDefaultWithOneLog
         const std::size_t before = captured.lines().size();
         EXPECT_EQ(read.get(c.setting), c.reads);
         EXPECT_EQ(read.get(c.setting), c.reads);
-        EXPECT_EQ(captured.lines().size() - before, c.logged ? 1u : 0u) << "one line, however often it is read";
+        EXPECT_EQ(captured.lines().size() - before, c.logged ? 1u : 0u)
+            << "one line, however often it is read";
         if (c.logged) {
             EXPECT_NE(captured.lines().back().find(info.key), std::string::npos);
         }
@@ -80,6 +81,8 @@ TEST_F(PlayerSettingsTest, WritesStayInRangeAndTouchOnlyTheirKey) {
     EXPECT_TRUE(settings.on(Setting::LeftHanded)) << "an on/off setting flips";
     settings.step(Setting::LeftHanded, -1);
     EXPECT_FALSE(settings.on(Setting::LeftHanded));
-    EXPECT_EQ(store.entries(), (std::vector<std::pair<std::string, int>>{
-                                   {"GDPR", 1}, {"OptLeftHanded", 0}, {"OptMasterVolume", 70}, {"OptTextSize", 150}, {"PPOne", 1}}));
+    EXPECT_EQ(
+        store.entries(),
+        (std::vector<std::pair<std::string, int>>{
+            {"GDPR", 1}, {"OptLeftHanded", 0}, {"OptMasterVolume", 70}, {"OptTextSize", 150}, {"PPOne", 1}}));
 }

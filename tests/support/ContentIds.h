@@ -13,7 +13,8 @@ inline std::vector<std::string> assetIdsIn(const std::filesystem::path& root, co
     std::vector<std::string> ids;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root / folder))
         if (entry.is_regular_file() && entry.path().extension() == ".json")
-            ids.push_back(std::filesystem::relative(entry.path(), root / folder).replace_extension().generic_string());
+            ids.push_back(
+                std::filesystem::relative(entry.path(), root / folder).replace_extension().generic_string());
     std::sort(ids.begin(), ids.end());
     return ids;
 }

@@ -10,16 +10,16 @@
 #include "platform/engine/Engine.h"
 
 class FaultCheck {
-public:
+  public:
     // The test stops `count` calls at faults on purpose.
     void expectFaults(std::uint64_t count) { expected_ = count; }
 
-protected:
+  protected:
     void checkFaults(const prowl::Engine& engine) const {
         EXPECT_EQ(engine.faultCount(), expected_) << "calls stopped at faults the test did not expect; "
                                                      "the developer log names them";
     }
 
-private:
+  private:
     std::uint64_t expected_ = 0;
 };

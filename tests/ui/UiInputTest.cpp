@@ -264,7 +264,10 @@ TEST(SafeArea, WidgetsAreAnchoredInThePartOfTheScreenNoNotchHides) {
         // bottom right (the jump button): moves up by the home bar, not sideways
         {{1, 1}, {-80, -80}, {plain.size.x - 80, 640}, {plain.size.x - 80, 640 - bottomHidden}},
         // the centre of the screen: the centre of what is left
-        {{0.5f, 0.5f}, {0, 0}, plain.size * 0.5f, {(hidden + plain.size.x) * 0.5f, (720 - bottomHidden) * 0.5f}},
+        {{0.5f, 0.5f},
+         {0, 0},
+         plain.size * 0.5f,
+         {(hidden + plain.size.x) * 0.5f, (720 - bottomHidden) * 0.5f}},
     };
     for (const Case& c : cases) {
         Widget w;
