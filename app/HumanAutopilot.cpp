@@ -11,19 +11,6 @@
 namespace prowl {
 namespace {
 
-// splitmix64: a small generator whose draws are the same on every platform for a seed.
-std::uint64_t nextRandom(std::uint64_t& state) {
-    std::uint64_t z = (state += 0x9e3779b97f4a7c15ull);
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-    return z ^ (z >> 31);
-}
-
-// -1..1, evenly.
-float signedUnit(std::uint64_t& state) {
-    return static_cast<float>(static_cast<double>(nextRandom(state) >> 11) * 0x1.0p-53 * 2.0 - 1.0);
-}
-
 Vec2 stickAt(float degreesRightOfUp) {
     const float a = glm::radians(degreesRightOfUp);
     return {std::sin(a), std::cos(a)};
@@ -77,7 +64,7 @@ SceneObject* HumanAutopilot::followedPrey(const Scene& scene, const SceneObject&
 
 float HumanAutopilot::aimError(double now) {
     if (now >= aimUntil_) {
-        aimError_ = signedUnit(random_) * kAimNoiseDegrees;
+        aimError_ = random_.between(-1.0f, 1.0f) * kAimNoiseDegrees;
         aimUntil_ = now + kAimHoldSeconds;
     }
     return aimError_;

@@ -16,6 +16,7 @@
 #include <deque>
 
 #include "app/Autopilot.h"
+#include "platform/engine/Random.h"
 
 namespace prowl {
 
@@ -55,7 +56,7 @@ class HumanAutopilot final : public Pilot {
 
     std::deque<Sight> seen_;
     Ref<SceneObject> prey_;
-    std::uint64_t random_;
+    Random random_;  // its own draws, so the game's are the same with or without it
     double aimUntil_ = -1.0;
     float aimError_ = 0.0f;
     double lastJump_ = -1e9;
