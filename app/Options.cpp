@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <set>
 #include <type_traits>
 
 #include "game/shared/ProgressKeys.h"
@@ -269,6 +270,12 @@ const OptionRow* findOption(std::string_view name) {
     return nullptr;
 }
 
+// What a replay file fixes: given beside --replay, each would be silently overridden.
+constexpr std::string_view kFixedByAReplay[] = {
+    "--scene", "--scene-file", "--seed",  "--mode",       "--store",      "--frames",    "--seconds",
+    "--press", "--tap",        "--stick", "--focus-loss", "--focus-gain", "--autopilot", "--record",
+};
+
 }  // namespace
 
 std::vector<std::string> optionNames() {
@@ -301,6 +308,7 @@ std::string usage() {
 
 std::variant<Options, std::string> parseOptions(const std::vector<std::string>& args) {
     Options o;
+    std::set<std::string, std::less<>> given;
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string name = args[i];
         std::string value;
@@ -312,6 +320,7 @@ std::variant<Options, std::string> parseOptions(const std::vector<std::string>& 
             name = name.substr(0, at);
         }
         if (!row) return "unknown option '" + args[i] + "'";
+        given.emplace(row->name);
         if (row->attached && value.empty() && args[i].find('@') == std::string::npos)
             return name + " takes @SECONDS, for example " + name + "@2.5";
         if (row->optional) {
@@ -326,12 +335,12 @@ std::variant<Options, std::string> parseOptions(const std::vector<std::string>& 
         }
     }
     if (!o.storePath.empty() && o.memoryStore) return "--store and --memory-store cannot both be given";
-    if (!o.replayPath.empty() && (o.scene || !o.sceneFile.empty() || o.mode || !o.inputs.empty() ||
-                                  o.autopilot != Options::AutopilotKind::Off || !o.recordPath.empty() ||
-                                  o.frames || !o.storePath.empty()))
-        return "--replay plays the scene, lion, store, inputs and frames of its file: leave out --scene, "
-               "--scene-file, "
-               "--mode, --store, --frames, --seconds, the scripted inputs, --autopilot and --record";
+    if (!o.replayPath.empty())
+        for (std::string_view fixed : kFixedByAReplay)
+            if (given.contains(fixed))
+                return "--replay plays the seed, scene, lion, store, inputs and frames of its file: leave "
+                       "out " +
+                       std::string(fixed);
     if (!o.recordPath.empty() &&
         (!o.sceneFile.empty() || o.autopilot != Options::AutopilotKind::Off || o.control))
         return "--record records the scenes of the game and the player's inputs: it cannot record a "

@@ -113,6 +113,13 @@ TEST(Options, MistakesSayWhatToDo) {
         {{"--wav", "x.mp3"}, "--wav writes WAV files only"},
         {{"--autopilot", "robot"}, "--autopilot takes nothing or \"human\""},
         {{"--frobnicate"}, "unknown option '--frobnicate'"},
+        // A replay plays its file's seed, scene and inputs: anything given beside it would be lost.
+        {{"--replay", "a.replay", "--seed", "7"}, "leave out --seed"},
+        {{"--seed", "7", "--replay", "a.replay"}, "leave out --seed"},
+        {{"--replay", "a.replay", "--scene", "3"}, "leave out --scene"},
+        {{"--replay", "a.replay", "--focus-loss@2"}, "leave out --focus-loss"},
+        {{"--replay", "a.replay", "--seconds", "2"}, "leave out --seconds"},
+        {{"--replay", "a.replay", "--control"}, "--control and --replay cannot both be given"},
     };
     for (const auto& c : cases) {
         auto parsed = parse(c.args);
