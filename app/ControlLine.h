@@ -4,7 +4,8 @@
 //   {"step": F, "stick": [x, y], "press": ["Class.Handler", ...]}
 //       the stick and the presses go in as input events, then F frames run (0 to 36000; the
 //       stick and press are optional); the answer is the state, as --summary prints it, and in
-//       a level each prey's name, position, distance to the lion and state (roaming or caught)
+//       a level each prey's name, position, distance to the lion and state (roaming, fleeing or
+//       caught)
 //   {"load": N, "mode": M, "seed": S}   starts scene N afresh (mode and seed optional); the state
 //   {"quit": true}                      ends the run; the answer is {"quit": true}
 // A line that is no such command gets {"error": "..."} and the run goes on.

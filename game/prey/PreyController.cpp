@@ -43,7 +43,7 @@ void PreyController::GenerateRandomNumber() {
 
 void PreyController::onFrame() {
     const AIRig* rig = ai.get();
-    const bool running = rig && rig->ai().memory().getBool(kRunItem);
+    const bool running = rig && rig->ai().fleeing();
     engine().log().write(running ? "run=true" : "run=false");
     showGait(running);
 }

@@ -61,7 +61,7 @@ bool AI::decideToRun(Vec3 here, const SceneObject* threat, const AiTuning& tunin
     const float distance = glm::length(ground(threat->position() - here));
     if (distance < tuning.alertDistance) return true;
     if (distance > tuning.calmDistance) return false;
-    return memory_.getBool(kRunItem);
+    return fleeing();
 }
 
 Vec2 AI::clearWay(Vec2 here, Vec2 wanted, float ahead, const Surroundings& around) {

@@ -52,6 +52,8 @@ class AI {
   public:
     WorkingMemory& memory() { return memory_; }
     const WorkingMemory& memory() const { return memory_; }
+    // Whether the prey flees: what the last step decided, as its "run" item holds it.
+    bool fleeing() const { return memory_.getBool(kRunItem); }
 
     // Moves and turns `body` for one step; `threat` is the nearest lion, or nullptr.
     void step(SceneObject& body, const AiTuning& tuning, const SceneObject* threat,

@@ -5,8 +5,10 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,10 +22,10 @@ struct Answers {
     std::vector<nlohmann::json> lines;
 };
 
-// Pipes `commands` into prowl --headless --control and reads its answers.
-Answers control(const std::string& commands) {
-    const std::string command =
-        "printf '%s' '" + commands + "' | " + std::string(PROWL_EXE) + " --headless --control 2>/dev/null";
+// Pipes `commands` into prowl --headless --control (and `options`) and reads its answers.
+Answers control(const std::string& commands, const std::string& options = "") {
+    const std::string command = "printf '%s' '" + commands + "' | " + std::string(PROWL_EXE) +
+                                " --headless --control " + options + " 2>/dev/null";
     Answers answers;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return answers;
@@ -60,6 +62,29 @@ TEST(ControlLine, ABotLoadsALevelStepsWithTheStickAndPausesItThenQuits) {
     EXPECT_NE(prey[0]["position"], prey[1]["position"]);
     EXPECT_EQ(a.lines[3]["timeScale"], 0.0) << "paused";
     EXPECT_EQ(a.lines[4], nlohmann::json({{"quit", true}}));
+}
+
+TEST(ControlLine, EachPreyIsRoamingThenFleeingTheLionThenCaught) {
+    std::string commands = "{\"load\": 1, \"seed\": 3}\n";
+    for (int i = 0; i < 60; ++i) commands += "{\"step\": 10}\n";
+    const Answers a = control(commands, "--autopilot");
+    ASSERT_EQ(a.exitCode, 0);
+    ASSERT_EQ(a.lines.size(), 61u);
+    // Each prey's states in the order they came, a state once for each stretch of it.
+    std::map<std::string, std::vector<std::string>> stretches;
+    for (const nlohmann::json& line : a.lines)
+        for (const nlohmann::json& prey : line["prey"]) {
+            std::vector<std::string>& seen = stretches[prey["name"].get<std::string>()];
+            if (seen.empty() || seen.back() != prey["state"]) seen.push_back(prey["state"]);
+        }
+    ASSERT_FALSE(stretches.empty());
+    for (const auto& [name, states] : stretches)
+        EXPECT_EQ(states.front(), "roaming") << name << " roams before the lion comes";
+    const bool someFledThenWasCaught = std::any_of(stretches.begin(), stretches.end(), [](const auto& prey) {
+        const std::vector<std::string>& states = prey.second;
+        return states.size() >= 2 && states[states.size() - 2] == "fleeing" && states.back() == "caught";
+    });
+    EXPECT_TRUE(someFledThenWasCaught) << "the autopilot's first catch was a prey in flight";
 }
 
 TEST(ControlLine, ABadLineGetsAnErrorAndTheRunGoesOnToTheEndOfInput) {
