@@ -81,8 +81,9 @@ bool App::start(std::string& error) {
 }
 
 void App::frame() {
+    if (autopilot_)
+        for (InputEvent& e : autopilot_->drive(world_->engine().scene())) event(std::move(e));
     postScriptedInputs();
-    if (autopilot_) autopilot_->drive(world_->engine().scene());
     world_->engine().runFrame();
     ++framesRun_;
     lowestHunger_ = std::min(lowestHunger_, game::shared::palyerhealth);

@@ -10,6 +10,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/input/Joystick.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Widget.h"
 
 namespace prowl {
 namespace {
@@ -31,15 +32,20 @@ float turnBetween(float from, float to) {
     return d > 180.0f ? d - 360.0f : d;
 }
 
-bool JumpButtonTapper::tap(Scene& scene) {
-    const UiScreen screen;
-    Button* jump = nullptr;
-    scene.each<Button>([&](Button& b) {
+void moveStick(Hands& hands, const Joystick& joystick, Vec2 wanted) {
+    if (joystick.stick() != Joystick::limited(wanted))
+        hands.push_back({.kind = InputEvent::Kind::Stick, .at = wanted});
+}
+
+bool tapJumpButton(Hands& hands, const Scene& scene) {
+    const Button* jump = nullptr;
+    scene.each<Button>([&](const Button& b) {
         const Widget* w = b.object().get<Widget>();
         if (!jump && w && b.activeAndEnabled() && w->visibleAlpha() > 0.0f && callsJump(b)) jump = &b;
     });
     if (!jump) return false;
-    taps_.tap(scene, jump->object().get<Widget>()->rect(screen).centre(), screen);
+    // By its path, which names this one button: a tap lands on its middle as the screen lays it out.
+    hands.push_back({.kind = InputEvent::Kind::Tap, .name = jump->object().path()});
     return true;
 }
 
@@ -52,17 +58,19 @@ std::vector<SceneObject*> roamingPrey(const Scene& scene) {
     return prey;
 }
 
-void Autopilot::drive(Scene& scene) {
-    SceneObject* lion = scene.findWithTag(game::kPlayerTag);
-    Joystick* joystick = scene.findComponent<Joystick>();
-    if (!lion || !joystick) return;
-    SceneObject* prey = choosePrey(scene, *lion);
+Hands Autopilot::drive(const Scene& scene) {
+    Hands hands;
+    const SceneObject* lion = scene.findWithTag(game::kPlayerTag);
+    const Joystick* joystick = scene.findComponent<Joystick>();
+    if (!lion || !joystick) return hands;
+    const SceneObject* prey = choosePrey(scene, *lion);
     if (!prey) {
-        joystick->release();
-        return;
+        moveStick(hands, *joystick, {0.0f, 0.0f});
+        return hands;
     }
-    steer(*joystick, *lion, aimPoint(*lion, *prey));
-    if (groundDistance(lion->position(), prey->position()) < kJumpDistance) tapJumpButton(scene);
+    moveStick(hands, *joystick, steer(*lion, aimPoint(*lion, *prey)));
+    if (groundDistance(lion->position(), prey->position()) < kJumpDistance) jump(hands, scene);
+    return hands;
 }
 
 SceneObject* chooseChase(const std::vector<SceneObject*>& candidates, Vec3 here, SceneObject* current) {
@@ -102,18 +110,18 @@ Vec3 Autopilot::aimPoint(const SceneObject& lion, const SceneObject& prey) {
     return now + velocity * lead;
 }
 
-void Autopilot::steer(Joystick& joystick, const SceneObject& lion, Vec3 aim) const {
+Vec2 Autopilot::steer(const SceneObject& lion, Vec3 aim) const {
     const Vec3 to = aim - lion.position();
     const float wanted = glm::degrees(std::atan2(to.x, to.z));
     const float error = turnBetween(lion.heading(), wanted);
     // Full ahead all the time: with y at 1 the stick always points up, so the lion runs.
-    joystick.setStick({std::clamp(error / kFullTurnDegrees, -1.0f, 1.0f), 1.0f});
+    return {std::clamp(error / kFullTurnDegrees, -1.0f, 1.0f), 1.0f};
 }
 
-void Autopilot::tapJumpButton(Scene& scene) {
+void Autopilot::jump(Hands& hands, const Scene& scene) {
     const std::uint64_t frame = scene.engine().clock().frame;
     if (jumped_ && frame - lastJumpFrame_ < kFramesBetweenJumps) return;
-    if (!jump_.tap(scene)) return;
+    if (!tapJumpButton(hands, scene)) return;
     lastJumpFrame_ = frame;
     jumped_ = true;
 }

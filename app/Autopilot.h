@@ -1,7 +1,9 @@
 #pragma once
 // The autopilots play a level with nothing but the joystick's stick and taps on the jump button,
-// as a player's hands would; they never move an object themselves. Pilot is what App drives;
-// HumanAutopilot.h has the one that plays like a person (--autopilot human).
+// as a player's hands would: they read the scene and answer with input events, which App posts
+// through its one input path like a device's (so --record writes them, and a replay of an
+// autopilot's run needs no autopilot). They never change the scene themselves. Pilot is what App
+// drives; HumanAutopilot.h has the one that plays like a person (--autopilot human).
 //
 // Autopilot (--autopilot) is the sure one, with no delay and perfect aim. Before each frame it picks a prey
 // still roaming (the nearest, kept until it is caught or another comes much nearer), aims a little ahead of
@@ -14,7 +16,7 @@
 
 #include "platform/engine/Handle.h"
 #include "platform/engine/Scene.h"
-#include "platform/ui/UiInput.h"
+#include "platform/input/InputEvent.h"
 
 namespace prowl {
 
@@ -33,23 +35,23 @@ float groundDistance(Vec3 a, Vec3 b);
 // The signed turn from heading `from` to heading `to`, -180..180 degrees.
 float turnBetween(float from, float to);
 
+// What a player's hands do: the events for the frame about to run.
+using Hands = std::vector<InputEvent>;
+
 // A player's hands for one frame at a time.
 class Pilot {
   public:
     virtual ~Pilot() = default;
-    // Sets the stick (and maybe taps the jump button) for the frame about to run.
-    virtual void drive(Scene& scene) = 0;
+    // The stick's move (and maybe a tap on the jump button) for the frame about to run.
+    virtual Hands drive(const Scene& scene) = 0;
 };
 
-// Taps the jump button as a finger would: on the button drawn, if one shows and calls the jump.
-class JumpButtonTapper {
-  public:
-    // Returns whether a shown jump button was tapped.
-    bool tap(Scene& scene);
-
-  private:
-    UiInput taps_;
-};
+// Moves `joystick`'s stick to `wanted`, unless it holds that already: a thumb kept still makes no
+// event, and the stick is the same as if it were set on every frame.
+void moveStick(Hands& hands, const Joystick& joystick, Vec2 wanted);
+// Taps the jump button as a finger would: the button drawn, if one shows and calls the jump.
+// Returns whether it did.
+bool tapJumpButton(Hands& hands, const Scene& scene);
 
 class Autopilot final : public Pilot {
   public:
@@ -66,20 +68,19 @@ class Autopilot final : public Pilot {
     // Another prey takes over the chase when it is nearer than this part of the current one's distance.
     static constexpr float kSwitchRatio = 0.5f;
 
-    void drive(Scene& scene) override;
+    Hands drive(const Scene& scene) override;
 
   private:
     SceneObject* choosePrey(const Scene& scene, const SceneObject& lion);
     Vec3 aimPoint(const SceneObject& lion, const SceneObject& prey);
-    void steer(Joystick& joystick, const SceneObject& lion, Vec3 aim) const;
-    void tapJumpButton(Scene& scene);
+    Vec2 steer(const SceneObject& lion, Vec3 aim) const;
+    void jump(Hands& hands, const Scene& scene);
 
     Ref<SceneObject> prey_;
     Vec3 preyLastPosition_{0.0f};
     bool preyTracked_ = false;
     std::uint64_t lastJumpFrame_ = 0;
     bool jumped_ = false;
-    JumpButtonTapper jump_;
 };
 
 }  // namespace prowl

@@ -20,12 +20,13 @@ Vec2 stickAt(float degreesRightOfUp) {
 
 HumanAutopilot::HumanAutopilot(std::uint64_t seed) : random_(seed ^ 0x68756d616eull) {}
 
-void HumanAutopilot::drive(Scene& scene) {
-    SceneObject* lion = scene.findWithTag(game::kPlayerTag);
-    Joystick* joystick = scene.findComponent<Joystick>();
+Hands HumanAutopilot::drive(const Scene& scene) {
+    Hands hands;
+    const SceneObject* lion = scene.findWithTag(game::kPlayerTag);
+    const Joystick* joystick = scene.findComponent<Joystick>();
     if (!lion || !joystick) {
         seen_.clear();  // a pause or a level's end: what was seen before is no help after
-        return;
+        return hands;
     }
     const double now = scene.engine().clock().gameTime;
     seen_.push_back(look(scene, *lion));
@@ -33,12 +34,13 @@ void HumanAutopilot::drive(Scene& scene) {
     const double reactedBy = now - kReactionSeconds + 1e-9;
     while (seen_.size() > 1 && seen_[1].time <= reactedBy) seen_.pop_front();
     const Sight& acted = seen_.front();
-    if (acted.time > reactedBy) return;  // nothing seen long enough ago: the thumb is not down yet
+    if (acted.time > reactedBy) return hands;  // nothing seen long enough ago: the thumb is not down yet
 
-    joystick->setStick(stickFor(acted, now));
+    moveStick(hands, *joystick, stickFor(acted, now));
     if (acted.preySeen && groundDistance(acted.lion, acted.prey) < kJumpDistance &&
-        now - lastJump_ >= kSecondsBetweenJumps && jump_.tap(scene))
+        now - lastJump_ >= kSecondsBetweenJumps && tapJumpButton(hands, scene))
         lastJump_ = now;
+    return hands;
 }
 
 HumanAutopilot::Sight HumanAutopilot::look(const Scene& scene, const SceneObject& lion) {

@@ -37,7 +37,7 @@ class HumanAutopilot final : public Pilot {
 
     explicit HumanAutopilot(std::uint64_t seed);
 
-    void drive(Scene& scene) override;
+    Hands drive(const Scene& scene) override;
 
   private:
     // What the player saw on one frame: the lion's pose and the prey followed, if any.
@@ -60,7 +60,6 @@ class HumanAutopilot final : public Pilot {
     double aimUntil_ = -1.0;
     float aimError_ = 0.0f;
     double lastJump_ = -1e9;
-    JumpButtonTapper jump_;
 };
 
 }  // namespace prowl

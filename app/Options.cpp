@@ -341,11 +341,9 @@ std::variant<Options, std::string> parseOptions(const std::vector<std::string>& 
                 return "--replay plays the seed, scene, lion, store, inputs and frames of its file: leave "
                        "out " +
                        std::string(fixed);
-    if (!o.recordPath.empty() &&
-        (!o.sceneFile.empty() || o.autopilot != Options::AutopilotKind::Off || o.control))
+    if (!o.recordPath.empty() && (!o.sceneFile.empty() || o.control))
         return "--record records the scenes of the game and the player's inputs: it cannot record a "
-               "--scene-file, "
-               "an --autopilot or a --control run";
+               "--scene-file or a --control run";
     if (o.control && !o.replayPath.empty()) return "--control and --replay cannot both be given";
     return o;
 }

@@ -5,10 +5,10 @@
 
 namespace prowl {
 
-void Joystick::setStick(Vec2 value) {
-    if (!std::isfinite(value.x) || !std::isfinite(value.y)) value = {0.0f, 0.0f};
+Vec2 Joystick::limited(Vec2 value) {
+    if (!std::isfinite(value.x) || !std::isfinite(value.y)) return {0.0f, 0.0f};
     const float length = glm::length(value);
-    stick_ = length > 1.0f ? value / length : value;
+    return length > 1.0f ? value / length : value;
 }
 
 bool Joystick::held() const {

@@ -47,8 +47,11 @@ class Joystick : public Component {
     bool floating = true;
     HandlerRef onUp, onDown, onLeft, onRight, onRelease;
 
-    // Holds the stick at `value` (clamped into the unit circle) until changed.
-    void setStick(Vec2 value);
+    // What a device's `value` holds the stick at: `value` clamped into the unit circle, centred
+    // when it is not finite.
+    static Vec2 limited(Vec2 value);
+    // Holds the stick at limited(value) until changed.
+    void setStick(Vec2 value) { stick_ = limited(value); }
     void release() { setStick({0.0f, 0.0f}); }
     Vec2 stick() const { return stick_; }
     // Whether the stick is pushed past the dead zone, and its plain main direction (no hysteresis).

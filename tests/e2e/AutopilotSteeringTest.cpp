@@ -1,5 +1,6 @@
 // The autopilot's hands on a small level built in code: where it pushes the stick, which prey it
-// chases, and when it taps the jump button.
+// chases, and when it taps the jump button; all of it as input events, which the frame's input
+// step applies as it does a device's.
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,14 @@ class AutopilotHands : public ::testing::Test {
         world.engine().runFrame();
     }
 
+    // The autopilot's events for the next frame, posted as a device posts them; then that frame.
+    Hands drive() {
+        const Hands hands = autopilot.drive(scene);
+        for (const InputEvent& e : hands) world.devices().post(e);
+        world.engine().runFrame();
+        return hands;
+    }
+
     // A prey at ground point (x, z), roaming or caught (its AI switched off).
     SceneObject& prey(float x, float z, bool roaming = true) {
         SceneObject& p = scene.createObject({.name = "Prey", .tag = "Enemy", .position = {x, 0, z}});
@@ -62,7 +71,7 @@ TEST_F(AutopilotHands, RunsAtThePreyAndTurnsTowardIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.where);
         SceneObject& p = prey(c.prey.x, c.prey.y);
-        autopilot.drive(scene);
+        drive();
         // The stick is held in the unit circle: full ahead with a turn is (x, 1) made unit length.
         const Vec2 held = glm::normalize(Vec2{c.stickX, 1.0f});
         EXPECT_NEAR(joystick.stick().x, held.x, 0.01f);
@@ -76,23 +85,27 @@ TEST_F(AutopilotHands, RunsAtThePreyAndTurnsTowardIt) {
 TEST_F(AutopilotHands, ChasesTheNearestPreyStillRoamingAndStandsWhenNoneIs) {
     prey(-5, 0, false);  // caught: its AI is off
     prey(30, 0);
-    autopilot.drive(scene);
+    drive();
     EXPECT_GT(joystick.stick().x, 0.5f) << "the caught prey on the left is left alone";
 
     for (SceneObject* p : scene.findAllWithTag("Enemy")) scene.destroy(*p);
     world.engine().runFrame();
-    autopilot.drive(scene);
+    drive();
     EXPECT_EQ(joystick.stick(), Vec2(0.0f));
+    EXPECT_TRUE(drive().empty()) << "a stick already where the hands want it makes no event";
 }
 
 TEST_F(AutopilotHands, TapsTheJumpButtonCloseToThePreyOnly) {
     SceneObject& far = prey(0, 20);
-    autopilot.drive(scene);
+    drive();
     EXPECT_NE(lion.get<Animation>()->currentName(), "JumpAttack");
     scene.destroy(far);
     world.engine().runFrame();
     prey(0, 2);
-    autopilot.drive(scene);
+    const Hands hands = drive();
+    ASSERT_FALSE(hands.empty());
+    EXPECT_EQ(hands.back(), (InputEvent{.kind = InputEvent::Kind::Tap, .name = "JumpButton"}))
+        << "a tap on the button, as a finger's";
     EXPECT_EQ(lion.get<Animation>()->currentName(), "JumpAttack");
 }
 
@@ -100,7 +113,7 @@ TEST_F(AutopilotHands, LeavesTheStickAloneWhileTheJoystickIsAway) {
     prey(30, 0);
     joystick.setStick({0.0f, -0.5f});
     joystick.object().setActive(false);  // paused, or the level's end
-    autopilot.drive(scene);
+    EXPECT_TRUE(drive().empty());
     EXPECT_EQ(joystick.stick(), Vec2(0.0f, -0.5f));
 }
 

@@ -62,7 +62,7 @@ class HumanHands : public ::testing::Test {
     std::vector<float> play(HumanAutopilot& pilot, int frames) {
         std::vector<float> angles;
         for (int i = 0; i < frames; ++i) {
-            pilot.drive(scene);
+            for (InputEvent& e : pilot.drive(scene)) world.devices().post(std::move(e));
             world.engine().runFrame();
             angles.push_back(joystick.held() ? stickDegrees(joystick) : kNotHeld);
         }

@@ -112,6 +112,28 @@ TEST(Replay, ARecordedRunReplaysToTheSameEndState) {
     std::filesystem::remove(file);
 }
 
+// The autopilots' hands are input events like a player's: their runs replay without them.
+TEST(Replay, AnAutopilotsRunReplaysToTheSameEndState) {
+    for (const std::string pilot : {"--autopilot", "--autopilot human"}) {
+        SCOPED_TRACE(pilot);
+        const auto file = tempFile("autopilot.replay");
+        const ProwlRun recorded = prowl("--headless --scene 3 --seed 3 --seconds 12 " + pilot + " --record " +
+                                        file.string() + " --summary");
+        ASSERT_EQ(recorded.exitCode, 0) << recorded.err;
+        const std::string text = readFile(file);
+        EXPECT_NE(text.find(" tap Level/UICamera/GamePlayPanel/JumpButton\n"), std::string::npos)
+            << "it jumped";
+
+        const ProwlRun replayed = prowl("--replay " + file.string() + " --summary");
+        ASSERT_EQ(replayed.exitCode, 0) << replayed.err;
+        const auto before = summaryOf(recorded.out);
+        EXPECT_LT(before["remaining"], 3) << "it caught a prey";
+        EXPECT_EQ(summaryOf(replayed.out)["hash"], before["hash"]);
+        EXPECT_EQ(summaryOf(replayed.out)["caught"], before["caught"]);
+        std::filesystem::remove(file);
+    }
+}
+
 TEST(Replay, AnotherBuildsOrADamagedReplayIsRefused) {
     const auto good = tempFile("good.replay");
     ASSERT_EQ(prowl(kPlay + " --record " + good.string()).exitCode, 0);

@@ -48,7 +48,7 @@ Detour detourOf(int slot) {
 // The player: taps buttons by their handlers and lets frames run, with or without the autopilot.
 class Player {
   public:
-    explicit Player(World& world) : engine_(world.engine()) {}
+    explicit Player(World& world) : engine_(world.engine()), devices_(world.devices()) {}
 
     Scene& scene() { return engine_.scene(); }
     // Whether scene `index` is the one loaded, and loaded whole.
@@ -87,11 +87,13 @@ class Player {
 
   private:
     void frame(bool autopilot) {
-        if (autopilot) autopilot_.drive(engine_.scene());
+        if (autopilot)
+            for (InputEvent& e : autopilot_.drive(engine_.scene())) devices_.post(std::move(e));
         engine_.runFrame();
     }
 
     Engine& engine_;
+    DeviceInput& devices_;
     Autopilot autopilot_;
 };
 
