@@ -203,13 +203,10 @@ const std::vector<OptionRow>& optionTable() {
          }},
         {"--record", "FILE", "write the run's seed, scene and inputs to FILE, to replay it",
          keepText<&Options::recordPath>},
-        {"--replay", "FILE", "play a recorded run back headless, to the same end state",
-         [](Options& o, const std::string& v) -> Outcome {
-             if (v.empty()) return std::string("an empty value");
-             o.replayPath = v;
-             o.host = Options::HostKind::Headless;
-             return std::nullopt;
-         }},
+        {"--replay", "FILE",
+         "play a recorded run back to the same end state: in a window at\n"
+         "the game's own speed, to watch it, or with --headless as fast as it goes",
+         keepText<&Options::replayPath>},
         {"--control", "",
          "headless: read one JSON command a line on standard input and\n"
          "answer one JSON line on standard output (see the README)",

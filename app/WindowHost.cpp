@@ -111,6 +111,7 @@ WindowHost::~WindowHost() {
 bool WindowHost::init(App& app, std::string& error) {
     app_ = &app;
     const Options& o = app.options();
+    watching_ = !o.replayPath.empty();
     // The log reaches standard error by itself with --log - and in a window without --log.
     reportsToStandardError_ = o.logPath == "-" || (o.logPath.empty() && o.host == Options::HostKind::Window);
     glfwSetErrorCallback([](int, const char* message) {
@@ -154,7 +155,7 @@ bool WindowHost::openWindow(std::string& error) {
     // EGL first, as the web and phones have it; the system's own API where EGL cannot serve.
     for (int api : {GLFW_EGL_CONTEXT_API, GLFW_NATIVE_CONTEXT_API}) {
         glfwWindowHint(GLFW_CONTEXT_CREATION_API, api);
-        window_ = glfwCreateWindow(width, height, "Prowl", monitor, nullptr);
+        window_ = glfwCreateWindow(width, height, watching_ ? "Prowl (replay)" : "Prowl", monitor, nullptr);
         if (window_) break;
     }
     if (!window_) {
@@ -260,8 +261,10 @@ void WindowHost::drawToWindow() {
     glfwGetFramebufferSize(window_, &width, &height);
     glfwGetWindowSize(window_, &windowWidth, &windowHeight);
     if (width <= 0 || height <= 0) return;  // minimised
-    app_->world().devices().setScreen(
-        UiScreen::ofPixels(static_cast<float>(windowWidth), static_cast<float>(windowHeight)));
+    // A replay's taps land on the screen of a headless run, whatever the size of the window watching it.
+    if (!watching_)
+        app_->world().devices().setScreen(
+            UiScreen::ofPixels(static_cast<float>(windowWidth), static_cast<float>(windowHeight)));
     using Clock = FrameStats::Clock;
     const auto begin = Clock::now();
     const RenderFrame& drawn = builder_->build(app_->engine().scene(), width, height);

@@ -6,6 +6,10 @@
 // the desktop's link opener and the sound device. The engine's fixed frames are paced against the wall clock
 // (FramePacer) and the scene is drawn once per screen refresh.
 //
+// With --replay the window shows the recorded run at the game's own speed, ending where a headless
+// replay ends, and the player's input does not reach the game (quitting still works). There is no
+// pause while watching: a pause is an input, and the recording has its own.
+//
 // With --screenshot it opens no window: it draws off-screen (EGL without a display where the
 // driver allows, else a hidden window), runs the frames as fast as it can, draws the last one at
 // --size and writes it as a PNG. --stats prints frames drawn, fps and draw calls at the end.
@@ -37,7 +41,11 @@ class WindowHost final : public Host {
     bool init(App& app, std::string& error) override;
     bool frame() override;
     void shutdown() override;
-    void event(InputEvent e) override { app_->event(std::move(e)); }
+    // Watching a replay, the player's hands are not in the game: its events are all in the file.
+    // Quitting (Ctrl+Q, closing the window) and F11 are the host's own and still work.
+    void event(InputEvent e) override {
+        if (!watching_) app_->event(std::move(e));
+    }
     int exitCode() const override { return exitCode_; }
 
     // GLFW's callbacks, forwarded to the host of the window, which turns them into events.
@@ -63,6 +71,7 @@ class WindowHost final : public Host {
     void release();
 
     App* app_ = nullptr;
+    bool watching_ = false;  // --replay: the run plays from its file
     GLFWwindow* window_ = nullptr;
     bool glfwStarted_ = false;
     std::unique_ptr<EglContext> offscreen_;

@@ -33,7 +33,8 @@ ensure_packages() {
 }
 
 build_packages=(cmake ninja-build g++ pkg-config nlohmann-json3-dev libglm-dev libstb-dev)
-test_packages=(libgtest-dev googletest libbenchmark-dev)
+# xvfb: a display of the tests' own for the window host (tests/e2e/VirtualDisplay.h).
+test_packages=(libgtest-dev googletest libbenchmark-dev xvfb)
 window_packages=(libglfw3-dev libgles-dev libegl-dev libopenal-dev fonts-dejavu-core)
 
 # Configures the preset once (later calls reuse it), then builds incrementally.

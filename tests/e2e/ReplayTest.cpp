@@ -1,6 +1,7 @@
 // The prowl executable's state hash, --record and --replay: two processes with the same seed and
-// inputs print the same hashes, a recorded run replays to the same end state, and a replay of
-// another build or a damaged one is refused with a message.
+// inputs print the same hashes, a recorded run replays to the same end state (headless, and in a
+// window on a display of the test's own), and a replay of another build or a damaged one is
+// refused with a message.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +19,8 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "tests/e2e/VirtualDisplay.h"
 
 namespace {
 
@@ -101,7 +105,7 @@ TEST(Replay, ARecordedRunReplaysToTheSameEndState) {
     EXPECT_LT(text.size(), 1024u) << text;
     EXPECT_NE(text.find("\n30 stick 0.5 1\n"), std::string::npos) << text;
 
-    const ProwlRun replayed = prowl("--replay " + file.string() + " --summary --hash-every 60");
+    const ProwlRun replayed = prowl("--headless --replay " + file.string() + " --summary --hash-every 60");
     ASSERT_EQ(replayed.exitCode, 0) << replayed.err;
     const auto before = summaryOf(recorded.out);
     const auto after = summaryOf(replayed.out);
@@ -124,12 +128,53 @@ TEST(Replay, AnAutopilotsRunReplaysToTheSameEndState) {
         EXPECT_NE(text.find(" tap Level/UICamera/GamePlayPanel/JumpButton\n"), std::string::npos)
             << "it jumped";
 
-        const ProwlRun replayed = prowl("--replay " + file.string() + " --summary");
+        const ProwlRun replayed = prowl("--headless --replay " + file.string() + " --summary");
         ASSERT_EQ(replayed.exitCode, 0) << replayed.err;
         const auto before = summaryOf(recorded.out);
         EXPECT_LT(before["remaining"], 3) << "it caught a prey";
         EXPECT_EQ(summaryOf(replayed.out)["hash"], before["hash"]);
         EXPECT_EQ(summaryOf(replayed.out)["caught"], before["caught"]);
+        std::filesystem::remove(file);
+    }
+}
+
+// The window host takes the same inputs as headless through the same path: a run recorded in a
+// window (scripted, with taps laid out on the window's screen) replays headless to the same hash
+// each second, and a headless recording plays in a window, at the game's own speed, to the same end.
+TEST(Replay, AWindowsRecordingReplaysHeadlessAndAHeadlessOneInAWindow) {
+    const prowl::test::VirtualDisplay display;
+    ASSERT_EQ(display.error(), "");
+    const std::string play =
+        "--scene 5 --mode 2 --seed 99 --stick 0.5,1@0.5 --tap PauseButton@1.5 --tap ResumeButton@2 "
+        "--stick -1,1@2.2 --seconds 3";
+    const std::string window = "--size 320x180 --memory-store --hash-every 60 --summary";
+    const std::string headless = "--headless --hash-every 60 --summary";
+
+    struct Trip {
+        const char* what;
+        std::string record, replay;
+    };
+    const Trip trips[] = {
+        {"window, then headless", window + " " + play, headless},
+        {"headless, then window", headless + " " + play, window},
+    };
+    for (const Trip& trip : trips) {
+        SCOPED_TRACE(trip.what);
+        const auto file = tempFile("window.replay");
+        const ProwlRun recorded = prowl(trip.record + " --record " + file.string());
+        ASSERT_EQ(recorded.exitCode, 0) << recorded.err;
+        EXPECT_NEAR(summaryOf(recorded.out)["gameTime"].get<double>(), 2.5, 0.05)
+            << "paused from 1.5 s to 2 s by the taps";
+        const auto start = std::chrono::steady_clock::now();
+        const ProwlRun replayed = prowl(trip.replay + " --replay " + file.string());
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        ASSERT_EQ(replayed.exitCode, 0) << replayed.err;
+        EXPECT_EQ(hashLines(replayed.out), hashLines(recorded.out));
+        EXPECT_EQ(hashLines(replayed.out).size(), 3u);
+        EXPECT_EQ(summaryOf(replayed.out)["hash"], summaryOf(recorded.out)["hash"]);
+        if (trip.replay == window) {
+            EXPECT_GE(took.count(), 2.9) << "3 s of game at the game's own speed";
+        }
         std::filesystem::remove(file);
     }
 }
