@@ -1,8 +1,9 @@
 #pragma once
 // Builds the RenderFrame of a scene for a framebuffer, without GL: the camera's view, the sun and
-// fog, every model in sight as instances of the five primitives, the terrain's chunks in sight,
-// the shadows under what casts one, and the UI. A backend (GlRenderer) draws the result. The builder keeps
-// its batches, textures' layers, the terrain mesh and the glyph atlas from frame to frame.
+// fog, every model in sight as instances of the five primitives and those as triangles in the
+// world, the terrain's chunks in sight, the shadows under what casts one, and the UI. A backend
+// (GlRenderer) draws the result. The builder keeps its batches, textures' layers, the terrain mesh
+// and the glyph atlas from frame to frame.
 
 #include <string>
 #include <unordered_set>
@@ -10,6 +11,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/render/GlyphAtlas.h"
 #include "platform/render/ModelPlacer.h"
+#include "platform/render/PartTriangles.h"
 #include "platform/render/RenderFrame.h"
 #include "platform/render/TerrainShape.h"
 #include "platform/render/TextureLayers.h"
@@ -44,6 +46,7 @@ class FrameBuilder {
     DevLog& log_;
     GlyphAtlas atlas_;
     ModelPlacer placer_;
+    PartTriangles partTriangles_;
     TextureLayers layers_;
     TerrainShape terrain_;
     UiPainter painter_;

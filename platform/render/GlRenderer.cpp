@@ -10,21 +10,15 @@
 namespace prowl {
 namespace {
 
-static_assert(sizeof(MeshVertex) == 48, "the parts program reads MeshVertex packed");
-static_assert(sizeof(PartInstance) == 128 && sizeof(BlobShadow) == 48 && sizeof(UiVertex) == 52 &&
+static_assert(sizeof(PartVertex) == 28 && sizeof(BlobShadow) == 48 && sizeof(UiVertex) == 52 &&
               sizeof(TerrainVertex) == 36);
 
-constexpr GLenum kContextLost = 0x0507;   // GL_CONTEXT_LOST of GLES 3.2 and KHR_robustness
-constexpr int kTextureLevels = 7;         // 64 x 64 down to 1 x 1
-constexpr GLuint kPartInstanceFirst = 4;  // attribute locations of the parts program's instance data
+constexpr GLenum kContextLost = 0x0507;  // GL_CONTEXT_LOST of GLES 3.2 and KHR_robustness
+constexpr int kTextureLevels = 7;        // 64 x 64 down to 1 x 1
 constexpr std::uint64_t kFramesBetweenErrorChecks = 60;
 
 const void* at(std::size_t offset) {
     return reinterpret_cast<const void*>(offset);
-}
-
-Primitive shapeOf(int batch) {
-    return static_cast<Primitive>(batch % kPrimitiveCount);
 }
 
 // A float attribute of `components` read from the bound buffer; divisor 1 reads it per instance.
@@ -33,6 +27,13 @@ void attribute(GLuint location, GLint components, std::size_t stride, std::size_
     glEnableVertexAttribArray(location);
     glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride), at(offset));
     glVertexAttribDivisor(location, divisor);
+}
+
+// Four bytes of `type` (GL_BYTE, GL_UNSIGNED_BYTE) read as floats from -1..1 or 0..1. Always
+// four: three-byte formats are not native to every driver (ANGLE converts them, for every upload).
+void byteAttribute(GLuint location, GLenum type, std::size_t stride, std::size_t offset) {
+    glEnableVertexAttribArray(location);
+    glVertexAttribPointer(location, 4, type, GL_TRUE, static_cast<GLsizei>(stride), at(offset));
 }
 
 // How the bound texture of `target` is sampled: smaller by `minify`, larger linearly, edges by `wrap`.
@@ -104,42 +105,29 @@ GlRenderer::GlRenderer(Report report, Programs programs)
 }
 
 GlRenderer::~GlRenderer() {
-    glDeleteVertexArrays(kPartBatches, meshVaos_.data());
-    glDeleteBuffers(kPartBatches, meshBuffers_.data());
-    const GLuint vaos[] = {terrainVao_, shadowVao_, skyVao_, uiVao_};
-    const GLuint buffers[] = {instanceBuffer_, terrainBuffer_, cornerBuffer_, shadowBuffer_, uiBuffer_};
-    glDeleteVertexArrays(4, vaos);
+    const GLuint vaos[] = {partsVao_, terrainVao_, shadowVao_, skyVao_, uiVao_};
+    const GLuint buffers[] = {partsBuffer_, terrainBuffer_, cornerBuffer_, shadowBuffer_, uiBuffer_};
+    glDeleteVertexArrays(5, vaos);
     glDeleteBuffers(5, buffers);
     const GLuint textures[] = {textures_, glyphs_};
     glDeleteTextures(2, textures);
 }
 
 void GlRenderer::createResources() {
-    createMeshes();
     createVertexArrays();
     createTextures();
 }
 
-void GlRenderer::createMeshes() {
-    glGenBuffers(1, &instanceBuffer_);
-    glGenVertexArrays(kPartBatches, meshVaos_.data());
-    glGenBuffers(kPartBatches, meshBuffers_.data());
-    for (int batch = 0; batch < kPartBatches; ++batch) {
-        const MeshData mesh =
-            buildPrimitiveMesh(shapeOf(batch), static_cast<MeshDetail>(batch / kPrimitiveCount));
-        meshVertices_[batch] = static_cast<GLsizei>(mesh.vertices.size());
-        glBindVertexArray(meshVaos_[batch]);
-        glBindBuffer(GL_ARRAY_BUFFER, meshBuffers_[batch]);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
-                     mesh.vertices.data(), GL_STATIC_DRAW);
-        attribute(0, 3, sizeof(MeshVertex), offsetof(MeshVertex, position));
-        attribute(1, 3, sizeof(MeshVertex), offsetof(MeshVertex, faceNormal));
-        attribute(2, 3, sizeof(MeshVertex), offsetof(MeshVertex, smoothNormal));
-        attribute(3, 3, sizeof(MeshVertex), offsetof(MeshVertex, uv));  // uv and the cap sign after it
-    }
-}
-
 void GlRenderer::createVertexArrays() {
+    glGenVertexArrays(1, &partsVao_);
+    glGenBuffers(1, &partsBuffer_);
+    glBindVertexArray(partsVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, partsBuffer_);
+    attribute(0, 3, sizeof(PartVertex), offsetof(PartVertex, position));
+    byteAttribute(1, GL_BYTE, sizeof(PartVertex), offsetof(PartVertex, normal));
+    byteAttribute(2, GL_UNSIGNED_BYTE, sizeof(PartVertex), offsetof(PartVertex, colorLayer));
+    attribute(3, 2, sizeof(PartVertex), offsetof(PartVertex, uv));
+
     glGenVertexArrays(1, &terrainVao_);
     glGenBuffers(1, &terrainBuffer_);
     glBindVertexArray(terrainVao_);
@@ -282,41 +270,16 @@ void GlRenderer::setWorldUniforms(GlProgram& program, const RenderFrame& frame) 
 }
 
 void GlRenderer::drawParts(const RenderFrame& frame) {
-    std::size_t total = 0;
-    for (const auto& batch : frame.parts) total += batch.size();
-    if (total == 0) return;
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(total * sizeof(PartInstance)), nullptr,
-                 GL_STREAM_DRAW);
-    std::size_t first = 0;
-    std::array<std::size_t, kPartBatches> firsts{};
-    for (int batch = 0; batch < kPartBatches; ++batch) {
-        const auto& instances = frame.parts[batch];
-        firsts[batch] = first;
-        // WebGL2 reads a length of 0 as "to the end of the source", an overflow: skip empty batches.
-        if (instances.empty()) continue;
-        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(first * sizeof(PartInstance)),
-                        static_cast<GLsizeiptr>(instances.size() * sizeof(PartInstance)), instances.data());
-        first += instances.size();
-    }
-
+    if (frame.partVertices.empty()) return;
+    stream(GL_ARRAY_BUFFER, partsBuffer_, frame.partVertices);
     GlProgram& program = programs_.parts;
     setWorldUniforms(program, frame);
     program.set("u_textures", 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D_ARRAY, textures_);
-    for (int batch = 0; batch < kPartBatches; ++batch) {
-        const auto& instances = frame.parts[batch];
-        if (instances.empty()) continue;
-        glBindVertexArray(meshVaos_[batch]);
-        // GLES 3.0 has no base instance: the instance attributes point at this batch's share.
-        const std::size_t base = firsts[batch] * sizeof(PartInstance);
-        for (GLuint k = 0; k < sizeof(PartInstance) / sizeof(Vec4); ++k)
-            attribute(kPartInstanceFirst + k, 4, sizeof(PartInstance), base + k * sizeof(Vec4), 1);
-        program.set("u_capsule", shapeOf(batch) == Primitive::Capsule ? 1 : 0);
-        glDrawArraysInstanced(GL_TRIANGLES, 0, meshVertices_[batch], static_cast<GLsizei>(instances.size()));
-        counted(static_cast<std::uint64_t>(meshVertices_[batch]) * instances.size());
-    }
+    glBindVertexArray(partsVao_);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(frame.partVertices.size()));
+    counted(frame.partVertices.size());
 }
 
 void GlRenderer::drawTerrain(const RenderFrame& frame) {

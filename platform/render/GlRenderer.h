@@ -1,15 +1,13 @@
 #pragma once
-// Draws RenderFrames with OpenGL ES 3.0 (WebGL2 as well): the world's parts as one instanced
-// draw per primitive and level of detail, the terrain's chunks in sight, the sky, the shadows,
-// then the whole UI in one draw. A frame of a level stays at some fifteen draw calls however many
-// animals, trees and props it shows.
+// Draws RenderFrames with OpenGL ES 3.0 (WebGL2 as well): every part of every model in one draw,
+// the terrain's chunks in sight, the sky, the shadows, then the whole UI in one draw. A frame of a
+// level stays under ten draw calls however many animals, trees and props it shows.
 //
 // Faults of GL (a program the driver refuses, an error raised while drawing, a lost context)
 // are reported once each through the given report, so they reach the log and standard error.
 
 #include <GLES3/gl3.h>
 
-#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -49,7 +47,6 @@ class GlRenderer {
     };
     GlRenderer(Report report, Programs programs);
     void createResources();
-    void createMeshes();
     void createVertexArrays();
     void createTextures();
     void uploadTextures(const RenderFrame& frame);
@@ -68,9 +65,7 @@ class GlRenderer {
 
     Report report_;
     Programs programs_;
-    std::array<GLuint, kPartBatches> meshVaos_{}, meshBuffers_{};
-    std::array<GLsizei, kPartBatches> meshVertices_{};
-    GLuint instanceBuffer_ = 0;
+    GLuint partsVao_ = 0, partsBuffer_ = 0;
     GLuint terrainVao_ = 0, terrainBuffer_ = 0;
     const TerrainMesh* terrainShown_ = nullptr;
     std::uint64_t terrainRevision_ = 0;

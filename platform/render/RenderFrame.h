@@ -27,6 +27,14 @@ struct PartInstance {
     Vec4 colorLayer;                 // rgb: the material's colour; w: the texture's layer
 };
 
+// A corner of a part's triangle in the world, as the parts program reads it (PartTriangles).
+struct PartVertex {
+    Vec3 position{0.0f};
+    std::array<std::int8_t, 4> normal{};       // xyz: the unit normal x 127; w unused
+    std::array<std::uint8_t, 4> colorLayer{};  // rgb: the material's colour x 255; a: the texture's layer
+    Vec2 uv{0.0f};
+};
+
 // A soft dark oval on the ground under an object: the cheap shadow of animals, trees and props.
 struct BlobShadow {
     Vec4 centreRadius;    // xyz: on the ground; w: half its length along `across`, world units
@@ -108,6 +116,7 @@ struct RenderFrame {
     ViewSetup view;
     Lighting light;
     std::array<std::vector<PartInstance>, kPartBatches> parts;  // by batchOf(shape, detail)
+    std::vector<PartVertex> partVertices;                       // the parts' triangles, in that order
     std::vector<BlobShadow> shadows;
     const TerrainMesh* terrain = nullptr;
     std::vector<VertexRange> terrainInSight;  // of terrain's vertices

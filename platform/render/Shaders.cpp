@@ -33,42 +33,20 @@ uniform vec3 u_fogColor;
 )";
 
 const Source kParts = {"parts", R"(
-layout(location = 0) in vec3 a_position;
-layout(location = 1) in vec3 a_faceNormal;
-layout(location = 2) in vec3 a_smoothNormal;
-layout(location = 3) in vec3 a_uvCap;  // uv, capsule half
-layout(location = 4) in vec4 i_row0;
-layout(location = 5) in vec4 i_row1;
-layout(location = 6) in vec4 i_row2;
-layout(location = 7) in vec4 i_normal0;
-layout(location = 8) in vec4 i_normal1;
-layout(location = 9) in vec4 i_normal2;
-layout(location = 10) in vec4 i_sizeFlat;
-layout(location = 11) in vec4 i_colorLayer;
+layout(location = 0) in vec3 a_position;    // in the world
+layout(location = 1) in vec4 a_normal;      // xyz: unit, to a byte's precision
+layout(location = 2) in vec4 a_colorLayer;  // rgb: the colour; a: the texture's layer / 255
+layout(location = 3) in vec2 a_uv;
 uniform mat4 u_viewProjection;
-uniform bool u_capsule;
 out vec3 v_uvLayer;
 out vec3 v_light;  // colour x light
 out float v_fog;
 
 void main() {
-    vec3 size = i_sizeFlat.xyz;
-    vec3 scale = size;
-    float lift = 0.0;
-    if (u_capsule) {
-        // Round ends: the sphere takes the cap's diameter and its halves move apart.
-        float cap = min(min(size.x, size.z), size.y);
-        scale = vec3(size.x, cap, size.z);
-        lift = 0.5 * (size.y - cap) * a_uvCap.z;
-    }
-    vec4 at = vec4(a_position * scale + vec3(0.0, lift, 0.0), 1.0);
-    vec3 world = vec3(dot(i_row0, at), dot(i_row1, at), dot(i_row2, at));
-    vec3 local = mix(a_smoothNormal, a_faceNormal, i_sizeFlat.w) / scale;
-    vec3 n = normalize(vec3(dot(i_normal0.xyz, local), dot(i_normal1.xyz, local), dot(i_normal2.xyz, local)));
-    v_light = lightAt(n) * i_colorLayer.rgb;
-    v_fog = fogAt(world);
-    v_uvLayer = vec3(a_uvCap.xy, i_colorLayer.w);
-    gl_Position = u_viewProjection * vec4(world, 1.0);
+    v_light = lightAt(normalize(a_normal.xyz)) * a_colorLayer.rgb;
+    v_fog = fogAt(a_position);
+    v_uvLayer = vec3(a_uv, floor(a_colorLayer.a * 255.0 + 0.5));
+    gl_Position = u_viewProjection * vec4(a_position, 1.0);
 }
 )",
                        R"(

@@ -1,7 +1,7 @@
 #pragma once
 // The renderer's GLSL ES 3.00 programs (the same sources serve WebGL2). Attribute locations are
 // fixed in the sources; GlRenderer binds its buffers to them.
-//   parts    instanced primitives: flat or smooth normals, texture array, sun, sky light and fog
+//   parts    the models' parts as triangles in the world: texture array, sun, sky light and fog
 //   terrain  vertex colours with the same light
 //   shadow   instanced soft ovals on the ground
 //   sky      one triangle over the screen: a gradient from the fog at the horizon up to the sky

@@ -1,0 +1,107 @@
+// The placed parts as triangles in the world: each primitive sized, turned and moved by its part's
+// frame (a capsule's ends round under any size), normals that follow the surface under uneven
+// sizes, and the material's colour and texture layer on every corner.
+
+#include <gtest/gtest.h>
+
+#include <glm/gtc/matrix_access.hpp>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/render/PartTriangles.h"
+
+using namespace prowl;
+
+namespace {
+
+// A part of `size` at `frame`, as the model placer lays it out.
+PartInstance partAt(const Mat4& frame, Vec3 size, bool flat, Vec4 colorLayer = {0.5f, 0.5f, 0.5f, 0.0f}) {
+    const glm::mat3 normals = glm::inverseTranspose(glm::mat3(frame));
+    return {glm::row(frame, 0),
+            glm::row(frame, 1),
+            glm::row(frame, 2),
+            Vec4(glm::row(normals, 0), 0.0f),
+            Vec4(glm::row(normals, 1), 0.0f),
+            Vec4(glm::row(normals, 2), 0.0f),
+            Vec4(size, flat ? 1.0f : 0.0f),
+            colorLayer};
+}
+
+Vec3 normalOf(const PartVertex& v) {
+    return glm::normalize(Vec3{v.normal[0], v.normal[1], v.normal[2]} / 127.0f);
+}
+
+struct ShapeCase {
+    Primitive shape;
+    Vec3 size;
+    bool flat;
+    const char* name;
+};
+
+}  // namespace
+
+TEST(PartTriangles, EachShapeFillsItsPartsBoxWithNormalsTurnedOut) {
+    const ShapeCase cases[] = {
+        {Primitive::Box, {2.0f, 0.5f, 1.0f}, true, "box"},
+        {Primitive::Sphere, {3.0f, 1.0f, 1.5f}, false, "squashedSphere"},
+        {Primitive::Sphere, {1.0f, 2.0f, 0.5f}, true, "flatEgg"},
+        {Primitive::Capsule, {0.4f, 2.5f, 0.4f}, false, "longCapsule"},
+        {Primitive::Cylinder, {0.3f, 3.0f, 0.3f}, true, "trunk"},
+        {Primitive::Cone, {2.0f, 1.0f, 2.0f}, true, "wideCone"},
+        {Primitive::Cone, {0.5f, 3.0f, 0.5f}, false, "spike"},
+    };
+    const Mat4 frame = glm::rotate(glm::translate(Mat4{1.0f}, Vec3{5.0f, 1.0f, -3.0f}), 0.7f,
+                                   glm::normalize(Vec3{1.0f, 2.0f, 0.5f}));
+    const Mat4 toLocal = glm::inverse(frame);
+    const PartTriangles triangles;
+    for (const ShapeCase& c : cases) {
+        std::array<std::vector<PartInstance>, kPartBatches> batches;
+        batches[batchOf(c.shape, MeshDetail::Full)].push_back(partAt(frame, c.size, c.flat));
+        std::vector<PartVertex> out;
+        triangles.write(batches, out);
+        ASSERT_EQ(out.size(), triangles.verticesOf(batchOf(c.shape, MeshDetail::Full))) << c.name;
+        Vec3 low{INFINITY}, high{-INFINITY};
+        for (std::size_t t = 0; t + 2 < out.size(); t += 3) {
+            const Vec3 a{toLocal * Vec4(out[t].position, 1.0f)}, b{toLocal * Vec4(out[t + 1].position, 1.0f)},
+                c3{toLocal * Vec4(out[t + 2].position, 1.0f)};
+            for (const Vec3& p : {a, b, c3}) {
+                low = glm::min(low, p);
+                high = glm::max(high, p);
+            }
+            const Vec3 wound = glm::cross(b - a, c3 - a);
+            if (glm::length(wound) < 1e-6f) continue;  // a sliver at a pole
+            const Vec3 face = glm::normalize(Vec3(frame * Vec4(wound, 0.0f)));
+            for (int k = 0; k < 3; ++k) {
+                const Vec3 n = normalOf(out[t + static_cast<std::size_t>(k)]);
+                // Flat corners carry their face's normal; smooth ones lean from it but stay outward.
+                EXPECT_GT(glm::dot(n, face), c.flat ? 0.999f : 0.0f) << c.name << " triangle " << t / 3;
+            }
+        }
+        // Sized to the part: every shape reaches the faces of its box and no further.
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_NEAR(high[axis], 0.5f * c.size[axis], 1e-3f) << c.name << " axis " << axis;
+            EXPECT_NEAR(low[axis], -0.5f * c.size[axis], 1e-3f) << c.name << " axis " << axis;
+        }
+    }
+}
+
+TEST(PartTriangles, BatchesFollowEachOtherAndCarryColourAndLayer) {
+    std::array<std::vector<PartInstance>, kPartBatches> batches;
+    const std::size_t boxes = batchOf(Primitive::Box, MeshDetail::Full);
+    const std::size_t farCones = batchOf(Primitive::Cone, MeshDetail::Coarse);
+    batches[boxes].push_back(partAt(Mat4{1.0f}, Vec3{1.0f}, true, {1.0f, 0.0f, 0.5f, 3.0f}));
+    batches[boxes].push_back(partAt(Mat4{1.0f}, Vec3{1.0f}, true, {0.2f, 0.4f, 0.6f, 255.0f}));
+    // A colour beyond white (content may brighten a material) is drawn white, not wrapped round.
+    batches[farCones].push_back(partAt(Mat4{1.0f}, Vec3{1.0f}, false, {1.5f, -0.2f, 0.0f, 7.0f}));
+    std::vector<PartVertex> out(5000);  // left over from a bigger frame
+    const PartTriangles triangles;
+    triangles.write(batches, out);
+
+    const std::size_t box = triangles.verticesOf(boxes), cone = triangles.verticesOf(farCones);
+    ASSERT_EQ(out.size(), 2 * box + cone);
+    const std::array<std::uint8_t, 4> expected[] = {{255, 0, 128, 3}, {51, 102, 153, 255}, {255, 0, 0, 7}};
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const std::size_t part = i < box ? 0 : i < 2 * box ? 1 : 2;
+        ASSERT_EQ(out[i].colorLayer, expected[part]) << "vertex " << i;
+    }
+}
