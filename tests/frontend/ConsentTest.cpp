@@ -14,7 +14,7 @@
 #include "platform/services/LinkOpener.h"
 #include "platform/store/FileStore.h"
 #include "tests/frontend/MenuFixture.h"
-#include "tests/store/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 using namespace prowl;
 using namespace prowl::test;

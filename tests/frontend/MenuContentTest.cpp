@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/frontend/MenuFixture.h"
-#include "tests/store/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 using namespace prowl;
 using namespace prowl::test;

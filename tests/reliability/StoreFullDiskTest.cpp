@@ -16,7 +16,7 @@
 #include <optional>
 
 #include "platform/store/FileStore.h"
-#include "tests/store/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 using namespace prowl;
 namespace fs = std::filesystem;

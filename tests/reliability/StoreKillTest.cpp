@@ -14,7 +14,7 @@
 
 #include "game/shared/ProgressKeys.h"
 #include "platform/store/FileStore.h"
-#include "tests/store/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 using namespace prowl;
 namespace fs = std::filesystem;

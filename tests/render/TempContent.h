@@ -3,7 +3,6 @@
 // reading from it; removed at the end. For tests of asset files, good and broken.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,32 +10,21 @@
 
 #include "app/World.h"
 #include "platform/store/MemoryStore.h"
+#include "tests/support/TempFolder.h"
 
 namespace prowl::test {
 
 class TempContent {
   public:
-    TempContent() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "prowl-looks-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed for " + pattern);
-        root_ = pattern;
-    }
-    ~TempContent() {
-        std::error_code ignored;
-        std::filesystem::remove_all(root_, ignored);
-    }
-    TempContent(const TempContent&) = delete;
-    TempContent& operator=(const TempContent&) = delete;
-
-    const std::filesystem::path& root() const { return root_; }
+    const std::filesystem::path& root() const { return folder_.path(); }
     // Writes `text` to the file `relative` under the folder, making its folders.
     void write(const std::string& relative, const std::string& text) const {
-        std::filesystem::create_directories((root_ / relative).parent_path());
-        std::ofstream(root_ / relative) << text;
+        std::filesystem::create_directories((folder_ / relative).parent_path());
+        std::ofstream(folder_ / relative) << text;
     }
 
   private:
-    std::filesystem::path root_;
+    TempFolder folder_;
 };
 
 // A world over a TempContent folder.

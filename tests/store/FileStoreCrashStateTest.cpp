@@ -16,7 +16,7 @@
 #include <map>
 
 #include "platform/store/FileStore.h"
-#include "tests/store/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 using namespace prowl;
 using test::TempFolder;

@@ -11,7 +11,7 @@
 #include <random>
 
 #include "platform/store/FileStore.h"
-#include "tests/store/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 using namespace prowl;
 namespace fs = std::filesystem;

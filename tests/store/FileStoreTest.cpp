@@ -17,7 +17,7 @@
 
 #include "platform/store/FileStore.h"
 #include "platform/store/StoreFormat.h"
-#include "tests/store/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 using namespace prowl;
 using test::readBytes;

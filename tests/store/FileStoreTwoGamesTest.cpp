@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "platform/store/FileStore.h"
-#include "tests/store/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 using namespace prowl;
 using test::TempFolder;

@@ -11,7 +11,7 @@
 #include "platform/store/MemoryStore.h"
 #include "platform/store/WebStore.h"
 #include "tests/store/BrowserItems.h"
-#include "tests/store/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 using namespace prowl;
 

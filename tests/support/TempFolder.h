@@ -15,7 +15,7 @@ namespace prowl::test {
 class TempFolder {
   public:
     TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "prowl-store-XXXXXX").string();
+        std::string pattern = (std::filesystem::temp_directory_path() / "prowl-test-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed for " + pattern);
         path_ = pattern;
     }
