@@ -3,55 +3,32 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/ProwlProcess.h"
+#include "tests/support/TempFolder.h"
+
+using prowl::test::ProwlRun;
+using prowl::test::runProwl;
+using prowl::test::TempFolder;
+
 namespace {
-
-struct ProcessResult {
-    int exitCode = -1;
-    std::string out;  // standard output and standard error together
-};
-
-// Runs prowl with `args`, from the folder `from` when one is given.
-ProcessResult runProwl(const std::string& args, const std::filesystem::path& from = {}) {
-    const std::string cd = from.empty() ? "" : "cd '" + from.string() + "' && ";
-    const std::string command = cd + std::string(PROWL_EXE) + " " + args + " 2>&1";
-    ProcessResult run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 4096> buffer{};
-    while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) run.out.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
 
 std::string fixture(const std::string& name) {
     return std::string(PROWL_TEST_FIXTURES) + "/" + name;
 }
 
-std::filesystem::path tempFolder(const std::string& name) {
-    auto dir = std::filesystem::temp_directory_path() /
-               ("prowl-headless-" + std::to_string(::getpid()) + "-" + name);
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
-}
-
 }  // namespace
 
 TEST(HeadlessRun, PrintsTheSummaryOfASceneFile) {
-    const ProcessResult run =
+    const ProwlRun run =
         runProwl("--headless --scene-file " + fixture("small.json") + " --frames 600 --summary");
-    ASSERT_EQ(run.exitCode, 0) << run.out;
-    const auto summary = nlohmann::json::parse(run.out.substr(run.out.find('{')));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto summary = prowl::test::summaryIn(run.out);
     EXPECT_EQ(summary["frames"], 600);
     EXPECT_NEAR(summary["gameTime"].get<double>(), 10.0, 1e-3);
     EXPECT_EQ(summary["timeScale"], 1.0);
@@ -61,19 +38,18 @@ TEST(HeadlessRun, PrintsTheSummaryOfASceneFile) {
 }
 
 TEST(HeadlessRun, AGarbageStoreIsSetAsideAndTheRunGoesOn) {
-    const auto dir = tempFolder("garbage");
+    const TempFolder dir;
     const auto store = dir / "store.txt";
     std::ofstream(store, std::ios::binary) << "\x01\x02 not a store \xff";
-    const ProcessResult run = runProwl("--headless --scene-file " + fixture("small.json") +
-                                       " --frames 5 --summary --store " + store.string() + " --log -");
-    EXPECT_EQ(run.exitCode, 0) << run.out;
+    const ProwlRun run = runProwl("--headless --scene-file " + fixture("small.json") +
+                                  " --frames 5 --summary --store " + store.string() + " --log -");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_TRUE(std::filesystem::exists(dir / "store.txt.damaged-1"));
-    EXPECT_NE(run.out.find("damaged-1"), std::string::npos) << run.out;
-    std::filesystem::remove_all(dir);
+    EXPECT_NE(run.err.find("damaged-1"), std::string::npos) << run.err;
 }
 
 TEST(HeadlessRun, BadArgumentsAndBrokenContentExitWithAMessage) {
-    const auto dir = tempFolder("broken");
+    const TempFolder dir;
     std::ofstream(dir / "broken.json")
         << R"({"objects": [{"name": "A", "components": [{"class": "Nothing"}]}]})";
     // Content that names what is no file of it, and a prefab that holds itself.
@@ -96,8 +72,8 @@ TEST(HeadlessRun, BadArgumentsAndBrokenContentExitWithAMessage) {
          "build.json: cannot open the file"},
         {"--headless --scene-file /dev/zero", 3, "/dev/zero: not a regular file"},
         {"--headless --scene-file " + (dir / "fifo.json").string(), 3, "fifo.json: not a regular file"},
-        {"--headless --content " + dir.string() + " --scene 0", 3, "/dev/zero: not a regular file"},
-        {"--headless --content " + dir.string() + " --scene-file " + (dir / "garden.json").string(), 3,
+        {"--headless --content " + dir.path().string() + " --scene 0", 3, "/dev/zero: not a regular file"},
+        {"--headless --content " + dir.path().string() + " --scene-file " + (dir / "garden.json").string(), 3,
          "prefab cycle: props/bush -> props/bush"},
         {"--headless --scene 13", 2, "--scene takes a scene number"},
         {"--headless --screenshot x.jpg", 2, "--screenshot writes PNG files only"},
@@ -105,19 +81,18 @@ TEST(HeadlessRun, BadArgumentsAndBrokenContentExitWithAMessage) {
         {"--headless --press GamePlay.Pause@1", 2, "GamePlay has no handler of that name"},
     };
     for (const auto& c : cases) {
-        const ProcessResult run = runProwl(c.args);
-        EXPECT_EQ(run.exitCode, c.exitCode) << c.args << "\n" << run.out;
-        EXPECT_NE(run.out.find(c.message), std::string::npos) << run.out;
-        EXPECT_EQ(run.out.find("terminate"), std::string::npos) << run.out;
+        const ProwlRun run = runProwl(c.args);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.args << "\n" << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find("terminate"), std::string::npos) << run.err;
     }
-    std::filesystem::remove_all(dir);
 }
 
 // A relative --scene-file is the player's path from where they run the game.
 TEST(HeadlessRun, ASceneFileIsFoundFromTheCurrentFolder) {
-    const auto dir = tempFolder("relative");
+    const TempFolder dir;
     std::filesystem::copy_file(fixture("small.json"), dir / "mine.json");
-    const ProcessResult run = runProwl("--headless --scene-file mine.json --frames 5 --summary", dir);
-    EXPECT_EQ(run.exitCode, 0) << run.out;
-    std::filesystem::remove_all(dir);
+    const ProwlRun run =
+        runProwl("--headless --scene-file mine.json --frames 5 --summary", {.folder = dir.path()});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
 }

@@ -3,32 +3,26 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <algorithm>
-#include <array>
 #include <cstdint>
-#include <cstdio>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/ProwlProcess.h"
+
+using prowl::test::ProwlRun;
+using prowl::test::runProwl;
+
 namespace {
 
-// Runs prowl with `args` and returns the summary it prints at the end.
+// Runs prowl headless with `args` and returns the summary it prints at the end.
 nlohmann::json summaryOf(const std::string& args) {
-    const std::string command = std::string(PROWL_EXE) + " --headless --summary " + args + " 2>/dev/null";
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return {};
-    std::array<char, 4096> buffer{};
-    while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) out.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command << "\n" << out;
-    const auto brace = out.rfind("\n{");
-    return nlohmann::json::parse(out.substr(brace == std::string::npos ? 0 : brace + 1), nullptr, false);
+    const ProwlRun run = runProwl("--headless --summary " + args);
+    EXPECT_EQ(run.exitCode, 0) << args << "\n" << run.err;
+    return prowl::test::summaryIn(run.out);
 }
 
 double headingOf(const nlohmann::json& s) {
@@ -63,13 +57,10 @@ TEST(CommandLine, TheAutopilotWinsTheFirstLevel) {
 }
 
 TEST(CommandLine, VersionPrintsTheVersionAndTheBuildId) {
-    FILE* pipe = popen((std::string(PROWL_EXE) + " --version").c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::array<char, 256> buffer{};
-    const std::string out(buffer.data(), fread(buffer.data(), 1, buffer.size(), pipe));
-    const int status = pclose(pipe);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    EXPECT_TRUE(std::regex_match(out, std::regex("prowl [0-9]+\\.[0-9]+ \\(build [0-9a-f]{16}\\)\n"))) << out;
+    const ProwlRun run = runProwl("--version");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(std::regex_match(run.out, std::regex("prowl [0-9]+\\.[0-9]+ \\(build [0-9a-f]{16}\\)\n")))
+        << run.out;
 }
 
 }  // namespace

@@ -3,17 +3,15 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <algorithm>
-#include <array>
-#include <cstdio>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "tests/support/ProwlProcess.h"
 
 namespace {
 
@@ -24,17 +22,11 @@ struct Answers {
 
 // Pipes `commands` into prowl --headless --control (and `options`) and reads its answers.
 Answers control(const std::string& commands, const std::string& options = "") {
-    const std::string command = "printf '%s' '" + commands + "' | " + std::string(PROWL_EXE) +
-                                " --headless --control " + options + " 2>/dev/null";
+    const prowl::test::ProwlRun run =
+        prowl::test::runProwl("--headless --control " + options, {.input = commands});
     Answers answers;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return answers;
-    std::string out;
-    std::array<char, 4096> buffer{};
-    while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) out.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    answers.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::istringstream in(out);
+    answers.exitCode = run.exitCode;
+    std::istringstream in(run.out);
     for (std::string line; std::getline(in, line);)
         answers.lines.push_back(nlohmann::json::parse(line, nullptr, false));
     return answers;

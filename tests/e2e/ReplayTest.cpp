@@ -5,14 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <array>
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -21,35 +15,11 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/e2e/VirtualDisplay.h"
+#include "tests/support/ProwlProcess.h"
+#include "tests/support/TempFolder.h"
 
+namespace prowl::test {
 namespace {
-
-struct ProwlRun {
-    int exitCode = -1;
-    std::string out;  // standard output
-    std::string err;
-};
-
-std::filesystem::path tempFile(const std::string& name) {
-    return std::filesystem::temp_directory_path() /
-           ("prowl-replay-" + std::to_string(::getpid()) + "-" + name);
-}
-
-ProwlRun prowl(const std::string& args) {
-    const auto errFile = tempFile("stderr");
-    const std::string command = std::string(PROWL_EXE) + " " + args + " 2>" + errFile.string();
-    ProwlRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 4096> buffer{};
-    while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) run.out.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream err(errFile);
-    run.err.assign(std::istreambuf_iterator<char>(err), {});
-    std::filesystem::remove(errFile);
-    return run;
-}
 
 std::vector<std::string> hashLines(const std::string& out) {
     std::vector<std::string> lines;
@@ -59,28 +29,14 @@ std::vector<std::string> hashLines(const std::string& out) {
     return lines;
 }
 
-nlohmann::json summaryOf(const std::string& out) {
-    const auto brace = out.rfind("\n{");
-    return nlohmann::json::parse(out.substr(brace == std::string::npos ? 0 : brace + 1), nullptr, false);
-}
-
-std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void writeFile(const std::filesystem::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
-
 const std::string kPlay =
     "--headless --scene 5 --mode 2 --seed 99 --stick 0.5,1@0.5 --press GamePlay.PauseButton@2 --press "
     "GamePlay.ResumeButton@2.5 --seconds 4";
 
 TEST(Replay, TwoProcessesWithTheSameSeedAndInputsPrintTheSameHashes) {
-    const ProwlRun a = prowl(kPlay + " --hash-every 60 --summary");
-    const ProwlRun b = prowl(kPlay + " --hash-every 60 --summary");
-    const ProwlRun other = prowl(
+    const ProwlRun a = runProwl(kPlay + " --hash-every 60 --summary");
+    const ProwlRun b = runProwl(kPlay + " --hash-every 60 --summary");
+    const ProwlRun other = runProwl(
         "--headless --scene 5 --mode 2 --seed 99 --stick 0.5,1@0.5 --stick -1,1@1.5 --seconds 4 --hash-every "
         "60");
     ASSERT_EQ(a.exitCode, 0) << a.err;
@@ -88,7 +44,7 @@ TEST(Replay, TwoProcessesWithTheSameSeedAndInputsPrintTheSameHashes) {
     ASSERT_EQ(hashes.size(), 4u) << a.out;
     EXPECT_TRUE(std::regex_match(hashes[0], std::regex("hash 60 [0-9a-f]{16}"))) << hashes[0];
     EXPECT_EQ(hashes, hashLines(b.out));
-    EXPECT_EQ(summaryOf(a.out)["hash"], hashes.back().substr(hashes.back().rfind(' ') + 1))
+    EXPECT_EQ(summaryIn(a.out)["hash"], hashes.back().substr(hashes.back().rfind(' ') + 1))
         << "the summary has the last";
     const auto others = hashLines(other.out);
     ASSERT_EQ(others.size(), 4u);
@@ -97,44 +53,45 @@ TEST(Replay, TwoProcessesWithTheSameSeedAndInputsPrintTheSameHashes) {
 }
 
 TEST(Replay, ARecordedRunReplaysToTheSameEndState) {
-    const auto file = tempFile("round-trip.replay");
-    const ProwlRun recorded = prowl(kPlay + " --press GamePlay.PauseButton@3.5 --focus-loss@3.6 --record " +
-                                    file.string() + " --summary");
+    const TempFolder folder;
+    const auto file = folder / "round-trip.replay";
+    const ProwlRun recorded =
+        runProwl(kPlay + " --press GamePlay.PauseButton@3.5 --focus-loss@3.6 --record " + file.string() +
+                 " --summary");
     ASSERT_EQ(recorded.exitCode, 0) << recorded.err;
-    const std::string text = readFile(file);
+    const std::string text = readBytes(file);
     EXPECT_LT(text.size(), 1024u) << text;
     EXPECT_NE(text.find("\n30 stick 0.5 1\n"), std::string::npos) << text;
 
-    const ProwlRun replayed = prowl("--headless --replay " + file.string() + " --summary --hash-every 60");
+    const ProwlRun replayed = runProwl("--headless --replay " + file.string() + " --summary --hash-every 60");
     ASSERT_EQ(replayed.exitCode, 0) << replayed.err;
-    const auto before = summaryOf(recorded.out);
-    const auto after = summaryOf(replayed.out);
+    const auto before = summaryIn(recorded.out);
+    const auto after = summaryIn(replayed.out);
     EXPECT_EQ(after["hash"], before["hash"]);
     EXPECT_EQ(after["frames"], before["frames"]);
     EXPECT_EQ(after["lion"], before["lion"]);
     EXPECT_EQ(hashLines(replayed.out).size(), 4u);
-    std::filesystem::remove(file);
 }
 
 // The autopilots' hands are input events like a player's: their runs replay without them.
 TEST(Replay, AnAutopilotsRunReplaysToTheSameEndState) {
+    const TempFolder folder;
     for (const std::string pilot : {"--autopilot", "--autopilot human"}) {
         SCOPED_TRACE(pilot);
-        const auto file = tempFile("autopilot.replay");
-        const ProwlRun recorded = prowl("--headless --scene 3 --seed 3 --seconds 12 " + pilot + " --record " +
-                                        file.string() + " --summary");
+        const auto file = folder / "autopilot.replay";
+        const ProwlRun recorded = runProwl("--headless --scene 3 --seed 3 --seconds 12 " + pilot +
+                                           " --record " + file.string() + " --summary");
         ASSERT_EQ(recorded.exitCode, 0) << recorded.err;
-        const std::string text = readFile(file);
+        const std::string text = readBytes(file);
         EXPECT_NE(text.find(" tap Level/UICamera/GamePlayPanel/JumpButton\n"), std::string::npos)
             << "it jumped";
 
-        const ProwlRun replayed = prowl("--headless --replay " + file.string() + " --summary");
+        const ProwlRun replayed = runProwl("--headless --replay " + file.string() + " --summary");
         ASSERT_EQ(replayed.exitCode, 0) << replayed.err;
-        const auto before = summaryOf(recorded.out);
+        const auto before = summaryIn(recorded.out);
         EXPECT_LT(before["remaining"], 3) << "it caught a prey";
-        EXPECT_EQ(summaryOf(replayed.out)["hash"], before["hash"]);
-        EXPECT_EQ(summaryOf(replayed.out)["caught"], before["caught"]);
-        std::filesystem::remove(file);
+        EXPECT_EQ(summaryIn(replayed.out)["hash"], before["hash"]);
+        EXPECT_EQ(summaryIn(replayed.out)["caught"], before["caught"]);
     }
 }
 
@@ -142,7 +99,8 @@ TEST(Replay, AnAutopilotsRunReplaysToTheSameEndState) {
 // window (scripted, with taps laid out on the window's screen) replays headless to the same hash
 // each second, and a headless recording plays in a window, at the game's own speed, to the same end.
 TEST(Replay, AWindowsRecordingReplaysHeadlessAndAHeadlessOneInAWindow) {
-    const prowl::test::VirtualDisplay display;
+    const VirtualDisplay display;
+    const TempFolder folder;
     ASSERT_EQ(display.error(), "");
     const std::string play =
         "--scene 5 --mode 2 --seed 99 --stick 0.5,1@0.5 --tap PauseButton@1.5 --tap ResumeButton@2 "
@@ -160,29 +118,29 @@ TEST(Replay, AWindowsRecordingReplaysHeadlessAndAHeadlessOneInAWindow) {
     };
     for (const Trip& trip : trips) {
         SCOPED_TRACE(trip.what);
-        const auto file = tempFile("window.replay");
-        const ProwlRun recorded = prowl(trip.record + " --record " + file.string());
+        const auto file = folder / "window.replay";
+        const ProwlRun recorded = runProwl(trip.record + " --record " + file.string());
         ASSERT_EQ(recorded.exitCode, 0) << recorded.err;
-        EXPECT_NEAR(summaryOf(recorded.out)["gameTime"].get<double>(), 2.5, 0.05)
+        EXPECT_NEAR(summaryIn(recorded.out)["gameTime"].get<double>(), 2.5, 0.05)
             << "paused from 1.5 s to 2 s by the taps";
         const auto start = std::chrono::steady_clock::now();
-        const ProwlRun replayed = prowl(trip.replay + " --replay " + file.string());
+        const ProwlRun replayed = runProwl(trip.replay + " --replay " + file.string());
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         ASSERT_EQ(replayed.exitCode, 0) << replayed.err;
         EXPECT_EQ(hashLines(replayed.out), hashLines(recorded.out));
         EXPECT_EQ(hashLines(replayed.out).size(), 3u);
-        EXPECT_EQ(summaryOf(replayed.out)["hash"], summaryOf(recorded.out)["hash"]);
+        EXPECT_EQ(summaryIn(replayed.out)["hash"], summaryIn(recorded.out)["hash"]);
         if (trip.replay == window) {
             EXPECT_GE(took.count(), 2.9) << "3 s of game at the game's own speed";
         }
-        std::filesystem::remove(file);
     }
 }
 
 TEST(Replay, AnotherBuildsOrADamagedReplayIsRefused) {
-    const auto good = tempFile("good.replay");
-    ASSERT_EQ(prowl(kPlay + " --record " + good.string()).exitCode, 0);
-    const std::string text = readFile(good);
+    const TempFolder folder;
+    const auto good = folder / "good.replay";
+    ASSERT_EQ(runProwl(kPlay + " --record " + good.string()).exitCode, 0);
+    const std::string text = readBytes(good);
     const auto build = text.find("build ") + 6;
     std::string otherBuild = text;
     otherBuild.replace(build, 16, "0123456789abcdef");
@@ -208,18 +166,17 @@ TEST(Replay, AnotherBuildsOrADamagedReplayIsRefused) {
         {"binary garbage", std::string("prowl-replay 1\nbuild \0\xff\x01", 24), "build id"},
         {"an empty file", "", "no prowl replay"},
     };
-    const auto bad = tempFile("bad.replay");
+    const auto bad = folder / "bad.replay";
     for (const Case& c : cases) {
-        writeFile(bad, c.contents);
-        const ProwlRun run = prowl("--replay " + bad.string() + " --summary");
+        writeBytes(bad, c.contents);
+        const ProwlRun run = runProwl("--replay " + bad.string() + " --summary");
         EXPECT_EQ(run.exitCode, 2) << c.what << "\n" << run.err;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << c.what << ": " << run.err;
         EXPECT_EQ(run.out, "") << c.what << ": nothing ran";
     }
-    EXPECT_NE(prowl("--replay " + (good.string() + ".missing")).err.find("cannot read the replay"),
+    EXPECT_NE(runProwl("--replay " + (good.string() + ".missing")).err.find("cannot read the replay"),
               std::string::npos);
-    std::filesystem::remove(good);
-    std::filesystem::remove(bad);
 }
 
 }  // namespace
+}  // namespace prowl::test
