@@ -11,6 +11,7 @@
 #include "platform/physics/Terrain.h"
 #include "platform/store/MemoryStore.h"
 #include "tests/support/FaultCheck.h"
+#include "tests/support/GameSeconds.h"
 
 using namespace prowl;
 
@@ -38,7 +39,7 @@ struct Roaming : ::testing::Test, FaultCheck {
     SceneObject& lion(Vec3 at) {
         return scene.createObject({.name = "Lion", .tag = "Player", .position = at});
     }
-    void seconds(float s) { engine.runFrames(static_cast<int>(s * 60.0f + 0.5f)); }
+    void seconds(double s) { test::runSeconds(engine, s); }
 };
 
 TEST_F(Roaming, WalksToItsTargetAndTurnsToEachNewOneAtItsTurnRate) {

@@ -17,6 +17,7 @@
 #include "app/TapTargets.h"
 #include "game/GameClasses.h"
 #include "platform/engine/Scene.h"
+#include "tests/support/GameSeconds.h"
 
 namespace prowl::test {
 
@@ -47,12 +48,12 @@ class GameRun {
     bool ended() { return outcome() != "playing" && app_->engine().timeScale() == 0.0f; }
 
     void run(double seconds) {
-        for (int i = frames(seconds); i > 0; --i) app_->frame();
+        for (int i = framesIn(seconds); i > 0; --i) app_->frame();
     }
     // Runs frames until `done` holds, for at most `limit` seconds of frames; returns whether it held.
     template <class F>
     bool runUntil(F done, double limit) {
-        for (int i = frames(limit); i > 0; --i) {
+        for (int i = framesIn(limit); i > 0; --i) {
             if (done()) return true;
             app_->frame();
         }
@@ -77,8 +78,6 @@ class GameRun {
     }
 
   private:
-    static int frames(double seconds) { return static_cast<int>(seconds * 60.0 + 0.5); }
-
     std::unique_ptr<App> app_;
 };
 

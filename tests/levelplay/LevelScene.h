@@ -28,6 +28,7 @@
 #include "platform/ui/Minimap.h"
 #include "platform/ui/Panel.h"
 #include "tests/support/FaultCheck.h"
+#include "tests/support/GameSeconds.h"
 
 namespace prowl::game::testing {
 
@@ -168,7 +169,7 @@ class LevelTest : public ::testing::Test, public FaultCheck {
     Engine& engine() { return world->engine(); }
     GamePlay& gamePlay() { return *level->gamePlay; }
     double gameTime() { return engine().clock().gameTime; }
-    int framesIn(double seconds) { return static_cast<int>(seconds / engine().clock().frameSeconds + 0.5); }
+    int framesIn(double seconds) { return test::framesIn(seconds, engine().clock().frameSeconds); }
     void runSeconds(double seconds) { engine().runFrames(framesIn(seconds)); }
     // Runs frames until `done` holds (at most `limit` seconds of frames); returns the game time then.
     template <class F>

@@ -13,6 +13,7 @@
 #include "platform/physics/Terrain.h"
 #include "platform/store/MemoryStore.h"
 #include "tests/support/FaultCheck.h"
+#include "tests/support/GameSeconds.h"
 
 using namespace prowl;
 using namespace prowl::game;
@@ -33,7 +34,7 @@ class CameraScene : public ::testing::Test, public FaultCheck {
         camera = &scene->createObject({.name = "LionMainCamera"});
     }
     Engine& engine() { return world->engine(); }
-    int framesIn(double seconds) { return static_cast<int>(seconds / engine().clock().frameSeconds + 0.5); }
+    int framesIn(double seconds) { return test::framesIn(seconds, engine().clock().frameSeconds); }
     // The camera's pitch in degrees, positive looking down.
     float pitch() {
         const float p = toEuler(camera->rotation()).x;

@@ -21,6 +21,7 @@
 #include "platform/store/MemoryStore.h"
 #include "platform/ui/Label.h"
 #include "tests/support/FaultCheck.h"
+#include "tests/support/GameSeconds.h"
 
 namespace prowl::game::testing {
 
@@ -166,7 +167,7 @@ struct PreyFixture : ::testing::Test, FaultCheck {
     static WorkingMemory& memoryOf(const PreyController& c) {
         return c.object().getInChildren<AIRig>(true)->ai().memory();
     }
-    void seconds(double s) { engine.runFrames(static_cast<int>(s / engine.clock().frameSeconds + 0.5)); }
+    void seconds(double s) { test::runSeconds(engine, s); }
 };
 
 }  // namespace prowl::game::testing

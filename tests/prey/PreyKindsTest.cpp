@@ -114,7 +114,7 @@ TEST_F(LongRoam, AHerdRoamsForTenMinutesWithoutStickingOrLeavingTheGround) {
         for (const Vec3& b : waypointSpots) longestLeg = std::max(longestLeg, glm::distance(a, b));
 
     const double frameSeconds = engine.clock().frameSeconds;
-    const int tenMinutes = static_cast<int>(600.0 / frameSeconds + 0.5);
+    const int tenMinutes = test::framesIn(600.0, frameSeconds);
     for (int frame = 0; frame < tenMinutes; ++frame) {
         engine.runFrame();
         if (frame % 600 == 0) log.clear();
