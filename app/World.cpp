@@ -60,14 +60,13 @@ std::filesystem::path WorldOptions::defaultContentRoot() {
     std::error_code error;
     const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
     if (!error) {
-        const std::filesystem::path installed =
-            executable.parent_path().parent_path() / "share/prowl/content";
+        std::filesystem::path installed = executable.parent_path().parent_path() / "share/prowl/content";
         if (std::filesystem::is_directory(installed, error)) return installed;
     }
     return PROWL_SOURCE_CONTENT;
 }
 
-World::World(IntStore& store, WorldOptions options)
+World::World(IntStore& store, const WorldOptions& options)
     : engine_({.frameSeconds = options.frameSeconds, .seed = options.seed}),
       content_(engine_, options.contentRoot),
       store_(store),

@@ -41,7 +41,7 @@ struct WorldOptions {
 class World {
   public:
     // `store` must outlive the world.
-    explicit World(IntStore& store, WorldOptions options = {});
+    explicit World(IntStore& store, const WorldOptions& options = {});
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
