@@ -10,7 +10,7 @@
 using namespace prowl;
 
 namespace {
-std::variant<Options, std::string> parse(std::vector<std::string> args) {
+std::variant<Options, std::string> parse(const std::vector<std::string>& args) {
     return parseOptions(args);
 }
 }  // namespace

@@ -13,7 +13,7 @@ using namespace prowl;
 namespace {
 
 std::filesystem::path freshFolder(const char* name) {
-    const auto folder = std::filesystem::temp_directory_path() / name;
+    auto folder = std::filesystem::temp_directory_path() / name;
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     return folder;

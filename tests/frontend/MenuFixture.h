@@ -131,7 +131,7 @@ inline Widget& addWidget(SceneObject& object, Vec2 offset) {
 // A button at `offset` calling the handlers, in order, of the controller object.
 inline SceneObject& addButton(Scene& scene, SceneObject& parent, const std::string& name, Vec2 offset,
                               SceneObject& controller,
-                              std::vector<std::pair<std::string, std::string>> handlers) {
+                              const std::vector<std::pair<std::string, std::string>>& handlers) {
     SceneObject& object = scene.createObject({.name = name, .parent = &parent});
     addWidget(object, offset);
     Button& button = object.add<Button>();

@@ -19,7 +19,7 @@ std::shared_ptr<Texture> texture(std::uint32_t seed) {
     return t;
 }
 
-std::shared_ptr<Material> material(Vec3 color, std::shared_ptr<Texture> tex = nullptr) {
+std::shared_ptr<Material> material(Vec3 color, const std::shared_ptr<Texture>& tex = nullptr) {
     auto m = std::make_shared<Material>();
     m->color = color;
     if (tex) m->setInitialTexture(AssetRef<Texture>(tex));

@@ -25,7 +25,7 @@ using Step = std::function<void(IntStore&)>;
 // answering when it is done. Ends after its last step with the store gone (flushed).
 class Game {
   public:
-    Game(const fs::path& path, std::vector<Step> steps) {
+    Game(const fs::path& path, const std::vector<Step>& steps) {
         if (::pipe(go_) != 0 || ::pipe(done_) != 0) throw std::runtime_error("pipe");
         pid_ = ::fork();
         if (pid_ == 0) {
@@ -82,7 +82,7 @@ class Game {
 
 // Sets `key` to `value` and ends the frame, as a win or a consent answer would.
 Step setting(std::string key, int value) {
-    return [key, value](IntStore& store) {
+    return [key = std::move(key), value](IntStore& store) {
         store.set(key, value);
         store.endOfFrame();
     };
