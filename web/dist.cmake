@@ -1,7 +1,7 @@
 # Puts the page together in DIST: the page's own files from WEB, the game from GAME (prowl.js,
-# prowl.wasm, prowl.data), the game's own pages from PAGES (the privacy pages), build.json (the
-# files, their sizes and this build's name, for the loading bar) and sw.js (the offline store,
-# named after this build). Run by the web_page target:
+# prowl.wasm, prowl.data), the game's own pages from PAGES (the privacy pages and their
+# stylesheet), build.json (the files, their sizes and this build's name, for the loading bar) and
+# sw.js (the offline store, named after this build). Run by the web_page target:
 #   cmake -DWEB=web -DGAME=build/web/app -DPAGES=content/pages -DDIST=build/web/dist -P web/dist.cmake
 #
 # Every file but the entry points carries the start of its SHA-256 in its name (prowl.3f2a9c1d7b8e.wasm),
@@ -30,8 +30,9 @@ endfunction()
 set(offline_files "./" build.json manifest.webmanifest)
 set(fingerprint "")
 
-# The game opens its own pages ("page:privacy.html") beside the game's page.
-file(GLOB game_pages RELATIVE ${PAGES} ${PAGES}/*.html)
+# The game opens its own pages ("page:privacy.html") beside the game's page; their stylesheet
+# goes with them.
+file(GLOB game_pages RELATIVE ${PAGES} ${PAGES}/*.html ${PAGES}/*.css)
 list(SORT game_pages)
 foreach(name ${game_pages})
   file(COPY_FILE ${PAGES}/${name} ${DIST}/${name})
