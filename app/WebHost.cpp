@@ -73,7 +73,6 @@ bool WebHost::init(App& app, std::string& error) {
     frames_ = std::make_unique<FrameBuilder>(log);
     app.world().useLinks(std::make_unique<WebLinkOpener>(log));
     app.world().useHaptics(std::make_unique<WebHaptics>());
-    app.world().useAudioDevice(openDefaultAudioDevice(log));
     // A page has nothing to quit: the player leaves it as any page, and the menu shows no quit button.
     app.engine().setCanQuit(false);
     if (!app.start(error)) return false;
@@ -83,6 +82,13 @@ bool WebHost::init(App& app, std::string& error) {
 }
 
 bool WebHost::frame() {
+    // The sound device opens once the first frame is on screen: making the page's audio context
+    // and filling its first buffers hold the page up for a long moment, and nothing can sound
+    // before the player touches the page anyway. The game's voices play on on the new device.
+    if (drewFirstFrame_ && !soundOpened_) {
+        soundOpened_ = true;
+        app_->world().useAudioDevice(openDefaultAudioDevice(app_->engine().log()));
+    }
     const double now = emscripten_get_now() / 1000.0;
     const double elapsed = now - lastRefresh_;
     lastRefresh_ = now;

@@ -66,6 +66,7 @@ class WebHost final : public Host {
     float safeLeft_ = 0.0f, safeTop_ = 0.0f, safeRight_ = 0.0f, safeBottom_ = 0.0f;  // CSS pixels
     int pixelWidth_ = 1, pixelHeight_ = 1;
     bool drewFirstFrame_ = false;
+    bool soundOpened_ = false;
     bool contextLost_ = false;  // the page's canvas said so (webglcontextlost)
     bool toldContextLost_ = false;
     bool covered_ = false;
