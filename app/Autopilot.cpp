@@ -8,6 +8,7 @@
 #include "game/shared/SceneNames.h"
 #include "platform/ai/AIRig.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/PortableMath.h"
 #include "platform/input/Joystick.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Widget.h"
@@ -112,7 +113,7 @@ Vec3 Autopilot::aimPoint(const SceneObject& lion, const SceneObject& prey) {
 
 Vec2 Autopilot::steer(const SceneObject& lion, Vec3 aim) const {
     const Vec3 to = aim - lion.position();
-    const float wanted = glm::degrees(std::atan2(to.x, to.z));
+    const float wanted = glm::degrees(portable::atan2(to.x, to.z));
     const float error = turnBetween(lion.heading(), wanted);
     // Full ahead all the time: with y at 1 the stick always points up, so the lion runs.
     return {std::clamp(error / kFullTurnDegrees, -1.0f, 1.0f), 1.0f};

@@ -5,6 +5,7 @@
 
 #include "game/shared/SceneNames.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/PortableMath.h"
 #include "platform/input/Joystick.h"
 #include "platform/ui/Minimap.h"
 
@@ -13,7 +14,7 @@ namespace {
 
 Vec2 stickAt(float degreesRightOfUp) {
     const float a = glm::radians(degreesRightOfUp);
-    return {std::sin(a), std::cos(a)};
+    return {portable::sin(a), portable::cos(a)};
 }
 
 }  // namespace
@@ -75,7 +76,7 @@ float HumanAutopilot::aimError(double now) {
 Vec2 HumanAutopilot::stickFor(const Sight& seen, double now) {
     if (!seen.preySeen) return stickAt(kSearchStickDegrees);
     const Vec3 to = seen.prey - seen.lion;
-    const float bearing = glm::degrees(std::atan2(to.x, to.z));
+    const float bearing = glm::degrees(portable::atan2(to.x, to.z));
     const float error = turnBetween(seen.heading, bearing) + aimError(now);
     return stickAt(std::clamp(error * kStickDegreesPerDegree, -kMostStickDegrees, kMostStickDegrees));
 }

@@ -7,6 +7,7 @@
 #include "game/levelplay/GamePlay.h"
 #include "game/shared/ProcessValues.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/PortableMath.h"
 #include "platform/services/Haptics.h"
 
 namespace prowl::game {
@@ -31,10 +32,10 @@ constexpr float kPulseBright = 0.35f;  // how far toward the flash colour at its
 Vec3 HuntFeedback::kickAt(float seconds) {
     if (seconds < 0.0f || seconds >= kKickSeconds) return Vec3(0.0f);
     // Rises within a few hundredths of a second, then falls to nothing at kKickSeconds.
-    const float rise = 1.0f - std::exp(-seconds / 0.02f);
-    const float fall = 0.5f + 0.5f * std::cos(std::numbers::pi_v<float> * seconds / kKickSeconds);
+    const float rise = 1.0f - portable::exp(-seconds / 0.02f);
+    const float fall = 0.5f + 0.5f * portable::cos(std::numbers::pi_v<float> * seconds / kKickSeconds);
     const float depth = rise * fall;
-    const float jolt = kJoltHeight * std::sin(kTau * kJoltHz * seconds) * fall;
+    const float jolt = kJoltHeight * portable::sin(kTau * kJoltHz * seconds) * fall;
     return {0.0f, -kKickDrop * depth + jolt, kKickForward * depth};
 }
 
@@ -62,7 +63,7 @@ void HuntFeedback::caught() {
 void HuntFeedback::showBar() {
     Vec3 color = barColor_;
     if (shared::palyerhealth < kLowHungerShare * kFullHunger) {
-        const float wave = 0.5f + 0.5f * std::sin(kTau * kPulseHz * clock_);
+        const float wave = 0.5f + 0.5f * portable::sin(kTau * kPulseHz * clock_);
         color = glm::mix(barColor_ * kPulseDim, glm::mix(barColor_, kFlashColor, kPulseBright), wave);
     }
     if (sinceCatch_ < kFlashSeconds) color = glm::mix(color, kFlashColor, 1.0f - sinceCatch_ / kFlashSeconds);

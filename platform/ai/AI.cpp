@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
+#include "platform/engine/PortableMath.h"
 
 namespace prowl {
 namespace {
@@ -34,7 +35,7 @@ Vec2 unitOrZero(Vec2 v) {
 Vec2 turned(Vec2 v, float degrees) {
     const float a = glm::radians(degrees);
     // A positive heading turns from +z toward +x.
-    return {v.x * std::cos(a) + v.y * std::sin(a), v.y * std::cos(a) - v.x * std::sin(a)};
+    return {v.x * portable::cos(a) + v.y * portable::sin(a), v.y * portable::cos(a) - v.x * portable::sin(a)};
 }
 
 bool wayIsClear(Vec2 here, Vec2 direction, float ahead, const Surroundings& around) {
@@ -96,15 +97,15 @@ void AI::step(SceneObject& body, const AiTuning& tuning, const SceneObject* thre
                       std::clamp(speed * kLookAheadSeconds, kShortestLook, kLongestLook), around);
 
     const float heading = body.heading();
-    const float turn = turnBetween(heading, glm::degrees(std::atan2(wanted.x, wanted.y)));
+    const float turn = turnBetween(heading, glm::degrees(portable::atan2(wanted.x, wanted.y)));
     const float maxTurn = tuning.turnRate * dt;
     const float turned = std::clamp(turn, -maxTurn, maxTurn);
     const float newHeading = heading + turned;
-    const float facing = std::max(kMinTurningSpeed, std::cos(glm::radians(turn - turned)));
+    const float facing = std::max(kMinTurningSpeed, portable::cos(glm::radians(turn - turned)));
     const float distance = speed * facing * dt;
     const float h = glm::radians(newHeading);
     body.setRotation(angleAxis(newHeading, kWorldUp));
-    body.setPosition(here + Vec3{std::sin(h), 0.0f, std::cos(h)} * distance);
+    body.setPosition(here + Vec3{portable::sin(h), 0.0f, portable::cos(h)} * distance);
 }
 
 }  // namespace prowl

@@ -2,13 +2,35 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/engine/PortableMath.h"
+
 namespace prowl {
+namespace {
+
+// The spherical blend of two rotations, `t` of the way, along the shorter arc (as glm::slerp,
+// with the portable functions).
+Quat slerp(Quat from, Quat to, float t) {
+    float cosine = glm::dot(from, to);
+    if (cosine < 0.0f) {
+        to = -to;
+        cosine = -cosine;
+    }
+    // Nearly the same rotation: a straight blend, as the sine below would divide by almost 0.
+    if (cosine > 1.0f - std::numeric_limits<float>::epsilon()) return from * (1.0f - t) + to * t;
+    const float angle = portable::acos(cosine);
+    return (from * portable::sin((1.0f - t) * angle) + to * portable::sin(t * angle)) / portable::sin(angle);
+}
+
+}  // namespace
 
 Quat angleAxis(float degrees, Vec3 axis) {
-    return glm::angleAxis(glm::radians(degrees), axis);
+    const float half = glm::radians(degrees) * 0.5f;
+    const float s = portable::sin(half);
+    return Quat{portable::cos(half), axis.x * s, axis.y * s, axis.z * s};
 }
 
 Quat fromEuler(Vec3 d) {
@@ -27,15 +49,15 @@ Vec3 toEuler(Quat q) {
     const Vec3 f = q * kForward;
     const Vec3 right = q * Vec3{1, 0, 0};
     const Vec3 up = q * kWorldUp;
-    const float pitch = std::asin(std::clamp(-f.y, -1.0f, 1.0f));
+    const float pitch = portable::asin(std::clamp(-f.y, -1.0f, 1.0f));
     float heading = 0.0f;
     float roll = 0.0f;
     if (std::abs(f.y) < 0.9999f) {
-        heading = std::atan2(f.x, f.z);
-        roll = std::atan2(right.y, up.y);
+        heading = portable::atan2(f.x, f.z);
+        roll = portable::atan2(right.y, up.y);
     } else {
         // Looking straight up or down: fold the roll into the heading.
-        heading = std::atan2(-right.z, right.x);
+        heading = portable::atan2(-right.z, right.x);
     }
     return {wrapDegrees(glm::degrees(pitch)), wrapDegrees(glm::degrees(heading)),
             wrapDegrees(glm::degrees(roll))};
@@ -60,14 +82,14 @@ Quat lookRotation(Vec3 forward, Vec3 up) {
 
 float angleBetween(Quat a, Quat b) {
     const float d = std::min(std::abs(glm::dot(glm::normalize(a), glm::normalize(b))), 1.0f);
-    return glm::degrees(2.0f * std::acos(d));
+    return glm::degrees(2.0f * portable::acos(d));
 }
 
 Quat rotateTowards(Quat from, Quat to, float maxDegrees) {
     const float angle = angleBetween(from, to);
     if (angle <= 0.0f || angle <= maxDegrees) return to;
     if (maxDegrees <= 0.0f) return from;
-    return glm::slerp(from, to, maxDegrees / angle);
+    return slerp(from, to, maxDegrees / angle);
 }
 
 Vec3 moveTowards(Vec3 from, Vec3 to, float maxDistance) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <utility>
+#include "platform/engine/PortableMath.h"
 
 namespace prowl {
 
@@ -43,7 +44,7 @@ Joystick::Direction Joystick::heldDirection() const {
         case Direction::None:
             break;
     }
-    const float keep = std::cos(glm::radians(45.0f + kHysteresisDegrees));
+    const float keep = portable::cos(glm::radians(45.0f + kHysteresisDegrees));
     if (glm::dot(stick_, axis) >= keep * length) return reported_;
     if (std::abs(stick_.y) >= std::abs(stick_.x)) return stick_.y >= 0.0f ? Direction::Up : Direction::Down;
     return stick_.x >= 0.0f ? Direction::Right : Direction::Left;
@@ -74,7 +75,7 @@ void Joystick::update(Engine& engine) {
         }
         if (vertical.enabled && stick_.y != 0.0f) {
             const float heading = glm::radians(t->heading());
-            const Vec3 along{std::sin(heading), 0.0f, std::cos(heading)};
+            const Vec3 along{portable::sin(heading), 0.0f, portable::cos(heading)};
             t->setPosition(t->position() + along * (stick_.y * vertical.speed * dt));
         }
     }

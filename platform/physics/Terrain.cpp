@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/engine/PortableMath.h"
 #include "platform/engine/SceneObject.h"
 
 namespace prowl {
@@ -187,7 +188,7 @@ float Terrain::hillsAt(float localX, float localZ) const {
     }
     float hills = noise / weights;
     for (const Vec3& area : def_.flatAreas) {
-        const float distance = std::hypot(localX - area.x, localZ - area.y);
+        const float distance = portable::hypot(localX - area.x, localZ - area.y);
         const float border = kFlatBorder * area.z;
         const float outside = border > 0.0f ? std::clamp((distance - area.z) / border, 0.0f, 1.0f)
                                             : (distance <= area.z ? 0.0f : 1.0f);
@@ -269,7 +270,7 @@ float Terrain::waterDepthAt(float x, float z) const {
 }
 
 bool Terrain::walkable(float x, float z) const {
-    static const float kLeastUpright = std::cos(glm::radians(kSteepestWalk));
+    static const float kLeastUpright = portable::cos(glm::radians(kSteepestWalk));
     return waterDepthAt(x, z) <= kWadingDepth && normalAt(x, z).y >= kLeastUpright;
 }
 

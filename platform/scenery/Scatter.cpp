@@ -8,6 +8,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "platform/engine/PortableMath.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Scene.h"
 #include "platform/physics/Terrain.h"
@@ -86,7 +87,7 @@ std::vector<Scatter::Placement> Scatter::placements() const {
             // Uniform over the ring's area, not its radius, so the outer edge is not sparser.
             const float r = std::sqrt(random.between(inner * inner, outer * outer));
             const float angle = glm::radians(random.between(0.0f, 360.0f));
-            const Vec2 p = centre + r * Vec2{std::sin(angle), std::cos(angle)};
+            const Vec2 p = centre + r * Vec2{portable::sin(angle), portable::cos(angle)};
             const float heading = random.between(0.0f, 360.0f);
             const float scale = random.between(smallest, largest);
             if (insideClearArea(p)) continue;
