@@ -18,9 +18,13 @@ void toStandardError(std::string_view line) {
     std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
 }
 
+void toStandardOutput(std::string_view line) {
+    std::printf("%.*s\n", static_cast<int>(line.size()), line.data());
+}
+
 }  // namespace
 
-App::App(const Options& options) : options_(options) {
+App::App(const Options& options) : options_(options), hashOut_(toStandardOutput) {
     storeLog_.addWriter([this](std::string_view line) { earlyLines_.emplace_back(line); });
     const bool memory =
         options.memoryStore || (options.host == Options::HostKind::Headless && options.storePath.empty());
@@ -87,13 +91,20 @@ void App::frame() {
     world_->engine().runFrame();
     ++framesRun_;
     lowestHunger_ = std::min(lowestHunger_, game::shared::palyerhealth);
-    if (options_.hashEvery != 0 && framesRun_ % options_.hashEvery == 0) printHash();
+    printHashes();
 }
 
-// "hash FRAME HEX": a line of its own, which no JSON line (the summary, --stats) starts like.
-void App::printHash() const {
-    std::printf("hash %llu %s\n", static_cast<unsigned long long>(framesRun_),
-                hashText(stateHash(*world_)).c_str());
+// "hash FRAME HEX" and "hash-part FRAME NAME HEX": lines of their own, which no JSON line (the
+// summary, --stats) starts like.
+void App::printHashes() {
+    const bool every = options_.hashEvery != 0 && framesRun_ % options_.hashEvery == 0;
+    const bool dump = options_.hashDump == framesRun_;
+    if (!every && !dump) return;
+    const std::string frame = std::to_string(framesRun_);
+    if (every) hashOut_("hash " + frame + " " + hashText(stateHash(*world_)));
+    if (dump)
+        for (const HashPart& part : stateHashParts(*world_))
+            hashOut_("hash-part " + frame + " " + part.name + " " + hashText(part.hash));
 }
 
 RecordedRun App::recordingStart() const {

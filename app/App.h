@@ -4,8 +4,10 @@
 // frame of 1/60 s and draw in between as often as the screen refreshes.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -47,6 +49,9 @@ class App {
     std::uint64_t framesRun() const { return framesRun_; }
     // Writes every event from now on to `recorder`, which must outlive the app (--record).
     void recordTo(ReplayRecorder& recorder) { recorder_ = &recorder; }
+    // Where the lines of --hash-every and --hash-dump go, one line a call without its line break;
+    // standard output unless a host (the page's hash hook) takes them.
+    void sendHashesTo(std::function<void(std::string_view)> out) { hashOut_ = std::move(out); }
     // What a recording of this run starts from: the seed, the first scene, the lion, the store.
     RecordedRun recordingStart() const;
 
@@ -56,7 +61,7 @@ class App {
 
   private:
     void postScriptedInputs();
-    void printHash() const;
+    void printHashes();
 
     Options options_;
     DevLog storeLog_;  // the store speaks before the world exists; its lines move to the engine's log
@@ -66,6 +71,7 @@ class App {
     AppendedFile logFile_;
     std::unique_ptr<Pilot> autopilot_;    // with --autopilot [human]
     ReplayRecorder* recorder_ = nullptr;  // with --record
+    std::function<void(std::string_view)> hashOut_;
     std::size_t nextInput_ = 0;
     std::uint64_t framesRun_ = 0;
     float lowestHunger_ = game::kFullHunger;

@@ -201,6 +201,16 @@ const std::vector<OptionRow>& optionTable() {
                  return "--hash-every takes a whole number of frames above 0, not '" + v + "'";
              return std::nullopt;
          }},
+        {"--hash-dump", "FRAME",
+         "print each part of the state hash (an object, the clock, the store...)\n"
+         "at frame FRAME (\"hash-part FRAME NAME HEX\"), to find what two runs differ in",
+         [](Options& o, const std::string& v) -> Outcome {
+             std::uint64_t frame = 0;
+             if (!parseNumber(v, frame) || frame == 0)
+                 return "--hash-dump takes a frame number above 0, not '" + v + "'";
+             o.hashDump = frame;
+             return std::nullopt;
+         }},
         {"--record", "FILE", "write the run's seed, scene and inputs to FILE, to replay it",
          keepText<&Options::recordPath>},
         {"--replay", "FILE",

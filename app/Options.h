@@ -26,15 +26,16 @@ struct Options {
     std::string sceneFile;                // --scene-file PATH
     std::optional<std::uint64_t> frames;  // --frames F, or --seconds S x 60
     std::uint64_t seed = kDefaultSeed;
-    std::string storePath;        // --store PATH
-    bool memoryStore = false;     // --memory-store
-    std::string logPath;          // --log PATH ("-" for standard error)
-    std::string contentDir;       // --content DIR
-    bool summary = false;         // --summary
-    std::uint64_t hashEvery = 0;  // --hash-every N: print the state hash every N frames (0: never)
-    std::string recordPath;       // --record FILE
-    std::string replayPath;       // --replay FILE
-    bool control = false;         // --control: headless, played by JSON lines on standard input
+    std::string storePath;                  // --store PATH
+    bool memoryStore = false;               // --memory-store
+    std::string logPath;                    // --log PATH ("-" for standard error)
+    std::string contentDir;                 // --content DIR
+    bool summary = false;                   // --summary
+    std::uint64_t hashEvery = 0;            // --hash-every N: print the state hash every N frames (0: never)
+    std::optional<std::uint64_t> hashDump;  // --hash-dump FRAME: the hash's parts at that frame
+    std::string recordPath;                 // --record FILE
+    std::string replayPath;                 // --replay FILE
+    bool control = false;                   // --control: headless, played by JSON lines on standard input
     std::vector<std::pair<std::string, int>>
         startStore;                                // a replay's: what the store held when its run began
     std::optional<int> mode;                       // --mode M, as the menu's lion buttons set it

@@ -1,13 +1,14 @@
 #include "app/ReplayFile.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+
+#include "platform/engine/TextFile.h"
 
 namespace prowl {
 namespace {
@@ -75,11 +76,19 @@ bool validName(std::string_view name) {
     return true;
 }
 
-// The words of one line, read one at a time.
+// The words of one line, read one at a time (no C++ streams: the browser build reads replays
+// too, and streams would bring their locale machinery into its download).
 class Words {
   public:
-    explicit Words(const std::string& line) : in_(line) {}
-    bool word(std::string& out) { return static_cast<bool>(in_ >> out); }
+    explicit Words(std::string_view line) : rest_(line) {}
+    bool word(std::string& out) {
+        const std::size_t start = rest_.find_first_not_of(kSpace);
+        if (start == std::string_view::npos) return false;
+        const std::size_t end = std::min(rest_.find_first_of(kSpace, start), rest_.size());
+        out.assign(rest_.substr(start, end - start));
+        rest_.remove_prefix(end);
+        return true;
+    }
     bool name(std::string& out) { return word(out) && validName(out); }
     template <class T>
     bool whole(T& out) {
@@ -95,13 +104,11 @@ class Words {
         out = std::strtof(w.c_str(), &stop);
         return stop == w.c_str() + w.size() && std::isfinite(out) && std::abs(out) <= limit;
     }
-    bool done() {
-        std::string rest;
-        return !(in_ >> rest);
-    }
+    bool done() const { return rest_.find_first_not_of(kSpace) == std::string_view::npos; }
 
   private:
-    std::istringstream in_;
+    static constexpr std::string_view kSpace = " \t\r\v\f";
+    std::string_view rest_;
 };
 
 bool readArguments(Words& words, Shape shape, InputEvent& e) {
@@ -151,13 +158,18 @@ bool readHeader(const std::string& line, std::string_view key, T& value) {
     }
 }
 
-// Reads the header and the events of an open file into `run`; an empty string when all is well.
-std::string readLines(std::istream& in, std::string_view buildId, RecordedRun& run) {
+// Reads the header and the events of a replay's text into `run`; an empty string when all is well.
+std::string readLines(std::string_view text, std::string_view buildId, RecordedRun& run) {
     std::string line;
     std::size_t number = 0;
+    // The next line, without its line break; false at the end of the text.
     auto next = [&] {
         ++number;
-        return static_cast<bool>(std::getline(in, line));
+        if (text.empty()) return false;
+        const std::size_t end = std::min(text.find('\n'), text.size());
+        line.assign(text.substr(0, end));
+        text.remove_prefix(std::min(end + 1, text.size()));
+        return true;
     };
     auto bad = [&](std::string_view what) {
         return "line " + std::to_string(number) + ": " + std::string(what);
@@ -244,18 +256,34 @@ std::string replayEnd(std::uint64_t frames) {
     return "end " + std::to_string(frames) + "\n";
 }
 
+std::variant<RecordedRun, std::string> readReplayText(std::string_view text, std::string_view buildId) {
+    if (text.size() > kMostBytes)
+        return "the replay is too large to be one (" + std::to_string(text.size()) + " bytes)";
+    RecordedRun run;
+    if (std::string problem = readLines(text, buildId, run); !problem.empty()) return problem;
+    return run;
+}
+
 std::variant<RecordedRun, std::string> readReplay(const std::string& path, std::string_view buildId) {
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(path, error);
     if (error) return "cannot read the replay " + path + ": " + error.message();
     if (size > kMostBytes)
         return "the replay " + path + " is too large to be one (" + std::to_string(size) + " bytes)";
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return "cannot read the replay " + path;
-    RecordedRun run;
-    if (std::string problem = readLines(in, buildId, run); !problem.empty())
-        return "replay " + path + ": " + problem;
+    const std::optional<std::string> text = readWholeFile(path);
+    if (!text) return "cannot read the replay " + path;
+    auto run = readReplayText(*text, buildId);
+    if (auto* problem = std::get_if<std::string>(&run)) return "replay " + path + ": " + *problem;
     return run;
+}
+
+void playBack(Options& options, RecordedRun run) {
+    options.seed = run.seed;
+    options.scene = run.scene;
+    options.mode = run.mode;
+    options.startStore = std::move(run.store);
+    options.inputs = std::move(run.inputs);
+    options.frames = run.frames;
 }
 
 }  // namespace prowl

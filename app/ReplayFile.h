@@ -23,6 +23,7 @@
 #include <variant>
 #include <vector>
 
+#include "app/Options.h"
 #include "platform/input/InputEvent.h"
 
 namespace prowl {
@@ -45,5 +46,10 @@ std::string replayEnd(std::uint64_t frames);
 
 // The run in the file at `path`, or a message that says what is wrong with it.
 std::variant<RecordedRun, std::string> readReplay(const std::string& path, std::string_view buildId);
+// The run a replay's text holds (a file dropped on the page), or what is wrong with it.
+std::variant<RecordedRun, std::string> readReplayText(std::string_view text, std::string_view buildId);
+
+// Makes `options` play `run` back: its seed, first scene, lion, store, inputs and length.
+void playBack(Options& options, RecordedRun run);
 
 }  // namespace prowl

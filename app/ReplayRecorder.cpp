@@ -2,20 +2,28 @@
 
 namespace prowl {
 
-bool ReplayRecorder::open(const std::string& path, std::string_view buildId, const RecordedRun& start) {
-    file_.open(path, std::ios::binary | std::ios::trunc);
-    file_ << replayHeader(buildId, start);
-    return static_cast<bool>(file_);
+ReplayRecorder::ReplayRecorder(std::string_view buildId, const RecordedRun& start)
+    : text_(replayHeader(buildId, start)) {}
+
+bool ReplayRecorder::writeTo(const std::string& path) {
+    file_.reset(std::fopen(path.c_str(), "wb"));
+    if (!file_) return false;
+    failed_ = std::fwrite(text_.data(), 1, text_.size(), file_.get()) != text_.size();
+    return !failed_;
 }
 
 void ReplayRecorder::write(std::uint64_t frame, const InputEvent& event) {
-    file_ << replayLine({frame, event});
+    const std::string line = replayLine({frame, event});
+    text_ += line;
+    if (file_ && std::fwrite(line.data(), 1, line.size(), file_.get()) != line.size()) failed_ = true;
 }
 
 bool ReplayRecorder::finish(std::uint64_t frames) {
-    file_ << replayEnd(frames);
-    file_.flush();
-    return static_cast<bool>(file_);
+    if (!file_) return true;
+    const std::string end = replayEnd(frames);
+    if (std::fwrite(end.data(), 1, end.size(), file_.get()) != end.size()) failed_ = true;
+    if (std::fflush(file_.get()) != 0) failed_ = true;
+    return !failed_;
 }
 
 }  // namespace prowl

@@ -1,10 +1,13 @@
 #pragma once
-// Writes a run to a replay file as it goes (ReplayFile.h): the header when it opens, each input
-// event as it reaches the game, the frame count when the run ends.
+// Records a run as a replay (ReplayFile.h) as it goes: the header when it starts, each input
+// event as it reaches the game. The recording is kept in memory (the page saves it on request)
+// and, with --record, written to its file line by line, so a run that ends early leaves all it did.
 
 #include <cstdint>
-#include <fstream>
+#include <cstdio>
+#include <memory>
 #include <string>
+#include <string_view>
 
 #include "app/ReplayFile.h"
 
@@ -12,14 +15,20 @@ namespace prowl {
 
 class ReplayRecorder {
   public:
-    // False when the file cannot be written.
-    bool open(const std::string& path, std::string_view buildId, const RecordedRun& start);
+    // Starts the recording of a run that begins at `start`.
+    ReplayRecorder(std::string_view buildId, const RecordedRun& start);
+    // Writes the recording to `path` from now on; false when the file cannot be written.
+    bool writeTo(const std::string& path);
     void write(std::uint64_t frame, const InputEvent& event);
-    // Writes the end line; false when some write failed.
+    // The replay of the run's first `frames` frames: every event so far and the end line.
+    std::string replay(std::uint64_t frames) const { return text_ + replayEnd(frames); }
+    // Writes the end line to the file; false when some write to it failed.
     bool finish(std::uint64_t frames);
 
   private:
-    std::ofstream file_;
+    std::string text_;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file_{nullptr, std::fclose};
+    bool failed_ = false;
 };
 
 }  // namespace prowl

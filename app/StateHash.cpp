@@ -83,31 +83,57 @@ void addObject(Fnv& h, const SceneObject& o) {
 
 }  // namespace
 
-std::uint64_t stateHash(World& world) {
+std::vector<HashPart> stateHashParts(World& world) {
+    std::vector<HashPart> parts;
+    auto part = [&parts](std::string name, auto&& add) {
+        Fnv h;
+        add(h);
+        parts.push_back({std::move(name), h.value()});
+    };
     Engine& engine = world.engine();
-    Fnv h;
-    const Clock& clock = engine.clock();
-    h.add(clock.frame);
-    h.add(clock.gameTime);
-    h.add(clock.timeScale);
-    for (std::uint64_t word : engine.random().state()) h.add(word);
-
-    const Scene& scene = engine.scene();
-    h.add(scene.buildIndex());
-    h.add(std::string_view(scene.name()));
-    h.add(static_cast<std::uint64_t>(scene.objects().size()));
-    for (const auto& o : scene.objects()) addObject(h, *o);
-    scene.eachTimer([&](std::string_view name, double due) {
-        h.add(name);
-        h.add(due);
+    part("clock", [&](Fnv& h) {
+        const Clock& clock = engine.clock();
+        h.add(clock.frame);
+        h.add(clock.gameTime);
+        h.add(clock.timeScale);
     });
+    part("random", [&](Fnv& h) {
+        for (std::uint64_t word : engine.random().state()) h.add(word);
+    });
+    const Scene& scene = engine.scene();
+    part("scene", [&](Fnv& h) {
+        h.add(scene.buildIndex());
+        h.add(std::string_view(scene.name()));
+        h.add(static_cast<std::uint64_t>(scene.objects().size()));
+    });
+    std::size_t index = 0;
+    for (const auto& o : scene.objects())
+        part("object " + std::to_string(index++) + " " + o->name(), [&](Fnv& h) { addObject(h, *o); });
+    part("timers", [&](Fnv& h) {
+        scene.eachTimer([&](std::string_view name, double due) {
+            h.add(name);
+            h.add(due);
+        });
+    });
+    part("process", [&](Fnv& h) {
+        h.add(game::shared::selectLiontexture);
+        h.add(game::shared::palyerhealth);
+        h.add(game::shared::CaughtEnemy);
+    });
+    part("store", [&](Fnv& h) {
+        for (const auto& [key, value] : world.store().entries()) {
+            h.add(std::string_view(key));
+            h.add(value);
+        }
+    });
+    return parts;
+}
 
-    h.add(game::shared::selectLiontexture);
-    h.add(game::shared::palyerhealth);
-    h.add(game::shared::CaughtEnemy);
-    for (const auto& [key, value] : world.store().entries()) {
-        h.add(std::string_view(key));
-        h.add(value);
+std::uint64_t stateHash(World& world) {
+    Fnv h;
+    for (const HashPart& p : stateHashParts(world)) {
+        h.add(std::string_view(p.name));
+        h.add(p.hash);
     }
     return h.value();
 }

@@ -3,10 +3,12 @@
 #include "app/WebHost.h"
 
 #include <emscripten.h>
+#include <prowl/BuildId.h>
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "app/ReplayHashes.h"
 #include "app/TapTargets.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/render/FrameBuilder.h"
@@ -252,6 +254,20 @@ EMSCRIPTEN_KEEPALIVE void prowl_covered(int covered) {
 // The page's safe-area insets in CSS pixels, whenever they change (boot.js).
 EMSCRIPTEN_KEEPALIVE void prowl_safe_area(float left, float top, float right, float bottom) {
     if (page) page->host.setSafeArea(left, top, right, bottom);
+}
+
+// The hash lines of a replay (its text) run to its end beside the page's game, as the native
+// build prints them with --replay FILE --hash-every EVERY --hash-dump DUMP (no dump when DUMP is
+// 0): what the cross-build test compares. Valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* prowl_replay_hashes(const char* replay, int every, int dump) {
+    static std::string lines;
+    if (!replay || every < 1) return "error: the hash hook takes a replay and every >= 1\n";
+    lines = prowl::replayHashes({.replay = replay,
+                                 .buildId = prowl::build::kBuildId,
+                                 .every = static_cast<std::uint64_t>(every),
+                                 .dump = dump > 0 ? std::optional<std::uint64_t>(dump) : std::nullopt,
+                                 .contentDir = "/content"});
+    return lines.c_str();
 }
 
 // The headless summary of the running game as JSON text; the page reads it with UTF8ToString.

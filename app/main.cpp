@@ -25,13 +25,7 @@ bool loadReplay(Options& options) {
         std::cerr << "prowl: " << *message << '\n';
         return false;
     }
-    RecordedRun& run = std::get<RecordedRun>(read);
-    options.seed = run.seed;
-    options.scene = run.scene;
-    options.mode = run.mode;
-    options.startStore = std::move(run.store);
-    options.inputs = std::move(run.inputs);
-    options.frames = run.frames;
+    playBack(options, std::move(std::get<RecordedRun>(read)));
     return true;
 }
 
@@ -71,14 +65,15 @@ int main(int argc, char** argv) {
             std::cerr << "prowl: " << error << '\n';
             return 2;
         }
-        // Opened before the first scene loads: the store as the run found it.
-        ReplayRecorder recorder;
+        // Started before the first scene loads: the store as the run found it.
+        std::unique_ptr<ReplayRecorder> recorder;
         if (!options.recordPath.empty()) {
-            if (!recorder.open(options.recordPath, build::kBuildId, app.recordingStart())) {
+            recorder = std::make_unique<ReplayRecorder>(build::kBuildId, app.recordingStart());
+            if (!recorder->writeTo(options.recordPath)) {
                 std::cerr << "prowl: cannot write the replay " << options.recordPath << '\n';
                 return 2;
             }
-            app.recordTo(recorder);
+            app.recordTo(*recorder);
         }
         if (!host->init(app, error)) {
             std::cerr << "prowl: " << error << '\n';
@@ -89,7 +84,7 @@ int main(int argc, char** argv) {
         while (!quitSignal() && host->frame()) {
         }
         host->shutdown();
-        if (!options.recordPath.empty() && !recorder.finish(app.framesRun())) {
+        if (recorder && !recorder->finish(app.framesRun())) {
             std::cerr << "prowl: cannot write the replay " << options.recordPath << '\n';
             return 4;
         }

@@ -1,0 +1,112 @@
+// The same replay gives the same state hash on every frame in the browser build's WebAssembly as
+// in the native build: long runs on the level with the most prey, the lion steered about so the
+// prey flee and steer round props and water. Where the two builds go apart, the test names the
+// first frame and the first part of the state (an object, the clock, the random generator...)
+// that differs, from the hash's parts at that frame on both sides.
+
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { after, before, describe, test } from 'node:test';
+
+import { launchBrowser, newPhone, openGame, serveGame, waitForState } from './harness.mjs';
+
+const native = process.env.PROWL_NATIVE;
+if (!native) throw new Error('PROWL_NATIVE is not set: run the browser tests through scripts/web test');
+
+const buildId = () => /\(build ([0-9a-f]+)\)/.exec(execFileSync(native, ['--version'], { encoding: 'utf8' }))[1];
+
+// A replay written by hand: level 12 for `frames` frames, the stick pushed a new way every 1.5 s
+// (the ways drawn from `seed` by a small generator of its own), a jump now and then, and a pause
+// and resume in the middle.
+const huntReplay = (build, seed, frames) => {
+  let s = seed >>> 0;
+  const next = () => {
+    s = (Math.imul(s, 1664525) + 1013904223) >>> 0;
+    return s / 2 ** 32;
+  };
+  const lines = ['prowl-replay 1', `build ${build}`, `seed ${seed}`, 'scene 12', 'store GDPR 1'];
+  for (let frame = 30; frame + 30 < frames; frame += 90) {
+    const x = (next() * 2 - 1).toFixed(3), y = (next() * 1.4 - 0.4).toFixed(3);
+    lines.push(`${frame} stick ${x} ${y}`);
+    if (next() < 0.3) lines.push(`${frame + 20} key-down Space`, `${frame + 26} key-up Space`);
+  }
+  const middle = Math.floor(frames / 2);
+  lines.push(`${middle} press GamePlay.PauseButton`, `${middle + 45} press GamePlay.ResumeButton`);
+  const at = (line) => Number(line.split(' ')[0]);
+  const events = lines.slice(5).sort((a, b) => at(a) - at(b));
+  return [...lines.slice(0, 5), ...events, `end ${frames}`, ''].join('\n');
+};
+
+// "hash FRAME HEX" lines as a map from frame to hash; "hash-part FRAME NAME HEX" as a list.
+const hashes = (text) => new Map(text.split('\n').filter((l) => l.startsWith('hash ')).map((l) => {
+  const [, frame, hex] = l.split(' ');
+  return [Number(frame), hex];
+}));
+const parts = (text) => text.split('\n').filter((l) => l.startsWith('hash-part ')).map((l) => {
+  const words = l.split(' ');
+  return { name: words.slice(2, -1).join(' '), hash: words.at(-1) };
+});
+
+describe('the browser build and the native build play a replay alike', () => {
+  let site, browser, page, folder, build;
+
+  before(async () => {
+    folder = mkdtempSync(join(tmpdir(), 'prowl-cross-build-'));
+    build = buildId();
+    site = await serveGame();
+    browser = await launchBrowser();
+    page = await openGame(await newPhone(browser), site.url);
+    await waitForState(page, 'the game running', (s) => s.frames > 0);
+  });
+
+  after(async () => {
+    await browser?.close();
+    await site?.close();
+    if (folder) rmSync(folder, { recursive: true, force: true });
+  });
+
+  const nativeLines = (replay, dump) => {
+    const file = join(folder, 'run.replay');
+    writeFileSync(file, replay);
+    const args = ['--headless', '--replay', file, '--hash-every', '1', ...(dump ? ['--hash-dump', String(dump)] : [])];
+    return execFileSync(native, args, { encoding: 'utf8', maxBuffer: 64 << 20 });
+  };
+  const webLines = (replay, dump) => page.evaluate(([text, frame]) =>
+    window.Module.ccall('prowl_replay_hashes', 'string', ['string', 'number', 'number'], [text, 1, frame]),
+  [replay, dump ?? 0]);
+
+  // Nothing when both builds give the same hashes on every frame; else where they went apart.
+  const firstDifference = async (nativeReplay, webReplay = nativeReplay) => {
+    const [mine, theirs] = [nativeLines(nativeReplay), await webLines(webReplay)];
+    assert.ok(!theirs.startsWith('error'), `the page refused the replay: ${theirs}`);
+    const [a, b] = [hashes(mine), hashes(theirs)];
+    assert.ok(a.size > 0 && a.size === b.size, `native ${a.size} hashes, web ${b.size}`);
+    const frame = [...a.keys()].find((f) => a.get(f) !== b.get(f));
+    if (frame === undefined) return null;
+    const [nativeParts, webParts] = [parts(nativeLines(nativeReplay, frame)), parts(await webLines(webReplay, frame))];
+    const differing = nativeParts.find((p, i) => p.name !== webParts[i]?.name || p.hash !== webParts[i]?.hash);
+    return { frame, part: differing?.name ?? `the number of parts (${nativeParts.length}, ${webParts.length})` };
+  };
+
+  for (const seed of [1, 7, 2024]) {
+    test(`level 12 for 70 s of play, seed ${seed}: the same hash on every frame`, async () => {
+      const difference = await firstDifference(huntReplay(build, seed, 70 * 60));
+      assert.equal(difference, null,
+        difference && `the builds went apart at frame ${difference.frame}, first in "${difference.part}"`);
+    });
+  }
+
+  test('a difference is named by its first frame and the first part that differs', async () => {
+    const replay = huntReplay(build, 5, 120);
+    const difference = await firstDifference(replay, replay.replace('seed 5', 'seed 6'));
+    assert.deepEqual(difference, { frame: 1, part: 'random' });
+  });
+
+  test('a replay of another build is refused on the page too', async () => {
+    const lines = await webLines(huntReplay('0123456789abcdef', 1, 60));
+    assert.match(lines, /^error: .*made by build 0123456789abcdef/);
+  });
+});
