@@ -141,19 +141,19 @@ TEST(Replay, AWindowsRecordingReplaysHeadlessAndAHeadlessOneInAWindow) {
 // command line prints, hash for hash, and the parts of --hash-dump, so that comparing the page's
 // lines with the native game's compares the two builds and nothing else.
 TEST(Replay, TheInProcessHashHookPrintsWhatTheCommandLinePrints) {
-    const auto file = tempFile("hook.replay");
-    ASSERT_EQ(prowl(kPlay + " --record " + file.string()).exitCode, 0);
-    const std::string text = readFile(file);
-    const ProwlRun cli = prowl("--headless --replay " + file.string() + " --hash-every 1 --hash-dump 150");
+    const TempFolder folder;
+    const auto file = folder / "hook.replay";
+    ASSERT_EQ(runProwl(kPlay + " --record " + file.string()).exitCode, 0);
+    const std::string text = readBytes(file);
+    const ProwlRun cli = runProwl("--headless --replay " + file.string() + " --hash-every 1 --hash-dump 150");
     ASSERT_EQ(cli.exitCode, 0) << cli.err;
     const auto build = text.find("build ") + 6;
-    const std::string lines = prowl::replayHashes(
+    const std::string lines = replayHashes(
         {.replay = text, .buildId = std::string_view(text).substr(build, 16), .every = 1, .dump = 150});
     EXPECT_EQ(lines, cli.out);
     EXPECT_EQ(hashLines(lines).size(), 240u);
     EXPECT_NE(lines.find("hash-part 150 clock "), std::string::npos) << lines.substr(0, 400);
     EXPECT_NE(lines.find("hash-part 150 object 0 "), std::string::npos);
-    std::filesystem::remove(file);
 }
 
 TEST(Replay, AnotherBuildsOrADamagedReplayIsRefused) {
