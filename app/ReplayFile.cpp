@@ -23,11 +23,13 @@ constexpr std::size_t kLongestName = 200;
 constexpr std::size_t kMostHeldButtons = 32;
 constexpr int kMostPointers = 16;
 constexpr float kFarthestPointer = 1e6f;
+constexpr float kWidestScreen = 1e6f;  // UI units: the short side is 720
+constexpr float kMostInset = 0.25f;    // of a side, as UiScreen::ofPixels leaves at most
 
 using Kind = InputEvent::Kind;
 
 // What follows an event's frame and kind on its line.
-enum class Shape { Bare, Named, Pointer, Stick, Pad };
+enum class Shape { Bare, Named, Pointer, Stick, Pad, Screen };
 
 struct KindName {
     Kind kind;
@@ -35,7 +37,7 @@ struct KindName {
     Shape shape;
 };
 
-constexpr std::array<KindName, 11> kKinds = {{
+constexpr std::array<KindName, 12> kKinds = {{
     {Kind::KeyDown, "key-down", Shape::Named},
     {Kind::KeyUp, "key-up", Shape::Named},
     {Kind::PointerDown, "pointer-down", Shape::Pointer},
@@ -47,6 +49,7 @@ constexpr std::array<KindName, 11> kKinds = {{
     {Kind::Press, "press", Shape::Named},
     {Kind::Tap, "tap", Shape::Named},
     {Kind::Stick, "stick", Shape::Stick},
+    {Kind::Screen, "screen", Shape::Screen},
 }};
 
 const KindName& kindOf(Kind kind) {
@@ -111,6 +114,16 @@ class Words {
     std::string_view rest_;
 };
 
+// "WIDTH HEIGHT LEFT TOP RIGHT BOTTOM": the size in UI units, then the insets.
+bool readScreen(Words& words, UiScreen& screen) {
+    SafeInsets& in = screen.insets;
+    return words.real(screen.size.x, kWidestScreen) && words.real(screen.size.y, kWidestScreen) &&
+           screen.size.x > 0.0f && screen.size.y > 0.0f && words.real(in.left, kMostInset) &&
+           words.real(in.top, kMostInset) && words.real(in.right, kMostInset) &&
+           words.real(in.bottom, kMostInset) && in.left >= 0.0f && in.top >= 0.0f && in.right >= 0.0f &&
+           in.bottom >= 0.0f;
+}
+
 bool readArguments(Words& words, Shape shape, InputEvent& e) {
     switch (shape) {
         case Shape::Bare:
@@ -130,6 +143,8 @@ bool readArguments(Words& words, Shape shape, InputEvent& e) {
             }
             return true;
         }
+        case Shape::Screen:
+            return readScreen(words, e.screen);
     }
     return false;
 }
@@ -248,6 +263,12 @@ std::string replayLine(const TimedInput& input) {
             line += " " + number(e.pad.leftStick.x) + " " + number(e.pad.leftStick.y);
             for (const std::string& held : e.pad.held) line += " " + held;
             break;
+        case Shape::Screen: {
+            const SafeInsets& in = e.screen.insets;
+            line += " " + number(e.screen.size.x) + " " + number(e.screen.size.y) + " " + number(in.left) +
+                    " " + number(in.top) + " " + number(in.right) + " " + number(in.bottom);
+            break;
+        }
     }
     return line + "\n";
 }

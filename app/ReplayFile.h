@@ -11,6 +11,7 @@
 //   scene 5
 //   mode 2
 //   store PPOne 1
+//   0 screen 1558.15381 720 0 0 0 0
 //   120 stick 0.5 1
 //   150 press GamePlay.PauseButton
 //   end 240

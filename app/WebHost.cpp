@@ -170,7 +170,7 @@ void WebHost::fitCanvas() {
         pixelWidth_ = width;
         pixelHeight_ = height;
     }
-    app_->world().devices().setScreen(screen());
+    postScreen();
 }
 
 void WebHost::setSafeArea(float left, float top, float right, float bottom) {
@@ -178,7 +178,15 @@ void WebHost::setSafeArea(float left, float top, float right, float bottom) {
     safeTop_ = top;
     safeRight_ = right;
     safeBottom_ = bottom;
-    app_->world().devices().setScreen(screen());
+    postScreen();
+}
+
+// The page's size and safe area are an input: the UI is laid out on them, so they place the taps.
+void WebHost::postScreen() {
+    const UiScreen now = screen();
+    if (postedScreen_ == now) return;
+    postedScreen_ = now;
+    event({.kind = InputEvent::Kind::Screen, .screen = now});
 }
 
 UiScreen WebHost::screen() const {

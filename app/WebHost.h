@@ -7,6 +7,7 @@
 #include <emscripten/html5.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -52,6 +53,8 @@ class WebHost final : public Host {
     void pollGamepad();
     // The UI's screen: the canvas in CSS pixels, less the safe-area insets.
     UiScreen screen() const;
+    // Posts the screen as an input event when it changed.
+    void postScreen();
     void draw();
 
     App* app_ = nullptr;
@@ -70,7 +73,8 @@ class WebHost final : public Host {
     bool contextLost_ = false;  // the page's canvas said so (webglcontextlost)
     bool toldContextLost_ = false;
     bool covered_ = false;
-    GamepadState pad_;  // the last poll, so an unchanged pad makes no event
+    GamepadState pad_;                      // the last poll, so an unchanged pad makes no event
+    std::optional<UiScreen> postedScreen_;  // likewise for the page's screen
 };
 
 }  // namespace prowl

@@ -245,6 +245,7 @@ bool WindowHost::runWindowed() {
     }
     glfwPollEvents();
     pollGamepad();
+    pollScreen();
     const double now = glfwGetTime();
     const int due = pacer_.framesDue(now - lastTick_);
     lastTick_ = now;
@@ -257,14 +258,9 @@ bool WindowHost::runWindowed() {
 }
 
 void WindowHost::drawToWindow() {
-    int width = 0, height = 0, windowWidth = 0, windowHeight = 0;
+    int width = 0, height = 0;
     glfwGetFramebufferSize(window_, &width, &height);
-    glfwGetWindowSize(window_, &windowWidth, &windowHeight);
     if (width <= 0 || height <= 0) return;  // minimised
-    // A replay's taps land on the screen of a headless run, whatever the size of the window watching it.
-    if (!watching_)
-        app_->world().devices().setScreen(
-            UiScreen::ofPixels(static_cast<float>(windowWidth), static_cast<float>(windowHeight)));
     using Clock = FrameStats::Clock;
     const auto begin = Clock::now();
     const RenderFrame& drawn = builder_->build(app_->engine().scene(), width, height);
@@ -360,6 +356,17 @@ void WindowHost::pollGamepad() {
     if (pad == pad_) return;
     pad_ = pad;
     event({.kind = InputEvent::Kind::Gamepad, .pad = std::move(pad)});
+}
+
+// The window's size is an input: the UI is laid out on it, so it places the mouse's presses.
+void WindowHost::pollScreen() {
+    int width = 0, height = 0;
+    glfwGetWindowSize(window_, &width, &height);
+    if (width <= 0 || height <= 0) return;  // minimised: the layout stays as it was
+    const UiScreen screen = UiScreen::ofPixels(static_cast<float>(width), static_cast<float>(height));
+    if (postedScreen_ == screen) return;
+    postedScreen_ = screen;
+    event({.kind = InputEvent::Kind::Screen, .screen = screen});
 }
 
 void WindowHost::toggleFullscreen() {

@@ -18,6 +18,7 @@
 // fails (a shader, a lost context) or the PNG cannot be written.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/FramePacer.h"
@@ -64,6 +65,7 @@ class WindowHost final : public Host {
     bool runForScreenshot();
     void drawToWindow();
     void pollGamepad();
+    void pollScreen();
     void toggleFullscreen();
     Vec2 cursorInUiUnits() const;
     bool runOver() const;
@@ -84,8 +86,9 @@ class WindowHost final : public Host {
     int exitCode_ = 0;
     // Where the window was before full screen, to go back to it.
     int windowedX_ = 0, windowedY_ = 0, windowedWidth_ = 0, windowedHeight_ = 0;
-    Vec2 cursor_{0.0f};  // window coordinates
-    GamepadState pad_;   // the last poll, so an unchanged pad makes no event
+    Vec2 cursor_{0.0f};                     // window coordinates
+    GamepadState pad_;                      // the last poll, so an unchanged pad makes no event
+    std::optional<UiScreen> postedScreen_;  // likewise for the window's size
 
     FrameStats stats_;
 };

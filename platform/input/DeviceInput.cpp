@@ -67,6 +67,9 @@ void DeviceInput::focusGained() {
 void DeviceInput::setGamepad(GamepadState state) {
     post({.kind = Kind::Gamepad, .pad = std::move(state)});
 }
+void DeviceInput::setScreen(const UiScreen& screen) {
+    post({.kind = Kind::Screen, .screen = screen});
+}
 
 void DeviceInput::step(Scene& scene) {
     // Handlers may start a scene switch; it waits for the next frame, so the scene stays valid.
@@ -131,6 +134,9 @@ void DeviceInput::apply(Scene& scene, const InputEvent& e) {
                 joystick->setStick(e.at);
             else
                 scene.engine().log().write("stick event: no active joystick");
+            break;
+        case Kind::Screen:
+            screen_ = e.screen;
             break;
     }
 }

@@ -15,6 +15,9 @@
 //             turned upright) lets go of the stick and presses the input "FocusLost" on the
 //             scene's KeyShortcuts (the level's pause button binds it); getting the player back
 //             presses "FocusGained", which nothing binds: a paused game waits for the player
+//   screen    the screen the UI is laid out on (its size in UI units and its safe insets) places
+//             the pointers and taps of the events after it: a window or page posts it when its
+//             size changes, so a replay lays its taps out as the run it records did
 //   scripted  a press calls a handler as a tap would; a tap on a named button is a finger's tap at
 //             its centre (a lock or another widget over it gets the tap instead, and a button on a
 //             hidden panel gets none); a stick event sets the stick, which stays until the next
@@ -54,8 +57,8 @@ class DeviceInput final : public System {
     // The latest poll of the gamepad (an empty state when none is connected); buttons that went
     // down or up since the last poll become key presses.
     void setGamepad(GamepadState state);
-    // The screen in UI units that pointer positions are given in.
-    void setScreen(const UiScreen& screen) { screen_ = screen; }
+    // The screen in UI units that pointer positions are given in, from the events after this one.
+    void setScreen(const UiScreen& screen);
 
     void step(Scene& scene) override;
     // A new scene: what was held belongs to the old one; names of keys no device has are said once.

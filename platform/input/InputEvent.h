@@ -1,15 +1,16 @@
 #pragma once
 // An input event: everything from outside that may change the game. Hosts turn their devices'
-// callbacks (keys, pointer, gamepad, focus) into events, the command line's scripted inputs are
-// events at given frames, and all of them enter through App::event into DeviceInput's queue,
-// which the input step of the next frame applies in the order they came. A run is its first scene,
-// its seed and its timed events: writing those down records it.
+// callbacks (keys, pointer, gamepad, focus, the screen's size) into events, the command line's scripted
+// inputs are events at given frames, and all of them enter through App::event into DeviceInput's queue, which
+// the input step of the next frame applies in the order they came. A run is its first scene, its seed and its
+// timed events: writing those down records it.
 
 #include <cstdint>
 #include <set>
 #include <string>
 
 #include "platform/engine/Math.h"
+#include "platform/ui/Widget.h"
 
 namespace prowl {
 
@@ -33,12 +34,14 @@ struct InputEvent {
         Press,        // name: "Class.Handler", called on the first active component of that class
         Tap,          // name: a button object, tapped at its centre as a finger would
         Stick,        // at: the joystick's stick, each axis -1..1, held until the next
+        Screen,       // screen: what the UI is laid out on from now on, where pointers and taps land
     };
     Kind kind = Kind::KeyDown;
     std::string name{};
     Vec2 at{0.0f};
     int pointer = 0;
     GamepadState pad{};
+    UiScreen screen{};
 
     bool operator==(const InputEvent&) const = default;
 };

@@ -28,6 +28,7 @@ struct UiRect {
 // its width (left, right) and height (top, bottom); zero on a plain screen.
 struct SafeInsets {
     float left = 0.0f, top = 0.0f, right = 0.0f, bottom = 0.0f;
+    bool operator==(const SafeInsets&) const = default;
 };
 
 // The screen in UI units: `size` is (720 x aspect, 720) in landscape. Widgets are anchored in its
@@ -40,6 +41,7 @@ struct UiScreen {
     float unitsPerPixel(float pixelHeight, float pixelWidth) const;
     // The safe area in UI units.
     UiRect safe() const;
+    bool operator==(const UiScreen&) const = default;
 };
 
 class Widget : public Component {

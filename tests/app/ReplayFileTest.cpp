@@ -32,6 +32,7 @@ TEST(ReplayFile, EveryKindOfEventComesBackExactly) {
         {20, {.kind = Kind::Press, .name = "GamePlay.PauseButton"}},
         {21, {.kind = Kind::Tap, .name = "ResumeButton"}},
         {30, {.kind = Kind::Stick, .at = {0.1f, 0.7f}}},
+        {30, {.kind = Kind::Screen, .screen = {{1557.92322f, 720.0f}, {0.0412f, 0.0f, 0.25f, 0.03f}}}},
     };
     run.frames = 31;
     std::string text = replayHeader("00000000000000aa", run);

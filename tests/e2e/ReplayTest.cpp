@@ -106,7 +106,8 @@ TEST(Replay, AWindowsRecordingReplaysHeadlessAndAHeadlessOneInAWindow) {
     const std::string play =
         "--scene 5 --mode 2 --seed 99 --stick 0.5,1@0.5 --tap PauseButton@1.5 --tap ResumeButton@2 "
         "--stick -1,1@2.2 --seconds 3";
-    const std::string window = "--size 320x180 --memory-store --hash-every 60 --summary";
+    // A phone's shape, so the window's screen is not the 1280 x 720 of a headless run.
+    const std::string window = "--size 844x390 --memory-store --hash-every 60 --summary";
     const std::string headless = "--headless --hash-every 60 --summary";
 
     struct Trip {
@@ -122,6 +123,11 @@ TEST(Replay, AWindowsRecordingReplaysHeadlessAndAHeadlessOneInAWindow) {
         const auto file = folder / "window.replay";
         const ProwlRun recorded = runProwl(trip.record + " --record " + file.string());
         ASSERT_EQ(recorded.exitCode, 0) << recorded.err;
+        if (trip.record.starts_with(window)) {
+            EXPECT_TRUE(
+                std::regex_search(readBytes(file), std::regex("\n0 screen 1558\\.\\d+ 720 0 0 0 0\n")))
+                << "the window's screen, laid out on its short side: " << readBytes(file);
+        }
         EXPECT_NEAR(summaryIn(recorded.out)["gameTime"].get<double>(), 2.5, 0.05)
             << "paused from 1.5 s to 2 s by the taps";
         const auto start = std::chrono::steady_clock::now();
@@ -178,6 +184,9 @@ TEST(Replay, AnotherBuildsOrADamagedReplayIsRefused) {
         {"an unknown event", text.substr(0, text.rfind("end ")) + "40 warp 1 2\nend 240\n",
          "not an input event"},
         {"a stick out of range", text.substr(0, text.rfind("end ")) + "40 stick 5 0\nend 240\n",
+         "not an input event"},
+        {"a screen half hidden",
+         text.substr(0, text.rfind("end ")) + "40 screen 1280 720 0.5 0 0 0\nend 240\n",
          "not an input event"},
         {"events back in time",
          text.substr(0, text.rfind("end ")) + "200 press GamePlay.PauseButton\n10 focus-lost\nend 240\n",

@@ -1,7 +1,9 @@
 #pragma once
 // A display of the test's own for the window host: Xvfb, started on a free display number (it
 // writes the number it took to a pipe), named in DISPLAY for the processes the test starts, and
-// stopped with the test. Mesa draws into it in software.
+// stopped with the test. Mesa draws into it in software. Its pointer rests in the middle of a
+// 1920 x 1080 screen, outside a window of up to 960 x 540 at the top left: with no window manager,
+// a pointer inside the window would move the focus, and the focus pauses a level.
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -24,7 +26,7 @@ class VirtualDisplay {
         if (server_ == 0) {
             close(taken[0]);
             const std::string fd = std::to_string(taken[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24", "-nolisten",
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1920x1080x24", "-nolisten",
                    "tcp", static_cast<char*>(nullptr));
             _exit(127);
         }

@@ -260,6 +260,24 @@ TEST_F(DeviceInputTest, APressElsewhereIsATapOnTheUi) {
     EXPECT_EQ(joystick->stick(), Vec2(0.0f));
 }
 
+// The screen is an event of its own, so a replay lays out each tap on the screen its run had.
+TEST_F(DeviceInputTest, AScreenEventPlacesThePressesThatFollowIt) {
+    const Vec2 pauseOnAPhone{0.95f * 1558.0f, 72.0f};  // the pause button on a phone's wide screen
+    devices().pointerDown(pauseOnAPhone);
+    devices().pointerUp(pauseOnAPhone);
+    frame();
+    EXPECT_EQ(level->pauses, 0) << "off the edge of the 1280 x 720 screen";
+    devices().pointerDown(pauseOnAPhone);
+    devices().setScreen({{1558.0f, 720.0f}});
+    devices().pointerUp(pauseOnAPhone);
+    frame();
+    EXPECT_EQ(level->pauses, 0) << "pressed on the old screen, lifted on the new: no tap";
+    devices().pointerDown(pauseOnAPhone);
+    devices().pointerUp(pauseOnAPhone);
+    frame();
+    EXPECT_EQ(level->pauses, 1);
+}
+
 TEST_F(DeviceInputTest, ShortcutsNamingNoKeyAreSaidWhenTheSceneLoads) {
     LogCapture log(world.engine().log());
     auto next = std::make_unique<Scene>(world.engine(), 5, "next");
