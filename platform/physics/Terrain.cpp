@@ -214,39 +214,47 @@ Vec3 Terrain::origin() const {
     return object().position();
 }
 
-Terrain::Cell Terrain::cellAt(float x, float z) const {
-    const Vec3 o = origin();
+Terrain::Cell Terrain::cellAt(Vec3 origin, float x, float z) const {
     const float half = 0.5f * def_.size;
-    const float u = (std::clamp(x - o.x, -half, half) + half) / cellSize();
-    const float v = (std::clamp(z - o.z, -half, half) + half) / cellSize();
+    const float cell = cellSize();
+    const float u = (std::clamp(x - origin.x, -half, half) + half) / cell;
+    const float v = (std::clamp(z - origin.z, -half, half) + half) / cell;
     const int last = def_.resolution - 1;
-    const int i = std::clamp(static_cast<int>(std::floor(u)), 0, last);
-    const int j = std::clamp(static_cast<int>(std::floor(v)), 0, last);
+    // u and v are 0 or more here, so a truncating cast is their floor (and needs no call to floor).
+    const int i = std::clamp(static_cast<int>(u), 0, last);
+    const int j = std::clamp(static_cast<int>(v), 0, last);
     return {i, j, std::clamp(u - static_cast<float>(i), 0.0f, 1.0f),
             std::clamp(v - static_cast<float>(j), 0.0f, 1.0f)};
 }
 
+Terrain::Corners Terrain::cornersOf(const Cell& c) const {
+    const std::vector<float>& h = heights();
+    const auto row = static_cast<std::size_t>(def_.resolution + 1);
+    const std::size_t low = static_cast<std::size_t>(c.j) * row + static_cast<std::size_t>(c.i);
+    return {h[low], h[low + 1], h[low + row], h[low + row + 1]};
+}
+
+float Terrain::heightIn(const Cell& c, const Corners& h) {
+    return c.fu >= c.fv ? h.h00 + c.fu * (h.h10 - h.h00) + c.fv * (h.h11 - h.h10)
+                        : h.h00 + c.fv * (h.h01 - h.h00) + c.fu * (h.h11 - h.h01);
+}
+
+Vec3 Terrain::normalIn(const Cell& c, const Corners& h) const {
+    // The rise across the cell along x and along z, on the triangle the point is on.
+    const float riseX = c.fu >= c.fv ? h.h10 - h.h00 : h.h11 - h.h01;
+    const float riseZ = c.fu >= c.fv ? h.h11 - h.h10 : h.h01 - h.h00;
+    return glm::normalize(Vec3{-riseX, cellSize(), -riseZ});
+}
+
 float Terrain::heightAt(float x, float z) const {
-    const Cell c = cellAt(x, z);
-    const float h00 = gridHeight(c.i, c.j);
-    const float h11 = gridHeight(c.i + 1, c.j + 1);
-    const float h =
-        c.fu >= c.fv
-            ? h00 + c.fu * (gridHeight(c.i + 1, c.j) - h00) + c.fv * (h11 - gridHeight(c.i + 1, c.j))
-            : h00 + c.fv * (gridHeight(c.i, c.j + 1) - h00) + c.fu * (h11 - gridHeight(c.i, c.j + 1));
-    return origin().y + h;
+    const Vec3 o = origin();
+    const Cell c = cellAt(o, x, z);
+    return o.y + heightIn(c, cornersOf(c));
 }
 
 Vec3 Terrain::normalAt(float x, float z) const {
-    const Cell c = cellAt(x, z);
-    const float h00 = gridHeight(c.i, c.j);
-    const float h10 = gridHeight(c.i + 1, c.j);
-    const float h01 = gridHeight(c.i, c.j + 1);
-    const float h11 = gridHeight(c.i + 1, c.j + 1);
-    // The rise across the cell along x and along z, on the triangle the point is on.
-    const float riseX = c.fu >= c.fv ? h10 - h00 : h11 - h01;
-    const float riseZ = c.fu >= c.fv ? h11 - h10 : h01 - h00;
-    return glm::normalize(Vec3{-riseX, cellSize(), -riseZ});
+    const Cell c = cellAt(origin(), x, z);
+    return normalIn(c, cornersOf(c));
 }
 
 Vec3 Terrain::colorAt(float x, float z) const {
@@ -271,7 +279,13 @@ float Terrain::waterDepthAt(float x, float z) const {
 
 bool Terrain::walkable(float x, float z) const {
     static const float kLeastUpright = portable::cos(glm::radians(kSteepestWalk));
-    return waterDepthAt(x, z) <= kWadingDepth && normalAt(x, z).y >= kLeastUpright;
+    // One look at the cell for both questions: the water over it and its slope.
+    const Vec3 o = origin();
+    const Cell c = cellAt(o, x, z);
+    const Corners h = cornersOf(c);
+    if (def_.waterLevel && std::max(0.0f, (o.y + *def_.waterLevel) - (o.y + heightIn(c, h))) > kWadingDepth)
+        return false;
+    return normalIn(c, h).y >= kLeastUpright;
 }
 
 Vec3 Terrain::vertex(int i, int j) const {

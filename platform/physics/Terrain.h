@@ -129,7 +129,15 @@ class Terrain : public Component {
     float generatedHeight(float localX, float localZ) const;
     float hillsAt(float localX, float localZ) const;
     float landformsAt(float localX, float localZ) const;
-    Cell cellAt(float x, float z) const;
+    // The heights at a cell's corners: low and high x, low and high z.
+    struct Corners {
+        float h00, h10, h01, h11;
+    };
+    Cell cellAt(Vec3 origin, float x, float z) const;
+    Corners cornersOf(const Cell& c) const;
+    // Terrain-local height and the unit normal at a point of the cell.
+    static float heightIn(const Cell& c, const Corners& h);
+    Vec3 normalIn(const Cell& c, const Corners& h) const;
     float gridHeight(int i, int j) const {
         return heights()[static_cast<std::size_t>(j * (def_.resolution + 1) + i)];
     }
