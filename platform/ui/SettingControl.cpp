@@ -22,7 +22,13 @@ void SettingControl::onStart() {
 }
 
 void SettingControl::onFrame() {
-    if (const auto s = which()) value->setText(valueText(settings().get(*s)));
+    const auto s = which();
+    if (!s) return;
+    // The text is made again only when the value changes: the panel runs every frame, even hidden.
+    const int v = settings().get(*s);
+    if (shown_ == v) return;
+    value->setText(valueText(v));
+    shown_ = v;
 }
 
 void SettingControl::change(int steps) {

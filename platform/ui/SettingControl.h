@@ -40,6 +40,8 @@ class SettingControl : public Behaviour {
     // The setting named by `setting`; nullopt (said once in the log) when it names none.
     std::optional<Setting> which() const;
     PlayerSettings& settings() const;
+
+    std::optional<int> shown_;  // the value the label was last given
 };
 
 }  // namespace prowl
