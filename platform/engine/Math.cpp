@@ -25,6 +25,14 @@ Quat slerp(Quat from, Quat to, float t) {
     return (from * portable::sin((1.0f - t) * angle) + to * portable::sin(t * angle)) / portable::sin(angle);
 }
 
+// The heading of rotation `q`, whose forward axis is `f`, in radians (toEuler's rule).
+float headingRadians(Quat q, Vec3 f) {
+    if (std::abs(f.y) < 0.9999f) return portable::atan2(f.x, f.z);
+    // Looking straight up or down: the roll is folded into the heading.
+    const Vec3 right = q * Vec3{1, 0, 0};
+    return portable::atan2(-right.z, right.x);
+}
+
 }  // namespace
 
 Quat angleAxis(float degrees, Vec3 axis) {
@@ -50,21 +58,14 @@ Vec3 toEuler(Quat q) {
     const Vec3 right = q * Vec3{1, 0, 0};
     const Vec3 up = q * kWorldUp;
     const float pitch = portable::asin(std::clamp(-f.y, -1.0f, 1.0f));
-    float heading = 0.0f;
-    float roll = 0.0f;
-    if (std::abs(f.y) < 0.9999f) {
-        heading = portable::atan2(f.x, f.z);
-        roll = portable::atan2(right.y, up.y);
-    } else {
-        // Looking straight up or down: fold the roll into the heading.
-        heading = portable::atan2(-right.z, right.x);
-    }
-    return {wrapDegrees(glm::degrees(pitch)), wrapDegrees(glm::degrees(heading)),
+    const float roll = std::abs(f.y) < 0.9999f ? portable::atan2(right.y, up.y) : 0.0f;
+    return {wrapDegrees(glm::degrees(pitch)), wrapDegrees(glm::degrees(headingRadians(q, f))),
             wrapDegrees(glm::degrees(roll))};
 }
 
 float headingOf(Quat q) {
-    return toEuler(q).y;
+    // toEuler(q).y without the pitch and the roll, which the AI and the cameras never ask for.
+    return wrapDegrees(glm::degrees(headingRadians(q, q * kForward)));
 }
 
 Quat lookRotation(Vec3 forward, Vec3 up) {
