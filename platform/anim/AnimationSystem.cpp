@@ -21,26 +21,49 @@ std::vector<int> jointsOfTracks(const Clip& clip, const Model& model) {
     return joints;
 }
 
-// The pose of `model` at `elapsed` seconds into `clip`, over `pose` (one entry per joint): the
-// rest pose, moved by the tracks whose joints `joints` gives.
-void sample(const Clip& clip, float elapsed, const Model& model, const std::vector<int>& joints,
-            std::vector<JointPose>& pose) {
-    for (std::size_t i = 0; i < model.joints.size(); ++i) pose[i] = model.joints[i].rest();
-    if (clip.finished(elapsed)) return;
-    const float time = clip.localTime(elapsed);
-    for (std::size_t k = 0; k < clip.tracks.size() && k < joints.size(); ++k) {
-        if (joints[k] < 0) continue;
-        const auto j = static_cast<std::size_t>(joints[k]);
+// Each key of each rotation track of `clip` as the turn of its joint in `model` (the joint's rest
+// rotation plus the key's angles); nothing for position tracks and tracks on no joint.
+std::vector<std::vector<Quat>> turnsOfKeys(const Clip& clip, const Model& model,
+                                           const std::vector<int>& joints) {
+    std::vector<std::vector<Quat>> turns(clip.tracks.size());
+    for (std::size_t k = 0; k < clip.tracks.size(); ++k) {
         const Track& track = clip.tracks[k];
-        const ModelJoint& rest = model.joints[j];
-        if (track.channel == Track::Channel::Position)
-            pose[j].position = rest.position + track.sample(time);
-        else
-            pose[j].rotation = fromEuler(rest.rotation + track.sample(time));
+        if (joints[k] < 0 || track.channel != Track::Channel::Rotation) continue;
+        const Vec3 rest = model.joints[static_cast<std::size_t>(joints[k])].rotation;
+        for (const Keyframe& key : track.keys) turns[k].push_back(fromEuler(rest + key.value));
     }
+    return turns;
+}
+
+// The turn `along` (0..1) of the way from `a` to `b`, the shorter way round. A normalised blend:
+// over the few tens of degrees between two keys it stays within a few hundredths of a degree of
+// the turn the angles between them give, without three sines and cosines a joint and a frame.
+Quat blendTurns(Quat a, Quat b, float along) {
+    if (glm::dot(a, b) < 0.0f) b = -b;
+    return glm::normalize(a * (1.0f - along) + b * along);
 }
 
 }  // namespace
+
+void AnimationSystem::sample(const Clip& clip, float elapsed, const Model& model, const Binding& binding,
+                             std::vector<JointPose>& pose) {
+    for (std::size_t i = 0; i < model.joints.size(); ++i) pose[i] = model.joints[i].rest();
+    if (clip.finished(elapsed)) return;
+    const float time = clip.localTime(elapsed);
+    for (std::size_t k = 0; k < clip.tracks.size(); ++k) {
+        const Track& track = clip.tracks[k];
+        if (binding.joints[k] < 0 || track.keys.empty()) continue;
+        const auto j = static_cast<std::size_t>(binding.joints[k]);
+        if (track.channel == Track::Channel::Position) {
+            pose[j].position = model.joints[j].position + track.sample(time);
+            continue;
+        }
+        const Track::Span span = track.spanAt(time);
+        const std::vector<Quat>& turns = binding.turns[k];
+        pose[j].rotation = span.from == span.to ? turns[span.from]
+                                                : blendTurns(turns[span.from], turns[span.to], span.along);
+    }
+}
 
 void AnimationSystem::step(Scene& scene) {
     const float dt = scene.engine().deltaTime();
@@ -71,16 +94,21 @@ void AnimationSystem::pose(ModelRenderer& renderer, const AssetRef<Clip>& clip, 
     if (!renderer.model) return;
     const Model& model = *renderer.model;
     if (renderer.pose.size() != model.joints.size()) renderer.pose = model.restPose();
-    sample(*clip, elapsed, model, jointsFor(clip, renderer.model), renderer.pose);
+    sample(*clip, elapsed, model, bindingOf(clip, renderer.model), renderer.pose);
 }
 
-const std::vector<int>& AnimationSystem::jointsFor(const AssetRef<Clip>& clip, const AssetRef<Model>& model) {
+const AnimationSystem::Binding& AnimationSystem::bindingOf(const AssetRef<Clip>& clip,
+                                                           const AssetRef<Model>& model) {
     const Key key{clip.get(), model.get()};
     auto it = bindings_.find(key);
-    if (it == bindings_.end())
-        it = bindings_.emplace(key, Binding{clip.shared(), model.shared(), jointsOfTracks(*clip, *model)})
+    if (it == bindings_.end()) {
+        std::vector<int> joints = jointsOfTracks(*clip, *model);
+        std::vector<std::vector<Quat>> turns = turnsOfKeys(*clip, *model, joints);
+        it = bindings_
+                 .emplace(key, Binding{clip.shared(), model.shared(), std::move(joints), std::move(turns)})
                  .first;
-    return it->second.joints;
+    }
+    return it->second;
 }
 
 }  // namespace prowl

@@ -9,7 +9,8 @@
 // An Animation's autoPlay clip starts on the first frame its object animates.
 //
 // Once warm the step allocates nothing: the joint of each track is looked up once per clip and
-// model and kept.
+// model and kept, with each key of a rotation track as the joint's turn; between two keys the
+// pose blends the two turns.
 
 #include <functional>
 #include <memory>
@@ -38,12 +39,17 @@ class AnimationSystem final : public System {
     struct Binding {
         std::shared_ptr<const Clip> clip;
         std::shared_ptr<const Model> model;
-        std::vector<int> joints;
+        std::vector<int> joints;               // per track, the joint it moves (-1: none)
+        std::vector<std::vector<Quat>> turns;  // per rotation track, its keys as the joint's turns
     };
 
     void poseTree(const SceneObject& object, const AssetRef<Clip>& clip, float elapsed);
     void pose(ModelRenderer& renderer, const AssetRef<Clip>& clip, float elapsed);
-    const std::vector<int>& jointsFor(const AssetRef<Clip>& clip, const AssetRef<Model>& model);
+    const Binding& bindingOf(const AssetRef<Clip>& clip, const AssetRef<Model>& model);
+    // The pose of `model` at `elapsed` seconds into `clip`, over `pose` (one entry per joint): the
+    // rest pose, moved by the tracks of `clip`.
+    static void sample(const Clip& clip, float elapsed, const Model& model, const Binding& binding,
+                       std::vector<JointPose>& pose);
 
     std::unordered_map<Key, Binding, KeyHash> bindings_;
 };

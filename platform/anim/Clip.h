@@ -29,6 +29,13 @@ struct Track {
     Channel channel = Channel::Rotation;
     std::vector<Keyframe> keys;  // sorted by time
 
+    // Where `time` seconds falls among the keys: the key before it, the key after it and how far
+    // it is from the one to the other, 0..1; one key twice before the first and after the last.
+    struct Span {
+        std::size_t from = 0, to = 0;
+        float along = 0.0f;
+    };
+    Span spanAt(float time) const;  // keys not empty
     // The value at `time` seconds, linearly between keys, held before the first and after the last.
     Vec3 sample(float time) const;
 };
