@@ -14,6 +14,7 @@ constexpr float kCellsPerMeanBox = 3.0f;
 constexpr float kMinCellSize = 1e-3f;
 // Cell coordinates stay in this range, so no cast from float to int overflows.
 constexpr float kMaxCellCoordinate = 1 << 30;
+constexpr std::uint32_t kLowestOnEveryAxis = 7;
 
 bool finite(const Bounds& b) {
     for (int i = 0; i < 3; ++i)
@@ -65,13 +66,11 @@ void BroadPhase::findPairs(const std::vector<Bounds>& bounds, std::vector<BodyPa
 void BroadPhase::enterCells(const std::vector<Bounds>& bounds) {
     entries_.clear();
     large_.clear();
-    firstCell_.resize(bounds.size());
     isLarge_.assign(bounds.size(), false);
     for (std::uint32_t i = 0; i < bounds.size(); ++i) {
         if (!finite(bounds[i])) continue;
         const glm::ivec3 lo = cellOf(bounds[i].min);
         const glm::ivec3 hi = cellOf(bounds[i].max);
-        firstCell_[i] = lo;
         const std::int64_t cells = (std::int64_t{hi.x} - lo.x + 1) * (std::int64_t{hi.y} - lo.y + 1) *
                                    (std::int64_t{hi.z} - lo.z + 1);
         if (cells > kMaxCellsPerBox) {
@@ -81,7 +80,11 @@ void BroadPhase::enterCells(const std::vector<Bounds>& bounds) {
         }
         for (int x = lo.x; x <= hi.x; ++x)
             for (int y = lo.y; y <= hi.y; ++y)
-                for (int z = lo.z; z <= hi.z; ++z) entries_.push_back({i, {x, y, z}});
+                for (int z = lo.z; z <= hi.z; ++z) {
+                    const auto lowest = static_cast<std::uint32_t>((x == lo.x ? 1 : 0) | (y == lo.y ? 2 : 0) |
+                                                                   (z == lo.z ? 4 : 0));
+                    entries_.push_back({i, {x, y, z}, lowest});
+                }
     }
 }
 
@@ -118,7 +121,7 @@ void BroadPhase::addBucketPairs(const std::vector<Bounds>& bounds, std::vector<B
                 // A bucket may hold several cells, and one box twice in two of them.
                 if (ea.cell != eb.cell) continue;
                 // Report the pair only from the lowest cell both cover.
-                if (ea.cell != glm::max(firstCell_[ea.body], firstCell_[eb.body])) continue;
+                if ((ea.lowest | eb.lowest) != kLowestOnEveryAxis) continue;
                 if (bounds[ea.body].overlaps(bounds[eb.body])) pairs.emplace_back(ea.body, eb.body);
             }
     }

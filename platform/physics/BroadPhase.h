@@ -34,6 +34,9 @@ class BroadPhase {
     struct Entry {
         std::uint32_t body;
         glm::ivec3 cell;
+        // Bit i set: the cell is the lowest the box covers along axis i. Two boxes that share the
+        // cell meet first in it when, along every axis, it is the lowest of one or the other.
+        std::uint32_t lowest;
     };
     void chooseCellSize(const std::vector<Bounds>& bounds);
     glm::ivec3 cellOf(glm::vec3 point) const;
@@ -49,7 +52,6 @@ class BroadPhase {
     std::vector<Entry> grouped_;              // the same entries, bucket after bucket, body order kept
     std::vector<std::uint32_t> bucketStart_;  // per bucket, its first entry in grouped_; then the end
     int bucketBits_ = 0;
-    std::vector<glm::ivec3> firstCell_;  // per box, the lowest cell it covers
     std::vector<std::uint32_t> large_;
     std::vector<bool> isLarge_;
 };
