@@ -59,13 +59,23 @@ bool inNose(Vec2 p) {
     return std::abs(p.x) <= halfWidth;
 }
 
-Vec3 colorAt(Vec2 unit) {
-    const Vec2 p = unit - kFaceCentre;
-    Vec3 color = kBackground;
+// How far from the face's centre the shapes reach, a unit to spare: beyond it is background.
+float outermostReach() {
+    float reach = 0.0f;
     for (const Ellipse& e : kShapes)
-        if (inEllipse(p, e)) color = e.color;
-    if (inNose(p)) color = kDark;
-    return color;
+        reach = std::max(reach, glm::length(e.centre) + std::max(e.radii.x, e.radii.y));
+    return reach + 1.0f;
+}
+
+Vec3 colorAt(Vec2 unit) {
+    static const float reach = outermostReach();
+    const Vec2 p = unit - kFaceCentre;
+    if (glm::dot(p, p) > reach * reach) return kBackground;
+    if (inNose(p)) return kDark;
+    // The last shape painted over a point is the one seen there: look from the top down.
+    for (auto e = kShapes.rbegin(); e != kShapes.rend(); ++e)
+        if (inEllipse(p, *e)) return e->color;
+    return kBackground;
 }
 
 }  // namespace
