@@ -24,7 +24,10 @@ void registerPreyClasses(ClassRegistry& classes) {
     classes.add<Refrences>()
         .field("RunningPointsParent", &Refrences::RunningPointsParent)
         .field("AnimalRunningPointsParent", &Refrences::AnimalRunningPointsParent)
-        .field("JetSkiMovePointsParent", &Refrences::JetSkiMovePointsParent);
+        .field("JetSkiMovePointsParent", &Refrences::JetSkiMovePointsParent)
+        .ownMember("RunningPoints", &Refrences::RunningPoints)
+        .ownMember("AnimalRunningPoints", &Refrences::AnimalRunningPoints)
+        .ownMember("JetSkiMovePoints", &Refrences::JetSkiMovePoints);
     addPreyController<RandomTargetSelection>(classes)
         .field("animator", &RandomTargetSelection::animator)
         .field("animatorcontrollerRun", &RandomTargetSelection::animatorcontrollerRun)

@@ -14,8 +14,6 @@ class RandomTargetSelection : public PreyController {
   public:
     static constexpr std::string_view kClassName = "RandomTargetSelection";
 
-    RandomTargetSelection();
-
     Ref<Animator> animator;
     AssetRef<AnimatorController> animatorcontrollerRun;
     AssetRef<AnimatorController> animatorcontrollerwalk;

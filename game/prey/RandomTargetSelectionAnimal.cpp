@@ -5,11 +5,6 @@
 
 namespace prowl::game {
 
-RandomTargetSelectionAnimal::RandomTargetSelectionAnimal() {
-    Run.setLabel("RandomTargetSelectionAnimal.Run");
-    walk.setLabel("RandomTargetSelectionAnimal.walk");
-}
-
 void RandomTargetSelectionAnimal::showGait(bool running) {
     const Clip& clip = running ? *Run : *walk;
     object().require<Animation>().play(clip.name);

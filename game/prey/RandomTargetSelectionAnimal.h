@@ -15,8 +15,6 @@ class RandomTargetSelectionAnimal : public PreyController {
   public:
     static constexpr std::string_view kClassName = "RandomTargetSelectionAnimal";
 
-    RandomTargetSelectionAnimal();
-
     AssetRef<Clip> Run;
     AssetRef<Clip> walk;
 

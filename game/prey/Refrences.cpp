@@ -5,12 +5,6 @@
 
 namespace prowl::game {
 
-Refrences::Refrences() {
-    RunningPoints.setLabel("Refrences.RunningPoints");
-    AnimalRunningPoints.setLabel("Refrences.AnimalRunningPoints");
-    JetSkiMovePoints.setLabel("Refrences.JetSkiMovePoints");
-}
-
 void Refrences::onCreate() {
     Player = scene().findWithTag(kPlayerTag);
     buildSet(RunningPointsParent, RunningPoints, "RunningPointsParent");

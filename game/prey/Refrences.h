@@ -20,8 +20,6 @@ class Refrences : public Behaviour {
   public:
     static constexpr std::string_view kClassName = "Refrences";
 
-    Refrences();
-
     Ref<SceneObject> Player;  // the first active object tagged "Player", empty if none
     Ref<SceneObject> RunningPointsParent;
     Ref<SceneObject> AnimalRunningPointsParent;

@@ -6,11 +6,6 @@
 
 namespace prowl::game {
 
-TargetScript::TargetScript() {
-    TargetRagdoll.setLabel("TargetScript.TargetRagdoll");
-    AIOwn.setLabel("TargetScript.AIOwn");
-}
-
 void TargetScript::onTriggerEnter(SceneObject& other) {
     if (!object().hasTag(kEnemyTag) || !other.hasTag(kPlayerTag) || caught_) return;
     caught_ = true;

@@ -30,8 +30,6 @@ class TargetScript : public Behaviour {
     // Seconds the limp body stays.
     static constexpr float kRagdollLifetime = 5.0f;
 
-    TargetScript();
-
     AssetRef<Template> TargetRagdoll;  // the limp body that replaces the prey
     Ref<SceneObject> AIOwn;            // the prey's AI object, switched off at the catch
 

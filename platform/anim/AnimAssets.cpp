@@ -76,7 +76,6 @@ std::shared_ptr<Asset> loadController(Content& content, const std::string& id) {
     auto controller = std::make_shared<AnimatorController>();
     controller->name = file["name"].name();
     controller->clip = AssetRef<Clip>(file["clip"].asset<Clip>(content));
-    controller->clip.setLabel("controller:" + id + " clip");
     return controller;
 }
 

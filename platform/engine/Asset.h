@@ -1,6 +1,7 @@
 #pragma once
 // Assets are content shared by reference: clips, materials, textures, templates. A field holds an
-// AssetRef; an empty one throws MissingReference when used, as an empty object reference does.
+// AssetRef; an empty one throws MissingReference when used, as an empty object reference does, and
+// the engine names the field from its address.
 
 #include <memory>
 #include <string>
@@ -29,17 +30,14 @@ class AssetRef {
     T& operator*() const { return require(); }
     T* operator->() const { return &require(); }
     T& require() const {
-        if (!asset_) throw MissingReference(label() + " is not set");
+        if (!asset_) throw MissingReference(this, "an asset", " is not set");
         return *asset_;
     }
     const std::shared_ptr<T>& shared() const { return asset_; }
-    void setLabel(std::string label) { label_ = std::move(label); }
-    std::string label() const { return label_.empty() ? std::string("an asset") : label_; }
     friend bool operator==(const AssetRef& a, const AssetRef& b) { return a.asset_ == b.asset_; }
 
   private:
     std::shared_ptr<T> asset_;
-    std::string label_;
 };
 
 template <class T>

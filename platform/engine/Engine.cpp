@@ -114,6 +114,23 @@ bool Engine::invokeHandler(Component& component, std::string_view handler) {
     return call(component, std::string(handler), [&] { h->call(component); });
 }
 
+std::string Engine::faultText(const Entity& who, const MissingReference& fault) const {
+    if (!fault.where()) return fault.what();
+    std::optional<std::string> field;
+    const auto* component = dynamic_cast<const Component*>(&who);
+    const auto* own = component ? &component->object() : dynamic_cast<const SceneObject*>(&who);
+    if (own) field = fieldAt(*own, fault.where());
+    for (std::size_t i = 0; !field && i < scene_->objects().size(); ++i)
+        if (scene_->objects()[i].get() != own) field = fieldAt(*scene_->objects()[i], fault.where());
+    return field ? *field + fault.problem() : fault.what();
+}
+
+std::optional<std::string> Engine::fieldAt(const SceneObject& object, const void* where) const {
+    for (const auto& c : object.components())
+        if (auto field = classes_.fieldAt(*c, where)) return field;
+    return std::nullopt;
+}
+
 void Engine::reportFault(const Entity& who, std::string_view step, std::string_view kind,
                          std::string_view what) {
     ++faults_;

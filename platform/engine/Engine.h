@@ -134,7 +134,7 @@ class Engine {
             f();
             return true;
         } catch (const MissingReference& e) {
-            reportFault(who, step, "MissingReference", e.what());
+            reportFault(who, step, "MissingReference", faultText(who, e));
         } catch (const std::exception& e) {
             reportFault(who, step, "error", e.what());
             if (kRethrowCodeFaults) throw;
@@ -158,6 +158,10 @@ class Engine {
     void stepSystems(Phase phase);
     void notifyRemoval();
     void reportFault(const Entity& who, std::string_view step, std::string_view kind, std::string_view what);
+    // The fault's message, with the name of the field when it is about a registered field of a
+    // component: of `who`'s object first, else of any object of the scene.
+    std::string faultText(const Entity& who, const MissingReference& fault) const;
+    std::optional<std::string> fieldAt(const SceneObject& object, const void* where) const;
 
     EngineConfig config_;
     Registry registry_;

@@ -76,8 +76,9 @@ void makeRoomForOne(V& v) {
     if (v.size() == v.capacity()) v.reserve(v.capacity() * 2 + 1);
 }
 
-// A typed handle. Empty, or naming an entity that may since have gone. `label` names the field it
-// was bound to, for the log line when it is dereferenced in vain.
+// A typed handle. Empty, or naming an entity that may since have gone. Dereferenced in vain, it
+// throws a MissingReference that carries its own address: the engine finds there which registered
+// field of which component it is, and the log line names them.
 template <class T>
 class Ref {
   public:
@@ -96,17 +97,15 @@ class Ref {
     T* operator->() const { return &require(); }
     T& require() const {
         if (T* t = get()) return *t;
-        throw MissingReference(handle_ ? label() + " names an object that is gone" : label() + " is not set");
+        throw MissingReference(this, "a reference",
+                               handle_ ? " names an object that is gone" : " is not set");
     }
     Handle handle() const { return handle_; }
-    void setLabel(std::string label) { label_ = std::move(label); }
-    std::string label() const { return label_.empty() ? std::string("a reference") : label_; }
     friend bool operator==(const Ref& a, const Ref& b) { return a.handle_ == b.handle_; }
 
   private:
     Registry* registry_ = nullptr;
     Handle handle_{};
-    std::string label_;
 };
 
 template <class T>

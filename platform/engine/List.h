@@ -20,20 +20,18 @@ class List {
     // Entry i; throws MissingReference when the list is shorter.
     const E& operator[](std::size_t i) const {
         if (i >= items_.size())
-            throw MissingReference(label() + "[" + std::to_string(i) + "] is missing: the list has " +
-                                   std::to_string(items_.size()) + " entries");
+            throw MissingReference(this, "a list",
+                                   "[" + std::to_string(i) + "] is missing: the list has " +
+                                       std::to_string(items_.size()) + " entries");
         return items_[i];
     }
     void push_back(E e) { items_.push_back(std::move(e)); }
     void clear() { items_.clear(); }
     auto begin() const { return items_.begin(); }
     auto end() const { return items_.end(); }
-    void setLabel(std::string label) { label_ = std::move(label); }
-    std::string label() const { return label_.empty() ? std::string("a list") : label_; }
 
   private:
     std::vector<E> items_;
-    std::string label_;
 };
 
 }  // namespace prowl

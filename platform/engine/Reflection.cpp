@@ -22,6 +22,16 @@ const ClassInfo* ClassRegistry::find(std::string_view name) const {
     return nullptr;
 }
 
+std::optional<std::string> ClassRegistry::fieldAt(const Component& component, const void* where) const {
+    const ClassInfo* info = of(component);
+    if (!info) return std::nullopt;
+    for (const auto* members : {&info->fields, &info->ownMembers})
+        for (const FieldInfo& f : *members)
+            if (f.locate)
+                if (auto at = f.locate(component, where)) return info->name + "." + f.name + *at;
+    return std::nullopt;
+}
+
 std::string HandlerRef::describe() const {
     const SceneObject* o = target.get();
     return className + "." + method + " on '" + (o ? o->name() : std::string("(gone)")) + "'";

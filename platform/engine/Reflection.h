@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -113,25 +114,54 @@ void readField(FieldSource& s, std::vector<E>& v) {
     for (std::size_t i = 0; i < n; ++i) readField(s.element(i), v.emplace_back());
 }
 
-// Labels bound fields so a MissingReference names the field.
-template <class T>
-void labelField(T&, const std::string&) {}
-template <class T>
-void labelField(Ref<T>& v, const std::string& label) {
-    v.setLabel(label);
+// Where a reference at `where` sits in a field's value: "" when it is the value itself, "[2]" for
+// an entry of a list (deeper for lists of lists), nothing when it is not in the value. How the
+// engine names the field of an empty reference in its fault line.
+template <class V>
+std::optional<std::string> locateIn(const V& value, const void* where);
+template <class E>
+std::optional<std::string> locateIn(const List<E>& list, const void* where);
+template <class E>
+std::optional<std::string> locateIn(const std::vector<E>& list, const void* where);
+
+template <class Items>
+std::optional<std::string> locateInEntries(const Items& items, const void* where) {
+    std::size_t i = 0;
+    for (const auto& item : items) {
+        if (auto inner = locateIn(item, where)) {
+            // Appended piece by piece: gcc 12 warns of an overlap in "[" + a temporary string.
+            std::string at(1, '[');
+            at += std::to_string(i);
+            at += ']';
+            at += *inner;
+            return at;
+        }
+        ++i;
+    }
+    return std::nullopt;
 }
-template <class T>
-void labelField(AssetRef<T>& v, const std::string& label) {
-    v.setLabel(label);
+template <class V>
+std::optional<std::string> locateIn(const V& value, const void* where) {
+    if (static_cast<const void*>(&value) == where) return std::string();
+    return std::nullopt;
 }
 template <class E>
-void labelField(List<E>& v, const std::string& label) {
-    v.setLabel(label);
+std::optional<std::string> locateIn(const List<E>& list, const void* where) {
+    if (static_cast<const void*>(&list) == where) return std::string();
+    return locateInEntries(list, where);
+}
+template <class E>
+std::optional<std::string> locateIn(const std::vector<E>& list, const void* where) {
+    if (static_cast<const void*>(&list) == where) return std::string();
+    return locateInEntries(list, where);
 }
 
 struct FieldInfo {
     std::string name;
     std::function<void(Component&, FieldSource&)> read;
+    // For a field bound to a member: where in it a reference at an address sits (see locateIn).
+    // Empty for a field set through a setter.
+    std::function<std::optional<std::string>(const Component&, const void*)> locate;
 };
 
 struct HandlerInfo {
@@ -141,8 +171,11 @@ struct HandlerInfo {
 
 struct ClassInfo {
     std::string name;
+    std::size_t type = 0;  // the class's componentType
     std::function<Component&(SceneObject&)> create;
     std::vector<FieldInfo> fields;
+    // Members the class fills itself, which content cannot set: named in fault lines only.
+    std::vector<FieldInfo> ownMembers;
     std::vector<HandlerInfo> handlers;
 
     const FieldInfo* field(std::string_view fieldName) const;
@@ -157,22 +190,30 @@ class ClassBuilder {
     // A field content may set, bound to a member of T.
     template <class M>
     ClassBuilder& field(std::string name, M T::*member) {
-        std::string label = std::string(T::kClassName) + "." + name;
-        info_.fields.push_back({std::move(name), [member, label](Component& c, FieldSource& s) {
-                                    auto& value = static_cast<T&>(c).*member;
-                                    readField(s, value);
-                                    labelField(value, label);
-                                }});
+        info_.fields.push_back(
+            {.name = std::move(name),
+             .read = [member](Component& c, FieldSource& s) { readField(s, static_cast<T&>(c).*member); },
+             .locate = locator(member)});
+        return *this;
+    }
+    // A member the class fills itself (a list it builds): content cannot set it, but a fault line
+    // about a reference in it names it as it does a field.
+    template <class M>
+    ClassBuilder& ownMember(std::string name, M T::*member) {
+        info_.ownMembers.push_back({.name = std::move(name), .read = {}, .locate = locator(member)});
         return *this;
     }
     // A field content sets through a setter of T (for values the class keeps in range).
     template <class V>
     ClassBuilder& setter(std::string name, void (T::*set)(V)) {
-        info_.fields.push_back({std::move(name), [set](Component& c, FieldSource& s) {
-                                    std::decay_t<V> value{};
-                                    readField(s, value);
-                                    (static_cast<T&>(c).*set)(value);
-                                }});
+        info_.fields.push_back({.name = std::move(name),
+                                .read =
+                                    [set](Component& c, FieldSource& s) {
+                                        std::decay_t<V> value{};
+                                        readField(s, value);
+                                        (static_cast<T&>(c).*set)(value);
+                                    },
+                                .locate = {}});
         return *this;
     }
     // A public handler buttons and joystick events may call by name.
@@ -183,6 +224,12 @@ class ClassBuilder {
     }
 
   private:
+    template <class M>
+    static auto locator(M T::*member) {
+        return [member](const Component& c, const void* where) {
+            return locateIn(static_cast<const T&>(c).*member, where);
+        };
+    }
     ClassInfo& info_;
 };
 
@@ -194,16 +241,28 @@ class ClassRegistry {
     ClassBuilder<T> add() {
         auto info = std::make_unique<ClassInfo>();
         info->name = std::string(T::kClassName);
+        info->type = componentType<T>();
         info->create = [](SceneObject& o) -> Component& { return o.add<T>(); };
         ClassInfo& ref = *info;
+        if (byType_.size() <= ref.type) byType_.resize(ref.type + 1, nullptr);
+        byType_[ref.type] = &ref;
         classes_.push_back(std::move(info));
         return ClassBuilder<T>(ref);
     }
     const ClassInfo* find(std::string_view name) const;
+    // The registration of a component's class, or nullptr for a class content cannot name.
+    const ClassInfo* of(const Component& component) const {
+        const std::size_t type = component.classType();
+        return type < byType_.size() ? byType_[type] : nullptr;
+    }
+    // "Class.field" (or "Class.field[2]" for a list's entry) when a reference at `where` is a
+    // registered field of `component`, or of an entry of one; nothing otherwise.
+    std::optional<std::string> fieldAt(const Component& component, const void* where) const;
     const std::vector<std::unique_ptr<ClassInfo>>& all() const { return classes_; }
 
   private:
     std::vector<std::unique_ptr<ClassInfo>> classes_;
+    std::vector<const ClassInfo*> byType_;  // by componentType
 };
 
 }  // namespace prowl

@@ -43,11 +43,7 @@ std::shared_ptr<Asset> loadMaterial(Content& content, const std::string& id) {
     auto material = std::make_shared<Material>();
     if (file.has("color")) material->color = file["color"].color();
     if (file.has("flatShaded")) material->flatShaded = file["flatShaded"].flag();
-    if (file.has("texture")) {
-        AssetRef<Texture> texture(file["texture"].asset<Texture>(content));
-        texture.setLabel(id + ".texture");
-        material->setInitialTexture(std::move(texture));
-    }
+    if (file.has("texture")) material->setInitialTexture(file["texture"].asset<Texture>(content));
     return material;
 }
 

@@ -128,7 +128,7 @@ TEST_F(Fixture, MissingReferenceStopsExactlyOneCallAndIsLoggedOnce) {
     expectFaults(3);  // one a frame
     LogCapture log(engine.log());
     auto& faulty = scene.createObject({.name = "F"}).add<Faulty>();
-    faulty.missing.setLabel("Faulty.missing");
+    engine.classes().add<Faulty>().field("missing", &Faulty::missing);
     recorder("next");
     engine.runFrames(3);
     EXPECT_EQ(faulty.before, 3);
