@@ -1,8 +1,14 @@
 #pragma once
-// Handles: index + generation, generation 0 is "none". A Registry maps live handles to entities
-// (scene objects and components); a handle whose entity is gone stops resolving, which is the
-// engine's usual test of an object reference. Ref<T> is the typed handle that game code holds.
+// Handles: 8 bytes of index + generation, all zero for "none", as Box2D's ids. A Registry (one
+// per engine) maps live handles to entities (scene objects and components); a handle whose entity
+// is gone stops resolving, which is the engine's usual test of an object reference. Ref<T> is the
+// typed handle that game code holds: a handle and nothing else, so it copies as an integer does.
+//
+// The generation's low 24 bits count the reuses of the handle's slot; its high 8 bits are the
+// number of the registry that handed it out, so a handle alone finds its entity. Registries are
+// made and dropped on one thread, as engines are.
 
+#include <array>
 #include <cassert>
 #include <cstdint>
 #include <string>
@@ -19,6 +25,7 @@ struct Handle {
     explicit operator bool() const { return generation != 0; }
     friend bool operator==(Handle, Handle) = default;
 };
+static_assert(sizeof(Handle) == 8);
 
 class Registry;
 
@@ -44,6 +51,15 @@ class Entity {
 // The slot table of live entities. Owned by the engine, so it outlives every scene.
 class Registry {
   public:
+    // How many registries may live at once: the generation's high 8 bits number them, 0 is none.
+    static constexpr std::size_t kMaxLive = 255;
+
+    // Takes a free registry number; throws std::length_error when kMaxLive registries live.
+    Registry();
+    ~Registry();
+    Registry(const Registry&) = delete;
+    Registry& operator=(const Registry&) = delete;
+
     Handle add(Entity& entity);
     void remove(Entity& entity) noexcept;
     // The live entity of `h`, or nullptr. `h` is none or came from add: slot 0 is never handed out.
@@ -53,14 +69,32 @@ class Registry {
         const Slot& s = slots_[h.index];
         return s.generation == h.generation ? s.entity : nullptr;
     }
+    // The live entity of `h` in whichever registry handed it out, or nullptr.
+    static Entity* resolve(Handle h) {
+        const Registry* owner = byNumber_[h.generation >> kCountBits];
+        return owner ? owner->find(h) : nullptr;
+    }
     std::size_t liveCount() const { return live_; }
 
   private:
+    static constexpr unsigned kCountBits = 24;
+    static constexpr std::uint32_t kCountMask = (1u << kCountBits) - 1;
     struct Slot {
-        std::uint32_t generation = 0;
+        std::uint32_t generation = 0;  // the handle's whole generation: number and count
         Entity* entity = nullptr;
         std::uint32_t nextFree = 0;  // while free: the next free slot, 0 for none
     };
+    // The slot's next generation: the count goes up, wrapping within its bits; the number stays.
+    std::uint32_t nextGeneration(std::uint32_t generation) const {
+        return (number_ << kCountBits) | ((generation + 1) & kCountMask);
+    }
+
+    // The live registries by number; entry 0 stays empty, so a none handle resolves to nothing.
+    static inline std::array<Registry*, kMaxLive + 1> byNumber_{};
+    // Numbers are taken round the table, so a dropped engine's number is the last to come back.
+    static inline std::uint32_t lastNumber_ = 0;
+
+    std::uint32_t number_ = 0;
     // Slot 0 is never used, so index 0 is never live and ends the free list. The free slots are
     // chained through the slots themselves: remove runs in destructors, also while a bad_alloc
     // unwinds, and must never allocate.
@@ -83,13 +117,13 @@ template <class T>
 class Ref {
   public:
     Ref() = default;
-    Ref(T& target) : registry_(target.registry()), handle_(target.handle()) {}  // NOLINT: implicit by design
-    Ref(T* target) {                                                            // NOLINT
-        if (target) *this = Ref(*target);
+    Ref(T& target) : handle_(target.handle()) {}  // NOLINT: implicit by design
+    Ref(T* target) {                              // NOLINT
+        if (target) handle_ = target->handle();
     }
 
     // The target, or nullptr when the reference is empty or its target is gone.
-    T* get() const { return registry_ ? static_cast<T*>(registry_->find(handle_)) : nullptr; }
+    T* get() const { return static_cast<T*>(Registry::resolve(handle_)); }
     bool alive() const { return get() != nullptr; }
     explicit operator bool() const { return alive(); }
     // The target; throws MissingReference when there is none.
@@ -104,7 +138,6 @@ class Ref {
     friend bool operator==(const Ref& a, const Ref& b) { return a.handle_ == b.handle_; }
 
   private:
-    Registry* registry_ = nullptr;
     Handle handle_{};
 };
 
