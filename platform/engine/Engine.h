@@ -21,8 +21,7 @@
 #include <set>
 #include <string>
 #include <string_view>
-#include <typeinfo>
-#include <unordered_map>
+#include <type_traits>
 #include <vector>
 
 #include "platform/engine/Clock.h"
@@ -109,21 +108,26 @@ class Engine {
     void addSystem(Phase phase, System& system);
     void removeSystem(System& system);
 
-    // Services the platform provides to the game (store, advertising, links...), by interface.
+    // Services the platform provides to the game (store, advertising, links...), by interface:
+    // T is named (provide<IntStore>(store)), never deduced from the implementation. A service
+    // interface names itself in kServiceName. The engine does not own the service, which must
+    // outlive it or be provided again.
     template <class T>
-    void provide(T& service) {
-        services_[typeid(T).name()] = &service;
+    void provide(std::type_identity_t<T>& service) {
+        const std::size_t id = serviceId<T>();
+        if (services_.size() <= id) services_.resize(id + 1, nullptr);
+        services_[id] = &service;
     }
     template <class T>
     T* findService() const {
-        auto it = services_.find(typeid(T).name());
-        return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+        const std::size_t id = serviceId<T>();
+        return id < services_.size() ? static_cast<T*>(services_[id]) : nullptr;
     }
     // The service; throws MissingReference when the host provides none.
     template <class T>
     T& service() const {
         if (T* s = findService<T>()) return *s;
-        throw MissingReference(std::string("no service ") + typeid(T).name() + " is provided");
+        throw MissingReference("no service " + std::string(T::kServiceName) + " is provided");
     }
 
     // Runs f as a call into game code on behalf of `who` at `step`. Returns false when a fault
@@ -163,6 +167,15 @@ class Engine {
     std::string faultText(const Entity& who, const MissingReference& fault) const;
     std::optional<std::string> fieldAt(const SceneObject& object, const void* where) const;
 
+    // A small number per service interface, taken the first time the interface is named: the
+    // service's slot in services_.
+    template <class T>
+    static std::size_t serviceId() {
+        static const std::size_t id = nextServiceId_++;
+        return id;
+    }
+    static inline std::size_t nextServiceId_ = 0;
+
     EngineConfig config_;
     Registry registry_;
     DevLog log_;
@@ -174,7 +187,7 @@ class Engine {
     std::optional<int> pendingScene_;
     std::string loadError_;
     std::array<std::vector<System*>, kPhaseCount> systems_;
-    std::unordered_map<std::string, void*> services_;
+    std::vector<void*> services_;  // by serviceId
     std::set<std::string> reportedFaults_;
     std::uint64_t faults_ = 0;
     bool quitRequested_ = false;

@@ -5,6 +5,7 @@
 // provides it to the systems and behaviours that ask (Engine::findService<ObstacleMap>()).
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/Engine.h"
@@ -13,6 +14,7 @@ namespace prowl {
 
 class ObstacleMap {
   public:
+    static constexpr std::string_view kServiceName = "ObstacleMap";  // as the engine names it
     struct Pillar {
         Vec2 centre{0.0f};  // world x, z
         float radius = 0.0f;

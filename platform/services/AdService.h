@@ -12,6 +12,7 @@ namespace prowl {
 
 class AdService {
   public:
+    static constexpr std::string_view kServiceName = "AdService";  // as the engine names it
     virtual ~AdService() = default;
     // Asks for an interstitial of ad unit `unitId`; the game reads no result.
     virtual void loadInterstitial(std::string_view unitId, std::string_view keywords,

@@ -3,12 +3,14 @@
 // game asks for one at a catch. The web build buzzes through the browser (WebHaptics); the
 // desktop and headless builds have nothing to buzz and keep the calls (RecordingHaptics).
 
+#include <string_view>
 #include <vector>
 
 namespace prowl {
 
 class Haptics {
   public:
+    static constexpr std::string_view kServiceName = "Haptics";  // as the engine names it
     virtual ~Haptics() = default;
     // Buzzes for `milliseconds` (a few tens); a device that cannot buzz does nothing.
     virtual void vibrate(int milliseconds) = 0;

@@ -29,6 +29,7 @@ std::string webAddressOf(std::string_view url);
 
 class LinkOpener {
   public:
+    static constexpr std::string_view kServiceName = "LinkOpener";  // as the engine names it
     virtual ~LinkOpener() = default;
     // Opens `url` outside the game; returns whether it was handed on. A link that is not
     // openable (isOpenableLink) is refused and reaches no backend.

@@ -13,6 +13,7 @@ namespace prowl {
 
 class IntStore {
   public:
+    static constexpr std::string_view kServiceName = "IntStore";  // as the engine names it
     virtual ~IntStore() = default;
 
     // The value stored under `key`, or 0 when there is none (or the key is invalid).

@@ -49,6 +49,7 @@ const SettingInfo& infoOf(Setting setting);
 
 class PlayerSettings {
   public:
+    static constexpr std::string_view kServiceName = "PlayerSettings";  // as the engine names it
     // `store` and `log` must outlive the settings.
     PlayerSettings(IntStore& store, DevLog& log) : store_(store), log_(log) {}
 

@@ -6,11 +6,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 namespace prowl {
 
 class TextScale {
   public:
+    static constexpr std::string_view kServiceName = "TextScale";  // as the engine names it
+
     static constexpr float kSmallest = 1.0f;  // the labels' own sizes
     static constexpr float kLargest = 1.5f;
 

@@ -4,10 +4,13 @@
 // provides one to the engine as a service (Engine::service<UiContrast>()); the readability setting
 // sets it, and the next frame draws with it.
 
+#include <string_view>
+
 namespace prowl {
 
 class UiContrast {
   public:
+    static constexpr std::string_view kServiceName = "UiContrast";  // as the engine names it
     bool high() const { return high_; }
     void set(bool high) { high_ = high; }
 
