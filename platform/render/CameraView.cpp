@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/matrix_access.hpp>
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/matrix.hpp>
 
 namespace prowl {
 
@@ -45,6 +47,18 @@ ViewSetup viewOf(const Camera& camera, float aspect) {
             .projection = projection,
             .viewProjection = projection * view,
             .eye = eye};
+}
+
+float skyBottomOf(const ViewSetup& view) {
+    // A point (x, y) of the screen at the far plane is the eye's ray through it. Its height over
+    // the eye's, times the point's positive w, is linear in x and y: a x + b y + k.
+    const Mat4 toWorld = glm::inverse(view.viewProjection);
+    const Vec4 heightRow = glm::row(toWorld, 1) - view.eye.y * glm::row(toWorld, 3);
+    const float a = heightRow.x, b = heightRow.y, k = heightRow.z + heightRow.w;
+    if (!(b > 1e-6f * (std::abs(a) + std::abs(k)))) return -1.0f;  // a sky that does not rise upwards
+    constexpr float kMargin = 0.1f;  // a few degrees of the sky's glow under the horizon
+    const float left = -(k - a) / b, right = -(k + a) / b;
+    return std::max(std::min(left, right) - kMargin, -1.0f);
 }
 
 Frustum::Frustum(const Mat4& m) {

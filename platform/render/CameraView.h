@@ -19,6 +19,12 @@ Camera* drawingCamera(const Scene& scene);
 // ignored: a camera sees from a point.
 ViewSetup viewOf(const Camera& camera, float aspect);
 
+// The lowest height on the screen (GL's -1 bottom to 1 top) at which the sky of `view` can show:
+// the horizon where it crosses the screen lower, less a margin. Below it the ground covers the
+// view, or the fog colour the frame is cleared to shows, which is the sky's own colour there.
+// -1 when the sky can reach the bottom, 1 or more when none is in sight.
+float skyBottomOf(const ViewSetup& view);
+
 // The six planes of a view's frustum; a sphere wholly outside one of them cannot be seen.
 class Frustum {
   public:

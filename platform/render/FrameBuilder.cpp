@@ -64,6 +64,7 @@ void FrameBuilder::buildWorld(const Scene& scene) {
         return;
     }
     frame_.view = viewOf(*camera, static_cast<float>(frame_.width) / static_cast<float>(frame_.height));
+    frame_.skyBottom = skyBottomOf(frame_.view);
     const Sight sight(*camera, frame_.view, frame_.height);
 
     placer_.shadowCasters().clear();

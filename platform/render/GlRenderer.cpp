@@ -301,15 +301,19 @@ void GlRenderer::drawTerrain(const RenderFrame& frame) {
 }
 
 void GlRenderer::drawSky(const RenderFrame& frame) {
-    // Drawn after the opaque world at the far plane, so only what nothing covers is filled.
+    // Drawn after the opaque world at the far plane, so only what nothing covers is filled, and
+    // only above the horizon: with multisampling every covered pixel still costs a depth test
+    // of each of its samples.
+    if (frame.skyBottom >= 1.0f) return;
     GlProgram& program = programs_.sky;
     setWorldUniforms(program, frame);
     program.set("u_inverseViewProjection", glm::inverse(frame.view.viewProjection));
+    program.set("u_bottom", frame.skyBottom);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glBindVertexArray(skyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    counted(3);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    counted(4);
 }
 
 void GlRenderer::drawShadows(const RenderFrame& frame) {

@@ -114,6 +114,7 @@ struct AtlasImage {
 struct RenderFrame {
     int width = 0, height = 0;  // framebuffer pixels
     ViewSetup view;
+    float skyBottom = -1.0f;  // the sky is drawn from this height of the screen up (skyBottomOf)
     Lighting light;
     std::array<std::vector<PartInstance>, kPartBatches> parts;  // by batchOf(shape, detail)
     std::vector<PartVertex> partVertices;                       // the parts' triangles, in that order

@@ -116,12 +116,14 @@ void main() {
 
 const Source kSky = {"sky", R"(
 uniform mat4 u_inverseViewProjection;
+uniform float u_bottom;
 out vec3 v_ray;
 
 void main() {
-    // One triangle that covers the screen, at the far plane. Points of the far plane are linear
-    // in the screen, so the ray to each is interpolated exactly and the fragments only normalise.
-    vec2 corner = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    // A band from u_bottom to the top of the screen, at the far plane. Points of the far plane
+    // are linear in the screen, so the ray to each is interpolated exactly and the fragments
+    // only normalise.
+    vec2 corner = vec2((gl_VertexID & 1) == 1 ? 1.0 : -1.0, (gl_VertexID & 2) == 2 ? 1.0 : u_bottom);
     vec4 far = u_inverseViewProjection * vec4(corner, 1.0, 1.0);
     v_ray = far.xyz / far.w - u_eye;
     gl_Position = vec4(corner, 1.0, 1.0);

@@ -4,7 +4,7 @@
 //   parts    the models' parts as triangles in the world: texture array, sun, sky light and fog
 //   terrain  vertex colours with the same light
 //   shadow   instanced soft ovals on the ground
-//   sky      one triangle over the screen: a gradient from the fog at the horizon up to the sky
+//   sky      a band over the screen above the horizon: a gradient from the fog up to the sky
 //   ui       rounded boxes, and glyphs and icons from the signed-distance atlas, in one pass
 
 namespace prowl::shaders {

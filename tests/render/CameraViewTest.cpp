@@ -89,3 +89,38 @@ TEST_F(CameraViewTest, TheFrustumKeepsWhatCanBeSeen) {
         EXPECT_EQ(sight.seesSphere(k.centre, k.radius), k.seen)
             << "sphere at " << k.centre.x << "," << k.centre.y << "," << k.centre.z << " radius " << k.radius;
 }
+
+TEST_F(CameraViewTest, TheSkyBandCoversEveryRayThatRisesAndLittleMore) {
+    struct Pose {
+        Vec3 euler;  // degrees: pitch (down is positive), heading, roll
+        const char* name;
+    };
+    const Pose poses[] = {
+        {{0, 0, 0}, "level"},        {{10, 30, 0}, "downALittle"},      {{45, 0, 0}, "downSteeply"},
+        {{-40, 0, 0}, "upAtTheSky"}, {{5, 120, 20}, "rolledAndTurned"}, {{89, 0, 0}, "atTheFeet"}};
+    Camera& c = camera("Main", 0);
+    c.object().setLocalPosition({3.0f, 4.0f, -2.0f});
+    for (const Pose& pose : poses) {
+        c.object().setLocalRotation(fromEuler(pose.euler));
+        const ViewSetup view = viewOf(c, 16.0f / 9.0f);
+        const float bottom = skyBottomOf(view);
+        const Mat4 toWorld = glm::inverse(view.viewProjection);
+        float lowestRising = 2.0f;
+        constexpr int kSteps = 64;
+        for (int i = 0; i <= kSteps; ++i) {
+            for (int j = 0; j <= kSteps; ++j) {
+                const float x = -1.0f + 2.0f * static_cast<float>(i) / kSteps;
+                const float y = -1.0f + 2.0f * static_cast<float>(j) / kSteps;
+                const Vec4 far = toWorld * Vec4(x, y, 1.0f, 1.0f);
+                if (far.y / far.w - view.eye.y > 0.0f) lowestRising = std::min(lowestRising, y);
+            }
+        }
+        if (lowestRising > 1.0f) {  // no sky in sight: nothing to draw
+            EXPECT_GE(bottom, 1.0f) << pose.name;
+            continue;
+        }
+        EXPECT_LE(bottom, lowestRising) << pose.name << ": a rising ray under the band";
+        EXPECT_GE(bottom, std::max(lowestRising - 0.2f, -1.0f))
+            << pose.name << ": the band reaches far under the horizon";
+    }
+}
