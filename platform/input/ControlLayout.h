@@ -1,8 +1,9 @@
 #pragma once
 // The touch controls as the player's settings have them (PlayerSettings.h): the joystick's size
 // and dead zone, fixed or floating, and the left-handed layout, which mirrors the joystick and
-// every Widget marked `handed` (the jump button) left to right. Applied at a scene's first frame
-// and whenever a setting changes, from the sizes and places the content gives them.
+// every Widget marked `handed` left to right: the jump button, and the minimap above it, which the
+// stick would cover otherwise. Applied at a scene's first frame and whenever a setting changes,
+// from the sizes and places the content gives them.
 
 #include <optional>
 #include <vector>

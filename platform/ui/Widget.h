@@ -55,7 +55,7 @@ class Widget : public Component {
     float corner = 12.0f;    // rounded-corner radius, UI units
     std::string icon;        // a named symbol drawn inside ("pause", "play", "lock", "arrow-left"...)
     bool blocksTaps = true;  // takes a tap under it even without a button, so nothing below gets it
-    bool handed = false;     // sits under one thumb: mirrored left to right for a left-handed player
+    bool handed = false;     // on one thumb's side (the jump button, the minimap): mirrored for a left-hander
 
     UiRect rect(const UiScreen& screen) const;
     // The product of the alphas of the panels on this object and above it; 0 when hidden.

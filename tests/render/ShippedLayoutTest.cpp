@@ -1,8 +1,9 @@
 // The shipped screens as a player sees them, on a phone, a monitor and a tall phone's full
 // resolution, at each text size: every label fits inside its widget (never drawn smaller than at
 // 100%), no two buttons on screen at once overlap, and every button is at least 9 mm across on a
-// 6-inch phone of that shape. And the level's start-of-level hint never shows through the pause
-// and end screens.
+// 6-inch phone of that shape. In a level, the touch controls cover neither the minimap nor
+// another in-play widget, in either hand and at every stick size. And the level's start-of-level
+// hint never shows through the pause and end screens.
 
 #include <gtest/gtest.h>
 
@@ -18,11 +19,14 @@
 #include "game/GameClasses.h"
 #include "game/frontend/SmoothFollowLionCam.h"
 #include "game/levelplay/GamePlay.h"
+#include "platform/input/Joystick.h"
 #include "platform/render/LabelLayout.h"
 #include "platform/render/UiPainter.h"
 #include "platform/store/MemoryStore.h"
+#include "platform/store/PlayerSettings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Minimap.h"
 #include "platform/ui/TextScale.h"
 #include "platform/ui/UiInput.h"
 #include "tests/support/ScreenStates.h"
@@ -136,6 +140,47 @@ TEST_P(ShippedLayout, ButtonsAreFingertipSizedAndNeverOverlap) {
                                       on.str());
             }
         });
+    }
+    EXPECT_TRUE(faults.empty()) << scene.name() << ":" << joined(faults);
+}
+
+// What a thumb covers in play: the stick at rest and the buttons under the thumbs (the jump
+// button) must leave the minimap and the other in-play widgets (hunger, counter, sound, pause)
+// in sight, whichever hand the player steers with and however large the stick is set.
+TEST_P(ShippedLayout, TheTouchControlsCoverNoOtherWidgetInEitherHand) {
+    Scene& scene = world->engine().scene();
+    if (!scene.findComponent<game::GamePlay>()) GTEST_SKIP() << "the menu has no touch controls";
+    const SceneObject* panel = scene.find("GamePlayPanel");
+    ASSERT_NE(panel, nullptr);
+    std::vector<const Widget*> controls, others;
+    for (const SceneObject* child : panel->children()) {
+        const Widget* w = child->get<Widget>();
+        if (!w) continue;
+        (w->handed || child->get<Joystick>() ? controls : others).push_back(w);
+    }
+    scene.each<Minimap>([&](Minimap& m) {
+        if (const Widget* w = m.object().get<Widget>()) others.push_back(w);
+    });
+    ASSERT_FALSE(controls.empty());
+    std::set<std::string> faults;
+    const SettingInfo& stickSize = infoOf(Setting::StickSize);
+    for (int leftHanded : {0, 1}) {
+        for (int size = stickSize.min; size <= stickSize.max; size += stickSize.step) {
+            store.set(infoOf(Setting::LeftHanded).key, leftHanded);
+            store.set(stickSize.key, size);
+            world->engine().runFrames(1);  // the controls follow the settings at the next input step
+            for (const test_support::ScreenSize screenSize : test_support::kShippedScreens) {
+                const UiScreen screen = UiScreen::ofPixels(screenSize.width, screenSize.height);
+                for (const Widget* control : controls)
+                    for (const Widget* other : others)
+                        if (overlap(control->rect(screen), other->rect(screen)))
+                            faults.insert(control->object().path() + " covers " + other->object().path() +
+                                          (leftHanded ? " left-handed" : " right-handed") + ", stick at " +
+                                          std::to_string(size) + "% on " +
+                                          std::to_string(static_cast<int>(screenSize.width)) + " x " +
+                                          std::to_string(static_cast<int>(screenSize.height)));
+            }
+        }
     }
     EXPECT_TRUE(faults.empty()) << scene.name() << ":" << joined(faults);
 }
