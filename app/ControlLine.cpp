@@ -2,10 +2,9 @@
 
 #include <cmath>
 
+#include "app/Summary.h"
 #include "game/GameClasses.h"
 #include "game/frontend/MainMenu.h"
-#include "game/shared/SceneNames.h"
-#include "platform/ai/AIRig.h"
 
 namespace prowl {
 namespace {
@@ -27,28 +26,6 @@ std::string readStick(const nlohmann::json& command, std::optional<Vec2>& stick)
         return "\"stick\" takes [x, y], each from -1 to 1";
     stick = Vec2{x, y};
     return {};
-}
-
-// "caught" once a catch has switched the prey's AI off (a second before the prey goes), else
-// "fleeing" while its AI runs from the lion, else "roaming".
-std::string_view preyState(const SceneObject& prey) {
-    const AIRig* rig = prey.getInChildren<AIRig>();
-    if (!rig || !rig->enabled()) return "caught";
-    return rig->ai().fleeing() ? "fleeing" : "roaming";
-}
-
-// Every prey of the level by its object's name: where it is, how far from the lion, and its state.
-nlohmann::json describePrey(const Scene& scene) {
-    const SceneObject* lion = scene.findWithTag(game::kPlayerTag);
-    nlohmann::json prey = nlohmann::json::array();
-    for (const SceneObject* p : scene.findAllWithTag(game::kEnemyTag)) {
-        const Vec3 at = p->position();
-        nlohmann::json one = {
-            {"name", p->name()}, {"position", {at.x, at.y, at.z}}, {"state", preyState(*p)}};
-        if (lion) one["distance"] = glm::length(at - lion->position());
-        prey.push_back(std::move(one));
-    }
-    return prey;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "game/levelplay/GamePlay.h"
 #include "game/prey/TargetScript.h"
 #include "game/shared/SceneNames.h"
+#include "platform/ai/AIRig.h"
 #include "platform/anim/Animation.h"
 #include "platform/ui/Panel.h"
 
@@ -38,7 +39,28 @@ nlohmann::json describeLion(const SceneObject& lion) {
             {"clip", animation ? std::string(animation->currentName()) : std::string()}};
 }
 
+// "caught" once a catch has switched the prey's AI off (a second before the prey goes), else
+// "fleeing" while its AI runs from the lion, else "roaming".
+std::string_view preyState(const SceneObject& prey) {
+    const AIRig* rig = prey.getInChildren<AIRig>();
+    if (!rig || !rig->enabled()) return "caught";
+    return rig->ai().fleeing() ? "fleeing" : "roaming";
+}
+
 }  // namespace
+
+nlohmann::json describePrey(const Scene& scene) {
+    const SceneObject* lion = scene.findWithTag(game::kPlayerTag);
+    nlohmann::json prey = nlohmann::json::array();
+    for (const SceneObject* p : scene.findAllWithTag(game::kEnemyTag)) {
+        const Vec3 at = p->position();
+        nlohmann::json one = {
+            {"name", p->name()}, {"position", {at.x, at.y, at.z}}, {"state", preyState(*p)}};
+        if (lion) one["distance"] = glm::length(at - lion->position());
+        prey.push_back(std::move(one));
+    }
+    return prey;
+}
 
 nlohmann::json summarize(World& world, std::uint64_t framesRun) {
     Engine& engine = world.engine();

@@ -15,4 +15,8 @@ namespace prowl {
 // still roaming) and lion {position, heading, clip}.
 nlohmann::json summarize(World& world, std::uint64_t framesRun);
 
+// Every prey of the level: [{name, position, distance (to the lion), state ("roaming", "fleeing"
+// or "caught")}], what the control line and the page's state hook add to the summary in a level.
+nlohmann::json describePrey(const Scene& scene);
+
 }  // namespace prowl

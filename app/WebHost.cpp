@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/ReplayHashes.h"
+#include "app/Summary.h"
 #include "app/TapTargets.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/render/FrameBuilder.h"
@@ -212,6 +213,7 @@ void WebHost::focus(bool has) {
 
 std::string WebHost::state() {
     nlohmann::json s = app_->summary();
+    if (s.contains("lion")) s["prey"] = describePrey(app_->engine().scene());
     const UiScreen ui = screen();
     const float pixelsPerUnit =
         1.0f / ui.unitsPerPixel(static_cast<float>(cssHeight_), static_cast<float>(cssWidth_));

@@ -116,6 +116,32 @@ export const touchDrag = async (page, from, to, holdMs) => {
   await session.detach();
 };
 
+// Fingers on the phone's screen, each by its own id, as a touch screen reports them: `down(id, at)`
+// puts a finger down beside those already there, `move(id, at)` slides it, `up(id)` lifts that one
+// finger and leaves the others down (a touchEnd that names only the lifted finger).
+export const touchScreen = async (page) => {
+  const session = await page.context().newCDPSession(page);
+  const fingers = new Map();
+  const point = (id) => ({ ...fingers.get(id), id });
+  const all = () => [...fingers.keys()].map(point);
+  return {
+    down: async (id, at) => {
+      fingers.set(id, at);
+      await session.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: all() });
+    },
+    move: async (id, at) => {
+      fingers.set(id, at);
+      await session.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: all() });
+    },
+    up: async (id) => {
+      const lifted = point(id);
+      fingers.delete(id);
+      await session.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [lifted] });
+    },
+    close: () => session.detach(),
+  };
+};
+
 // ---- Looking at the screen ----
 
 // The pixels of a PNG (8-bit greyscale, RGB or RGBA, not interlaced: what Chromium writes).

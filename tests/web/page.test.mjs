@@ -1,13 +1,15 @@
 // The page around the game: a clear message where WebGL2 is missing, the landscape hint on a
 // phone held upright, sound turned on by the first tap, a lost WebGL context told, a desktop
 // browser playing with the mouse and keyboard, a level paused when the page loses the player, the
-// developer log kept out of the console, and buttons kept clear of a phone's notch.
+// developer log kept out of the console, buttons kept clear of a phone's notch, and a hunt played
+// with two fingers.
 
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
 import {
-  buttonFor, checkWebGl, gameState, kPhone, launchBrowser, newPhone, openGame, serveGame, tapButton, waitForState,
+  buttonFor, checkWebGl, gameState, kPhone, launchBrowser, newPhone, openGame, serveGame, tapButton, touchScreen,
+  waitForState,
 } from './harness.mjs';
 
 let site, browser;
@@ -250,6 +252,52 @@ test('a gamepad steers the lion and its start button pauses', async () => {
 
   await page.evaluate(() => { window.testPad.buttons[9] = { pressed: true, touched: true, value: 1 }; window.testPad.timestamp += 1; });
   await waitForState(page, 'the paused screen', (s) => s.visiblePanels.includes('PausedPanel') && s.timeScale === 0);
+  checkWebGl(page);
+  await context.close();
+});
+
+test('a thumb on the stick hunts a sheep down while another finger taps the jump button', async () => {
+  const context = await newPhone(browser);
+  const page = await openGame(context, `${site.url}?scene=1`);
+  await waitForState(page, 'level 1 in play', (s) => s.scene === 1 && s.timeScale === 1);
+  const screen = await touchScreen(page);
+  // The thumb lands on the left half and steers at the nearest sheep: sideways by how far the
+  // sheep is off the lion's heading, always forward.
+  const thumb = { x: kPhone.width * 0.2, y: kPhone.height * 0.65 };
+  const reach = 60;
+  await screen.down(1, thumb);
+  const clips = new Set();
+  let jumpedAt = null;
+  let state = await gameState(page);
+  const until = Date.now() + 45000;
+  while (state.remaining > 0 && Date.now() < until) {
+    clips.add(state.lion.clip);
+    const lion = state.lion.position;
+    const [sheep] = state.prey.filter((p) => p.state !== 'caught').sort((a, b) => a.distance - b.distance);
+    if (sheep) {
+      const bearing = Math.atan2(sheep.position[0] - lion[0], sheep.position[2] - lion[2]) * 180 / Math.PI;
+      const off = ((bearing - state.lion.heading) % 360 + 540) % 360 - 180;
+      const x = Math.max(-1, Math.min(1, off / 30));
+      const length = Math.hypot(x, 1);
+      await screen.move(1, { x: thumb.x + reach * x / length, y: thumb.y - reach / length });
+      if (!jumpedAt && sheep.distance < 6) {
+        // The second finger leaves the thumb where it is: the lion leaps and runs on.
+        const jump = buttonFor(state, 'LionControl.LionJumpButton');
+        await screen.down(2, { x: jump.x, y: jump.y });
+        await screen.up(2);
+        jumpedAt = state.lion.position;
+      }
+    }
+    await page.waitForTimeout(50);
+    state = await gameState(page);
+  }
+  clips.add(state.lion.clip);
+  await screen.up(1);
+  await screen.close();
+  assert.equal(state.remaining, 0, `the sheep was caught (clips seen: ${[...clips]})`);
+  assert.ok(jumpedAt, 'the lion came close enough to leap');
+  assert.ok(clips.has('JumpAttack'), `the leap showed (clips seen: ${[...clips]})`);
+  assert.ok(!clips.has('walk'), 'the thumb held up all the way: the lion ran, never walked');
   checkWebGl(page);
   await context.close();
 });
