@@ -304,6 +304,18 @@ void step(std::span<float> out, int rate) {
           {0x57e9, 55.0f, 40.0f, 0.02f, 0.004f, 0.03f, 350.0f, 0.7f, 0.003f, 0.02f, 0.0f, 0.0f, 0.8f});
 }
 
+// A hard hoof on dry ground: a short, high knock with a tick of grit.
+void hoof(std::span<float> out, int rate) {
+    thump(out, rate,
+          {0x400f, 150.0f, 110.0f, 0.008f, 0.001f, 0.02f, 2400.0f, 0.5f, 0.0005f, 0.008f, 0.0f, 0.0f, 0.7f});
+}
+
+// A person's shoe on dry ground: between the lion's pad and a hoof.
+void shoe(std::span<float> out, int rate) {
+    thump(out, rate,
+          {0x5e0e, 90.0f, 60.0f, 0.012f, 0.002f, 0.03f, 1200.0f, 0.8f, 0.001f, 0.025f, 0.0f, 0.0f, 0.75f});
+}
+
 void click(std::span<float> out, int rate) {
     Noise noise(0xc11c);
     BandPass tick(4000.0f, 2.0f, rate);
@@ -396,13 +408,15 @@ void failedSting(std::span<float> out, int rate) {
 
 // ---- the table ----
 
-constexpr std::array<SoundRecipe, 13> kSounds{{
+constexpr std::array<SoundRecipe, 15> kSounds{{
     {"ambience/savanna", Bus::Ambience, kAmbienceSeconds, savanna},
     {"lion/roar", Bus::Effects, 6.0f, roar},
     {"lion/attack", Bus::Effects, 1.1f, attackRoar},
     {"lion/bite", Bus::Effects, 0.35f, bite},
     {"lion/step", Bus::Effects, 0.12f, step},
     {"prey/catch", Bus::Effects, 0.45f, catchThud},
+    {"prey/hoof", Bus::Effects, 0.09f, hoof},
+    {"prey/step", Bus::Effects, 0.13f, shoe},
     {"prey/sheep", Bus::Effects, 0.7f, sheepBleat},
     {"prey/goat", Bus::Effects, 0.55f, goatBleat},
     {"prey/stag", Bus::Effects, 0.4f, stagBark},

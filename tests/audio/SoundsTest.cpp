@@ -24,7 +24,7 @@ float rms(const std::vector<float>& s, std::size_t from, std::size_t to) {
 }
 
 TEST(Sounds, EverySoundHasItsLengthAndIsHeardWithoutClipping) {
-    ASSERT_EQ(gameSounds().size(), 13u);
+    ASSERT_EQ(gameSounds().size(), 15u);
     for (const SoundRecipe& sound : gameSounds()) {
         const std::vector<float> samples = synthesize(sound, kSoundSampleRate);
         EXPECT_EQ(samples.size(), static_cast<std::size_t>(std::lround(sound.seconds * kSoundSampleRate)))

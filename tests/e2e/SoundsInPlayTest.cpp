@@ -24,7 +24,7 @@ std::size_t findPlayed(const std::deque<PlayedSound>& log, std::string_view soun
 std::string listOf(const std::deque<PlayedSound>& log) {
     std::string out;
     for (const PlayedSound& p : log)
-        if (p.sound != "lion/step")
+        if (p.sound != "lion/step" && p.sound != "prey/hoof" && p.sound != "prey/step")
             out += "  " + std::to_string(p.frame) + " " + p.sound + " for " + p.event + "\n";
     return out;
 }
@@ -39,12 +39,14 @@ TEST(SoundsInPlay, AHuntSoundsFromTheFirstFootfallToTheSuccessSting) {
     EXPECT_LT(findPlayed(log, "ambience/savanna", "UICamera"), log.size());
     const std::size_t step = findPlayed(log, "lion/step", "Lion: clip ");
     const std::size_t alarm = findPlayed(log, "prey/sheep", ": clip run");
+    const std::size_t gallop = findPlayed(log, "prey/hoof", ": clip run");
     const std::size_t attack = findPlayed(log, "lion/attack", "Lion: clip JumpAttack");
     const std::size_t bite = findPlayed(log, "lion/bite", "Lion: clip bite");
     const std::size_t thud = findPlayed(log, "prey/catch", ": clip limp");
     const std::size_t sting = findPlayed(log, "ui/success", "LaveledSuccess: shown");
     EXPECT_LT(step, log.size()) << "the lion's footfalls";
     EXPECT_LT(alarm, log.size()) << "a sheep's alarm call as it flees";
+    EXPECT_LT(gallop, log.size()) << "the hooves of a fleeing sheep";
     EXPECT_LT(attack, log.size()) << "the roar of the jump attack";
     EXPECT_LT(bite, log.size()) << "the bite";
     EXPECT_LT(thud, log.size()) << "the limp body's thud";
@@ -53,6 +55,25 @@ TEST(SoundsInPlay, AHuntSoundsFromTheFirstFootfallToTheSuccessSting) {
     EXPECT_LT(thud, sting);
     EXPECT_EQ(findPlayed(log, "ui/failed", ""), log.size());
     EXPECT_EQ(findPlayed(log, "ui/success", "", sting + 1), log.size()) << "one sting";
+}
+
+// Each kind of prey is heard on its feet as it roams: hooves for the sheep, goats and stags, a
+// person's steps for the humans (level 9 has all four, and a lion that waits lets them walk).
+TEST(SoundsInPlay, EveryKindOfPreyIsHeardWalking) {
+    GameRun game({"--scene", "9", "--seed", "3"});
+    game.run(5.0);
+    const auto& log = game.world().audio().played();
+    struct Walker {
+        std::string_view name;   // the prey's objects are this name and a number
+        std::string_view sound;  // its footfall
+    };
+    for (const Walker w : {Walker{"Sheep", "prey/hoof"}, Walker{"Goat", "prey/hoof"},
+                           Walker{"Stag", "prey/hoof"}, Walker{"Human", "prey/step"}}) {
+        const bool heard = std::any_of(log.begin(), log.end(), [&](const PlayedSound& p) {
+            return p.sound == w.sound && p.event.starts_with(w.name) && p.event.ends_with(": clip walk");
+        });
+        EXPECT_TRUE(heard) << w.name << " walking, with " << w.sound;
+    }
 }
 
 TEST(SoundsInPlay, EveryButtonClicksAndTheFailedScreenStings) {
