@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/input/Joystick.h"
 #include "platform/physics/Terrain.h"
@@ -30,6 +31,7 @@ constexpr float kPreyDot = 7.0f;  // UI units
 constexpr float kPlayerArrow = 34.0f;
 constexpr float kMapCorner = 16.0f;
 constexpr float kMapGroundShade = 0.75f;
+constexpr int kMapWaterCells = 32;  // the water is sampled on a grid this many cells across the map
 const Vec3 kPreyColor{0.92f, 0.3f, 0.22f};
 const Vec3 kMapBackground{0.08f, 0.12f, 0.08f};
 const Vec3 kDarkIcon{0.15f, 0.15f, 0.15f};
@@ -64,6 +66,42 @@ const T* enabledOn(const SceneObject& object) {
 
 bool iconAtStart(const Widget& w) {
     return iconAtLeftEnd(w, enabledOn<Label>(w.object()) != nullptr);
+}
+
+// What the minimap shows: the world point at its middle and the UI units a metre takes.
+struct MapView {
+    Vec2 centre{0.0f};  // UI units
+    Vec3 middle{0.0f};  // world
+    float scale = 1.0f;
+    // North (+z) up, east (+x) right: screen y runs the other way from z.
+    Vec2 onMap(Vec3 p) const { return centre + Vec2{p.x - middle.x, middle.z - p.z} * scale; }
+    // The world x and z under map point `at`.
+    Vec2 onGround(Vec2 at) const {
+        return {middle.x + (at.x - centre.x) / scale, middle.z - (at.y - centre.y) / scale};
+    }
+};
+
+// The water under `area` of the map, as boxes: the grid's wet cells, each row's run of them one box.
+std::vector<UiRect> waterOnMap(const Terrain& terrain, const MapView& view, const UiRect& area) {
+    std::vector<UiRect> boxes;
+    if (!terrain.waterHeight()) return boxes;
+    const Vec2 cell = area.size() / static_cast<float>(kMapWaterCells);
+    const auto corner = [&](int column, int row) {
+        return area.min + cell * Vec2{static_cast<float>(column), static_cast<float>(row)};
+    };
+    const auto wet = [&](int column, int row) {
+        const Vec2 at = view.onGround(corner(column, row) + cell * 0.5f);
+        return terrain.contains(at.x, at.y) && terrain.waterDepthAt(at.x, at.y) > 0.0f;
+    };
+    for (int row = 0; row < kMapWaterCells; ++row) {
+        for (int column = 0; column < kMapWaterCells; ++column) {
+            if (!wet(column, row)) continue;
+            const int first = column;
+            while (column + 1 < kMapWaterCells && wet(column + 1, row)) ++column;
+            boxes.push_back({corner(first, row), corner(column + 1, row + 1)});
+        }
+    }
+    return boxes;
 }
 
 // The middle of the map's view: `wanted` moved the least so the view (`range` each way) stays
@@ -214,28 +252,29 @@ void UiPainter::minimap(const Minimap& map, float alpha, const UiRect& rect) {
     const float scale = half / range;
     const SceneObject* player = map.player.get();
     const Terrain* terrain = scene_->findComponent<Terrain>();
-    Vec3 middle = player ? player->position() : Vec3{0.0f};
-    if (terrain) middle = keptOverGround(middle, *terrain, range);
-    // North (+z) up, east (+x) right: screen y runs the other way from z.
-    auto onMap = [&](Vec3 p) { return centre + Vec2{p.x - middle.x, middle.z - p.z} * scale; };
+    MapView view{.centre = centre, .middle = player ? player->position() : Vec3{0.0f}, .scale = scale};
+    if (terrain) view.middle = keptOverGround(view.middle, *terrain, range);
     const UiRect inner = scaledAbout(rect, 0.94f);
 
     if (terrain) {
-        const Vec2 a = onMap(terrain->vertex(0, 0)),
-                   b = onMap(terrain->vertex(terrain->resolution(), terrain->resolution()));
+        const Vec2 a = view.onMap(terrain->vertex(0, 0)),
+                   b = view.onMap(terrain->vertex(terrain->resolution(), terrain->resolution()));
         // The ground reaches the map's rim wherever there is ground under the view.
         const UiRect ground = intersect({glm::min(a, b), glm::max(a, b)}, rect);
         // A shade darker than the ground itself, so the map stands out over the level it shows.
         const Vec3 tint = (terrain->def().lowColor + terrain->def().highColor) * 0.5f * kMapGroundShade;
         if (hasArea(ground)) roundedBox(ground, kMapCorner, {tint, 0.9f * alpha});
+        // Lakes and rivers, their shallow fords too, over the ground and under the animals.
+        for (const UiRect& water : waterOnMap(*terrain, view, inner))
+            roundedBox(water, 0.0f, {terrain->def().waterColor, 0.9f * alpha});
     }
     for (const SceneObject* prey : scene_->findAllWithTag("Enemy")) {
-        const Vec2 at = onMap(prey->position());
+        const Vec2 at = view.onMap(prey->position());
         if (inner.contains(at - kPreyDot) && inner.contains(at + kPreyDot))
             disc(at, kPreyDot, {kPreyColor, alpha});
     }
     if (player)
-        icon(UiIcon::ArrowUp, onMap(player->position()), kPlayerArrow, {1.0f, 1.0f, 1.0f, alpha},
+        icon(UiIcon::ArrowUp, view.onMap(player->position()), kPlayerArrow, {1.0f, 1.0f, 1.0f, alpha},
              player->heading());
     roundedBox(rect, kMapCorner, {1.0f, 1.0f, 1.0f, 0.7f * alpha}, 3.0f);
 }

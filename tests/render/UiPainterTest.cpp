@@ -201,6 +201,39 @@ TEST_F(UiPainterTest, TheMinimapShowsTheTerrainThePreyAndThePlayer) {
     EXPECT_TRUE(paint().empty());
 }
 
+// A lake shows on the map where it lies, in the water's colour; a dry bed does not.
+TEST_F(UiPainterTest, TheMinimapShowsTheWater) {
+    const TerrainDef dry{
+        .size = 200.0f,
+        .resolution = 32,
+        .landforms = {{.from = {30, 0}, .to = {30, 0}, .radius = 12, .slope = 6, .height = -4}}};
+    TerrainDef wet = dry;
+    wet.waterLevel = -1.0f;
+    Terrain& ground = scene.createObject({.name = "Ground"}).add<Terrain>(wet);
+    SceneObject& lion = scene.createObject({.name = "Lion", .tag = "Player"});
+    Minimap& minimap = scene.createObject({.name = "MAPSystem"}).add<Minimap>();
+    minimap.player = lion;
+    minimap.range = 60.0f;
+    const Vec2 centre{1280.0f - UiPainter::kMinimapMargin - UiPainter::kMinimapSize / 2,
+                      UiPainter::kMinimapMargin + UiPainter::kMinimapSize / 2};
+    const float perMetre = UiPainter::kMinimapSize / 2 / 60.0f;
+    const auto water = [&] {
+        std::vector<Quad> out;
+        for (const Quad& q : only(paint(), UiShape::RoundedBox))
+            if (glm::distance(Vec3(q.color), ground.def().waterColor) < 1e-4f) out.push_back(q);
+        return out;
+    };
+    const auto lake = water();
+    ASSERT_FALSE(lake.empty()) << "the lake is on the map";
+    for (const Quad& q : lake) {
+        // Each box of water lies over the pond, 30 m east of the lion, within its banks.
+        const Vec2 metres = (q.centre - centre) / perMetre;
+        EXPECT_LT(glm::distance(metres, Vec2(30.0f, 0.0f)), 19.0f) << metres.x << ", " << metres.y;
+    }
+    ground.setDef(dry);
+    EXPECT_TRUE(water().empty()) << "no water, nothing blue";
+}
+
 TEST_F(UiPainterTest, AShownCoveringScreenHidesTheUiDrawnBeforeIt) {
     widget("HintBanner", {640, 170}, {1000, 90});
     SceneObject& paused = scene.createObject({.name = "PausedPanel"});
