@@ -33,8 +33,9 @@ ensure_packages() {
 }
 
 build_packages=(cmake ninja-build g++ pkg-config nlohmann-json3-dev libglm-dev libstb-dev)
-# xvfb: a display of the tests' own for the window host (tests/e2e/VirtualDisplay.h).
-test_packages=(libgtest-dev googletest libbenchmark-dev xvfb)
+# xvfb: a display of the tests' own for the window host (tests/e2e/VirtualDisplay.h); xdotool: keys
+# and window moves on it, as a person makes them (tests/e2e/QuitTest.cpp).
+test_packages=(libgtest-dev googletest libbenchmark-dev xvfb xdotool)
 window_packages=(libglfw3-dev libgles-dev libegl-dev libopenal-dev fonts-dejavu-core)
 
 # Configures the preset once (later calls reuse it), then builds incrementally.

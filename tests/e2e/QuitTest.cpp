@@ -1,6 +1,7 @@
-// Leaving the game on a desktop: the menu's quit button, and SIGINT / SIGTERM sent to a real
-// prowl process, each end the run cleanly: the store is on disk, the summary printed, and the exit
-// code says which way it ended.
+// Leaving the game on a desktop: the menu's quit button, SIGINT / SIGTERM sent to a real prowl
+// process, and Ctrl+Q in a real window, each end the run cleanly: the store is on disk, the summary
+// printed, and the exit code says which way it ended. On the way, the window losing the focus
+// pauses the level and lets the held key go.
 
 #include <gtest/gtest.h>
 
@@ -8,8 +9,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -23,6 +26,7 @@
 #include "game/GameClasses.h"
 #include "game/frontend/MainMenu.h"
 #include "platform/store/MemoryStore.h"
+#include "tests/e2e/VirtualDisplay.h"
 
 namespace {
 
@@ -52,6 +56,20 @@ class Prowl {
         _exit(127);
     }
     void signal(int number) const { kill(pid_, number); }
+    // The exit code once it exits by itself within `limit`; else it is killed and this is -1.
+    int waitAtMost(std::chrono::seconds limit) const {
+        const auto until = std::chrono::steady_clock::now() + limit;
+        int status = 0;
+        while (waitpid(pid_, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > until) {
+                kill(pid_, SIGKILL);
+                waitpid(pid_, &status, 0);
+                return -1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
     // The exit code, or -1 when it did not exit by itself (killed by a signal).
     int wait() const {
         int status = 0;
@@ -112,6 +130,46 @@ TEST_F(QuitTest, SigintAndSigtermEndTheRunCleanlyWithTheStoreWritten) {
             EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos)
                 << "no half-written file left";
     }
+}
+
+// Debian's xdotool (which scripts/test installs) acting on the test's display as a person would:
+// keys, and the window taken off the screen and back. Whether it did.
+bool xdotool(const std::string& what) {
+    return std::system(("xdotool " + what + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// A real window, real keys: W held runs the lion forward; the window leaves the screen (as when
+// it is minimised) and W is let go meanwhile, where the game cannot hear it. The level stood still
+// while the window was away, and the key went with the focus: once the player resumes (Escape) the
+// lion stands. Ctrl+Q ends the run with the summary printed and the store on disk.
+TEST_F(QuitTest, AWindowLosingTheFocusPausesAndLetsTheKeyGoAndCtrlQQuits) {
+    const prowl::test::VirtualDisplay display;
+    ASSERT_EQ(display.error(), "");
+    const Prowl prowl({"--scene", "1", "--summary", "--store", store.string(), "--size", "320x180", "--press",
+                       "GamePlay.SoundOff@0.2"},
+                      folder / "out.json");
+    // The level is in play once the press at 0.2 s has reached the store.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (readFile(store).find("OptSound=0") == std::string::npos &&
+           std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const std::string window = "search --sync --name '^Prowl' ";
+    ASSERT_TRUE(xdotool(window + "windowfocus --sync")) << "the window came up";
+    ASSERT_TRUE(xdotool("keydown w sleep 1"));
+    ASSERT_TRUE(xdotool(window + "windowunmap --sync sleep 0.3"));
+    ASSERT_TRUE(xdotool("keyup w sleep 1"));
+    ASSERT_TRUE(xdotool(window + "windowmap --sync windowfocus --sync sleep 0.5"));
+    ASSERT_TRUE(xdotool("key Escape sleep 0.5 key ctrl+q"));
+    ASSERT_EQ(prowl.waitAtMost(std::chrono::seconds(20)), 0) << "Ctrl+Q ends the run";
+
+    const auto s = summary();
+    ASSERT_TRUE(s.is_object()) << readFile(folder / "out.json");
+    EXPECT_LT(s["gameTime"].get<double>(), s["frames"].get<double>() / 60.0 - 0.5)
+        << "the game stood still while the window was away: " << s.dump();
+    EXPECT_EQ(s["timeScale"], 1) << "resumed";
+    EXPECT_GT(s["lion"]["position"][2].get<double>(), -33.0) << "W ran the lion forward from z = -34";
+    EXPECT_EQ(s["lion"]["clip"], "idle") << "the key went with the focus: the lion stands";
+    EXPECT_NE(readFile(store).find("OptSound=0"), std::string::npos) << "the store is on disk";
 }
 
 TEST(Quit, APageHasNoQuitButton) {
