@@ -16,8 +16,12 @@ namespace prowl {
 
 // Pixels per side of every layer; textures of another size are resampled to it.
 inline constexpr int kTextureLayerSize = 64;
-// Layers of the array (the least every GLES 3.0 device offers); 4 MB at 64 x 64.
-inline constexpr int kTextureLayerCount = 256;
+// Layers of the array: the content's 24 textures and the white layer, with room for as many again
+// and more. Every layer is allocated with the array (22 KB each with its mipmaps, in the driver's
+// memory, which a software driver keeps in the game's process), so layers far beyond what the
+// content uses cost memory for nothing; a texture beyond the last is drawn white, said once in
+// the log.
+inline constexpr int kTextureLayerCount = 64;
 
 class TextureLayers {
   public:
