@@ -114,9 +114,14 @@ TEST(Replay, AWindowsRecordingReplaysHeadlessAndAHeadlessOneInAWindow) {
         const char* what;
         std::string record, replay;
     };
+    // A window over the display's pointer gets the pointer and the focus (no window manager gives
+    // them out): input of the player's, which a replay must keep out of the game, or the focus
+    // lost would pause the level it plays.
+    const std::string underThePointer = "--size 1280x720 --memory-store --hash-every 60 --summary";
     const Trip trips[] = {
         {"window, then headless", window + " " + play, headless},
         {"headless, then window", headless + " " + play, window},
+        {"headless, then a window the pointer is over", headless + " " + play, underThePointer},
     };
     for (const Trip& trip : trips) {
         SCOPED_TRACE(trip.what);
@@ -137,7 +142,7 @@ TEST(Replay, AWindowsRecordingReplaysHeadlessAndAHeadlessOneInAWindow) {
         EXPECT_EQ(hashLines(replayed.out), hashLines(recorded.out));
         EXPECT_EQ(hashLines(replayed.out).size(), 3u);
         EXPECT_EQ(summaryIn(replayed.out)["hash"], summaryIn(recorded.out)["hash"]);
-        if (trip.replay == window) {
+        if (trip.replay != headless) {
             EXPECT_GE(took.count(), 2.9) << "3 s of game at the game's own speed";
         }
     }
