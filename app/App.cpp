@@ -26,9 +26,9 @@ void toStandardOutput(std::string_view line) {
 
 App::App(const Options& options) : options_(options), hashOut_(toStandardOutput) {
     storeLog_.addWriter([this](std::string_view line) { earlyLines_.emplace_back(line); });
-    const bool memory =
+    memoryStore_ =
         options.memoryStore || (options.host == Options::HostKind::Headless && options.storePath.empty());
-    if (memory)
+    if (memoryStore_)
         store_ = std::make_unique<MemoryStore>(storeLog_);
     else
         store_ = makePlayerStore(storeLog_, options.storePath);

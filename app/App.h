@@ -47,6 +47,13 @@ class App {
     // Runs one frame: the inputs scripted for this frame go in as events, then the engine's frame.
     void frame();
     std::uint64_t framesRun() const { return framesRun_; }
+    // The build-list index of the scene in play (0 the menu, 1 to 12 the levels).
+    int sceneIndex() const { return world_->engine().scene().buildIndex(); }
+    // Whether the store is kept in memory only (--memory-store, headless without --store, a replay).
+    bool storeInMemory() const { return memoryStore_; }
+    // Whether this run's input events replay it: the control line loads scenes with seeds of its
+    // own, and a scene file is not in the build list.
+    bool replayable() const { return !options_.control && options_.sceneFile.empty(); }
     // Writes every event from now on to `recorder`, which must outlive the app (--record).
     void recordTo(ReplayRecorder& recorder) { recorder_ = &recorder; }
     // Where the lines of --hash-every and --hash-dump go, one line a call without its line break;
@@ -66,6 +73,7 @@ class App {
     Options options_;
     DevLog storeLog_;  // the store speaks before the world exists; its lines move to the engine's log
     std::vector<std::string> earlyLines_;
+    bool memoryStore_ = false;
     std::unique_ptr<IntStore> store_;
     std::unique_ptr<World> world_;
     AppendedFile logFile_;

@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "app/ReplayFile.h"
 #include "app/ReplayHashes.h"
+#include "app/ReplaySaving.h"
 #include "app/Summary.h"
 #include "app/TapTargets.h"
 #include "platform/audio/AudioDevice.h"
@@ -183,9 +185,10 @@ void WebHost::setSafeArea(float left, float top, float right, float bottom) {
 }
 
 // The page's size and safe area are an input: the UI is laid out on them, so they place the taps.
+// While a replay plays, its own screen events lay the UI out; the page's goes in after it.
 void WebHost::postScreen() {
     const UiScreen now = screen();
-    if (postedScreen_ == now) return;
+    if (postedScreen_ == now || watchingReplay()) return;
     postedScreen_ = now;
     event({.kind = InputEvent::Kind::Screen, .screen = now});
 }
@@ -229,6 +232,8 @@ namespace {
 // The page's game: made once by main() and kept for the life of the page.
 struct PageGame {
     std::unique_ptr<prowl::App> app;
+    std::unique_ptr<prowl::ReplayRecorder> recorder;  // the page's game so far, for SAVE REPLAY
+    std::unique_ptr<prowl::ReplaySaver> saver;
     prowl::WebHost host;
     std::string state;  // the text the state hook last returned; valid until the next call
 };
@@ -308,7 +313,21 @@ int main(int argc, char** argv) {
         prowl_page_problem(wrongAddress(*message).c_str());
         return 2;
     }
-    const Options& options = std::get<Options>(parsed);
+    Options options = std::get<Options>(parsed);
+    // A replay dropped on the page (boot.js puts it in the page's files and reloads with
+    // ?replay=PATH) plays in the page as it was recorded, with the store in memory: watching it
+    // leaves the player's progress as it is.
+    const bool watching = !options.replayPath.empty();
+    if (watching) {
+        auto read = readReplay(options.replayPath, build::kBuildId);
+        if (auto* message = std::get_if<std::string>(&read)) {
+            prowl_page_problem(("This replay cannot be played: " + *message + ".").c_str());
+            return 2;
+        }
+        playBack(options, std::move(std::get<RecordedRun>(read)));
+        options.host = Options::HostKind::Window;
+        options.memoryStore = true;
+    }
     if (options.host != Options::HostKind::Window || !options.screenshot.empty()) {
         prowl_page_problem(
             wrongAddress("headless and screenshot are for the desktop game; the page always draws").c_str());
@@ -316,6 +335,13 @@ int main(int argc, char** argv) {
     }
     // Kept for the life of the page: the browser's main loop calls it after main() has returned.
     page = new PageGame{.app = std::make_unique<App>(options)};
+    // The page's game keeps its replay for SAVE REPLAY; a replay being watched is one already.
+    if (page->app->replayable() && !watching) {
+        page->recorder = std::make_unique<ReplayRecorder>(build::kBuildId, page->app->recordingStart());
+        page->app->recordTo(*page->recorder);
+        page->saver = makeReplaySaver(*page->app, *page->recorder);
+        page->app->engine().provide<ReplaySaver>(*page->saver);
+    }
     std::string error = page->app->scriptProblem();
     if (!error.empty()) {
         prowl_page_problem(wrongAddress(error).c_str());

@@ -28,7 +28,11 @@ class WebHost final : public Host {
     bool init(App& app, std::string& error) override;
     bool frame() override;
     void shutdown() override;
-    void event(InputEvent e) override { app_->event(std::move(e)); }
+    // The page's input, unless a replay is playing: until its last frame only its own events
+    // move the game.
+    void event(InputEvent e) override {
+        if (!watchingReplay()) app_->event(std::move(e));
+    }
 
     // Page events, turned into input events. Positions in CSS pixels from the canvas's top left;
     // `pointer` tells fingers apart.
@@ -48,6 +52,9 @@ class WebHost final : public Host {
     std::string state();
 
   private:
+    bool watchingReplay() const {
+        return !app_->options().replayPath.empty() && app_->framesRun() < app_->options().frames.value_or(0);
+    }
     void fitCanvas();
     // Reads the first gamepad of the browser's standard layout; a change becomes an input event.
     void pollGamepad();

@@ -11,6 +11,7 @@
 #include "app/Options.h"
 #include "app/QuitSignals.h"
 #include "app/ReplayFile.h"
+#include "app/ReplaySaving.h"
 
 namespace prowl {
 // The window host, when this build has one (app/WindowHost.cpp); nullptr otherwise.
@@ -65,15 +66,19 @@ int main(int argc, char** argv) {
             std::cerr << "prowl: " << error << '\n';
             return 2;
         }
-        // Started before the first scene loads: the store as the run found it.
+        // Started before the first scene loads: the store as the run found it. Every run that
+        // can be replayed keeps its replay, for the pause screen's SAVE REPLAY.
         std::unique_ptr<ReplayRecorder> recorder;
-        if (!options.recordPath.empty()) {
+        std::unique_ptr<ReplaySaver> saver;
+        if (app.replayable()) {
             recorder = std::make_unique<ReplayRecorder>(build::kBuildId, app.recordingStart());
-            if (!recorder->writeTo(options.recordPath)) {
-                std::cerr << "prowl: cannot write the replay " << options.recordPath << '\n';
-                return 2;
-            }
             app.recordTo(*recorder);
+            saver = makeReplaySaver(app, *recorder);
+            if (saver) app.engine().provide<ReplaySaver>(*saver);
+        }
+        if (!options.recordPath.empty() && !recorder->writeTo(options.recordPath)) {
+            std::cerr << "prowl: cannot write the replay " << options.recordPath << '\n';
+            return 2;
         }
         if (!host->init(app, error)) {
             std::cerr << "prowl: " << error << '\n';
@@ -84,7 +89,7 @@ int main(int argc, char** argv) {
         while (!quitSignal() && host->frame()) {
         }
         host->shutdown();
-        if (recorder && !recorder->finish(app.framesRun())) {
+        if (!options.recordPath.empty() && !recorder->finish(app.framesRun())) {
             std::cerr << "prowl: cannot write the replay " << options.recordPath << '\n';
             return 4;
         }

@@ -1,7 +1,8 @@
 // The page around the game: checks for WebGL2, downloads the game with a progress bar, starts it,
 // and hands it the player's fingers, mouse and keys. Sections:
 //   1. screens (loading, problem)   2. downloads   3. starting the game   4. input   5. sound
-//   6. offline (the service worker) 7. the hooks browser tests and the figures script read
+//   6. offline (the service worker) 7. replays: saved and dropped
+//   8. the hooks browser tests and the figures script read
 'use strict';
 
 (() => {
@@ -107,6 +108,8 @@
         sendSafeArea();
       },
       prowlProblem: showProblem,
+      prowlDownload: saveDownload,
+      preRun: [putDroppedReplay],
     };
     const script = document.createElement('script');
     script.src = build.js.name;
@@ -261,7 +264,48 @@
     }
   }
 
-  // ---- 7. Hooks ----
+  // ---- 7. Replays ----
+
+  // SAVE REPLAY on the pause screen hands the replay's text here (WebReplaySaver.cpp): a download.
+  function saveDownload(name, text) {
+    const url = URL.createObjectURL(new Blob([text], { type: 'text/plain' }));
+    const link = Object.assign(document.createElement('a'), { href: url, download: name });
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 60000);
+  }
+
+  // A replay file dropped on the page plays in it: the page keeps its text for this tab and
+  // starts again with ?replay=, and the game reads it from the page's files before main().
+  const kDroppedReplay = '/replays/dropped.replay';
+  const kDroppedItem = 'prowl:dropped-replay';
+  const kLargestDrop = 4 << 20;  // far above a level's few kilobytes; what a tab's storage holds
+  function putDroppedReplay() {
+    const text = sessionStorage.getItem(kDroppedItem);
+    if (text === null || new URLSearchParams(location.search).get('replay') !== kDroppedReplay) return;
+    window.Module.FS.mkdirTree('/replays');
+    window.Module.FS.writeFile(kDroppedReplay, text);
+  }
+  document.addEventListener('dragover', (e) => e.preventDefault());
+  document.addEventListener('drop', async (e) => {
+    e.preventDefault();
+    const file = e.dataTransfer && e.dataTransfer.files[0];
+    if (!file) return;
+    if (file.size > kLargestDrop) {
+      showProblem(`${file.name} is too large to be a Prowl replay. Reload the page to play.`);
+      return;
+    }
+    try {
+      sessionStorage.setItem(kDroppedItem, await file.text());
+    } catch (error) {
+      showProblem(`The page cannot keep ${file.name} to play it (${error.message}). Reload the page to play.`);
+      return;
+    }
+    location.search = `?replay=${kDroppedReplay}`;
+  });
+
+  // ---- 8. Hooks ----
 
   // "running" or "suspended" for each of the game's audio contexts.
   window.prowlSound = () => audioContexts.map((context) => context.state);

@@ -2,6 +2,7 @@
 
 #include "game/levelplay/GamePlay.h"
 #include "game/levelplay/HuntFeedback.h"
+#include "game/levelplay/ReplayButton.h"
 
 namespace prowl::game {
 
@@ -35,6 +36,7 @@ void registerLevelplayClasses(ClassRegistry& classes) {
         .handler("NextButton", &GamePlay::NextButton)
         .handler("MainmenuButton", &GamePlay::MainmenuButton)
         .handler("RateButton", &GamePlay::RateButton);
+    classes.add<ReplayButton>().field("label", &ReplayButton::label).handler("Save", &ReplayButton::Save);
     classes.add<HuntFeedback>()
         .field("camera", &HuntFeedback::camera)
         .field("hungerBar", &HuntFeedback::hungerBar);

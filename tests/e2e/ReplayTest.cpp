@@ -167,6 +167,34 @@ TEST(Replay, TheInProcessHashHookPrintsWhatTheCommandLinePrints) {
     EXPECT_NE(lines.find("hash-part 150 object 0 "), std::string::npos);
 }
 
+// The pause screen's SAVE REPLAY on a desktop: the replay of the game so far, the tap included,
+// goes into replays/ beside the save file and plays back to the state of the frame it was saved
+// in. A run whose store is kept in memory has nowhere to save it and says so.
+TEST(Replay, SaveReplayWritesTheGameSoFarBesideTheSaveFile) {
+    const TempFolder folder;
+    const std::string play =
+        "--headless --scene 5 --mode 2 --seed 99 --stick 0.5,1@0.5 --press GamePlay.PauseButton@2 --tap "
+        "SaveReplayButton@3 --seconds 4";
+    const ProwlRun saved = runProwl(play + " --store " + (folder / "store.txt").string() + " --hash-every 1");
+    ASSERT_EQ(saved.exitCode, 0) << saved.err;
+    const auto file = folder / "replays" / "scene-05-frame-181.replay";
+    ASSERT_TRUE(std::filesystem::exists(file)) << "the tap at 3 s is in frame 181";
+    const std::string text = readBytes(file);
+    EXPECT_NE(text.find("\n180 tap SaveReplayButton\n"), std::string::npos) << text;
+    EXPECT_TRUE(text.ends_with("\nend 181\n")) << text;
+
+    const ProwlRun replayed = runProwl("--headless --replay " + file.string() + " --summary");
+    ASSERT_EQ(replayed.exitCode, 0) << replayed.err;
+    const auto lines = hashLines(saved.out);
+    ASSERT_GE(lines.size(), 181u);
+    EXPECT_EQ("hash 181 " + summaryIn(replayed.out)["hash"].get<std::string>(), lines[180]);
+
+    const ProwlRun inMemory = runProwl(play + " --log -");
+    ASSERT_EQ(inMemory.exitCode, 0) << inMemory.err;
+    EXPECT_NE(inMemory.err.find("replay: this run keeps no replay to save"), std::string::npos)
+        << inMemory.err;
+}
+
 TEST(Replay, AnotherBuildsOrADamagedReplayIsRefused) {
     const TempFolder folder;
     const auto good = folder / "good.replay";

@@ -2,16 +2,17 @@
 // in the native build: long runs on the level with the most prey, the lion steered about so the
 // prey flee and steer round props and water. Where the two builds go apart, the test names the
 // first frame and the first part of the state (an object, the clock, the random generator...)
-// that differs, from the hash's parts at that frame on both sides.
+// that differs, from the hash's parts at that frame on both sides. Then the pause screen's SAVE
+// REPLAY and a replay file dropped on the page.
 
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
-import { launchBrowser, newPhone, openGame, serveGame, waitForState } from './harness.mjs';
+import { launchBrowser, newPhone, openGame, serveGame, tapButton, waitForState } from './harness.mjs';
 
 const native = process.env.PROWL_NATIVE;
 if (!native) throw new Error('PROWL_NATIVE is not set: run the browser tests through scripts/web test');
@@ -108,5 +109,61 @@ describe('the browser build and the native build play a replay alike', () => {
   test('a replay of another build is refused on the page too', async () => {
     const lines = await webLines(huntReplay('0123456789abcdef', 1, 60));
     assert.match(lines, /^error: .*made by build 0123456789abcdef/);
+  });
+});
+
+// SAVE REPLAY on the pause screen downloads the game so far; the file dropped on the page plays
+// it again there, to the same pause, with the player's own progress left as it was.
+describe('a replay saved from the pause screen and dropped on the page', () => {
+  let site, browser;
+
+  before(async () => {
+    site = await serveGame();
+    browser = await launchBrowser();
+  });
+
+  after(async () => {
+    await browser?.close();
+    await site?.close();
+  });
+
+  const dropFile = (page, name, text) => page.evaluate(([fileName, contents]) => {
+    const data = new DataTransfer();
+    data.items.add(new File([contents], fileName, { type: 'text/plain' }));
+    document.dispatchEvent(new DragEvent('drop', { dataTransfer: data, bubbles: true, cancelable: true }));
+  }, [name, text]);
+
+  test('the download holds the run to the pause, and dropped back it plays to the same pause', async () => {
+    const phone = await newPhone(browser);
+    const page = await openGame(phone, `${site.url}?scene=3&seed=11&stick=0,1@0.5&press=GamePlay.PauseButton@2`);
+    await waitForState(page, 'the pause screen', (s) => s.visiblePanels.includes('PausedPanel'));
+    const [download] = await Promise.all([page.waitForEvent('download'), tapButton(page, 'ReplayButton.Save')]);
+    assert.match(download.suggestedFilename(), /^prowl-scene-03-frame-\d+\.replay$/);
+    const text = readFileSync(await download.path(), 'utf8');
+    assert.match(text, /^prowl-replay 1\nbuild [0-9a-f]{16}\nseed 11\nscene 3\n/);
+    assert.match(text, /\n30 stick 0 1\n/);
+    assert.match(text, /\n120 press GamePlay.PauseButton\n/);
+    assert.match(text, /\d+ pointer-down /, 'the tap on SAVE REPLAY is in it too');
+    assert.match(text, /\nend \d+\n$/);
+    assert.ok(text.length < 4096, `a short run is a short file (${text.length} bytes)`);
+
+    const progress = await page.evaluate(() => JSON.stringify(localStorage));
+    await dropFile(page, 'bug.replay', text);
+    await page.waitForURL(/\?replay=/);
+    const end = Number(/\nend (\d+)\n$/.exec(text)[1]);
+    const watched = await waitForState(page, 'the replay at its end', (s) => s.frames >= end);
+    assert.equal(watched.scene, 3);
+    assert.ok(watched.visiblePanels.includes('PausedPanel'), 'paused where the replay was saved');
+    assert.equal(await page.evaluate(() => JSON.stringify(localStorage)), progress, 'the progress is untouched');
+  });
+
+  test('a dropped file that is no replay is refused on the page with the reason', async () => {
+    const page = await openGame(await newPhone(browser), site.url);
+    await waitForState(page, 'the game running', (s) => s.frames > 0);
+    await dropFile(page, 'notes.txt', 'hello\n');
+    await page.waitForURL(/\?replay=/);
+    const problem = page.locator('#problem');
+    await problem.waitFor({ state: 'visible' });
+    assert.match(await problem.innerText(), /This replay cannot be played: .*no prowl replay file/);
   });
 });

@@ -1,0 +1,49 @@
+// A desktop game saves its replays in the data folder beside its save file, in replays/.
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include "app/ReplaySaving.h"
+#include "platform/store/FileStore.h"
+
+namespace prowl {
+namespace {
+
+class FileReplaySaver final : public ReplaySaver {
+  public:
+    FileReplaySaver(const App& app, const ReplayRecorder& recorder, std::filesystem::path folder)
+        : app_(app), recorder_(recorder), folder_(std::move(folder)) {}
+
+    // replays/scene-05-frame-1234.replay: the scene and the frame tell two saves apart.
+    std::string saveReplay() override {
+        std::error_code error;
+        std::filesystem::create_directories(folder_, error);
+        char name[64];
+        std::snprintf(name, sizeof name, "scene-%02d-frame-%llu.replay", app_.sceneIndex(),
+                      static_cast<unsigned long long>(app_.framesRun() + 1));
+        const std::filesystem::path path = folder_ / name;
+        const std::string text = recorder_.replay(app_.framesRun() + 1);
+        const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"),
+                                                                   std::fclose);
+        if (!file || std::fwrite(text.data(), 1, text.size(), file.get()) != text.size()) return {};
+        return path.string();
+    }
+
+  private:
+    const App& app_;
+    const ReplayRecorder& recorder_;
+    std::filesystem::path folder_;
+};
+
+}  // namespace
+
+std::unique_ptr<ReplaySaver> makeReplaySaver(const App& app, const ReplayRecorder& recorder) {
+    if (app.storeInMemory()) return nullptr;
+    const std::string& store = app.options().storePath;
+    const std::filesystem::path saveFile =
+        store.empty() ? FileStore::defaultPath() : std::filesystem::path(store);
+    return std::make_unique<FileReplaySaver>(app, recorder, saveFile.parent_path() / "replays");
+}
+
+}  // namespace prowl

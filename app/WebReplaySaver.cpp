@@ -1,0 +1,43 @@
+// The page saves a replay as a download.
+
+#include <emscripten.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "app/ReplaySaving.h"
+
+namespace prowl {
+namespace {
+
+// JavaScript, which clang-format would garble.
+// clang-format off
+EM_JS(void, prowl_page_download, (const char* name, const char* text), {
+    if (Module.prowlDownload) Module.prowlDownload(UTF8ToString(name), UTF8ToString(text));
+});
+// clang-format on
+
+class WebReplaySaver final : public ReplaySaver {
+  public:
+    WebReplaySaver(const App& app, const ReplayRecorder& recorder) : app_(app), recorder_(recorder) {}
+
+    std::string saveReplay() override {
+        char name[64];
+        std::snprintf(name, sizeof name, "prowl-scene-%02d-frame-%llu.replay", app_.sceneIndex(),
+                      static_cast<unsigned long long>(app_.framesRun() + 1));
+        prowl_page_download(name, recorder_.replay(app_.framesRun() + 1).c_str());
+        return name;
+    }
+
+  private:
+    const App& app_;
+    const ReplayRecorder& recorder_;
+};
+
+}  // namespace
+
+std::unique_ptr<ReplaySaver> makeReplaySaver(const App& app, const ReplayRecorder& recorder) {
+    return std::make_unique<WebReplaySaver>(app, recorder);
+}
+
+}  // namespace prowl
