@@ -7,6 +7,7 @@
 #include "game/shared/SceneNames.h"
 #include "platform/ai/AIRig.h"
 #include "platform/anim/Animation.h"
+#include "platform/render/ModelRenderer.h"
 #include "platform/ui/Panel.h"
 
 namespace prowl {
@@ -47,6 +48,15 @@ std::string_view preyState(const SceneObject& prey) {
     return rig->ai().fleeing() ? "fleeing" : "roaming";
 }
 
+// The species is the last part of the prey's model id: "model:prey/goat" is a goat. A limp body
+// keeps the model of the animal it was, so a caught prey keeps its species.
+std::string species(const SceneObject& prey) {
+    const ModelRenderer* renderer = prey.getInChildren<ModelRenderer>();
+    if (!renderer || !renderer->model) return "unknown";
+    const std::string& id = renderer->model->id;
+    return id.substr(id.find_last_of(":/") + 1);
+}
+
 }  // namespace
 
 nlohmann::json describePrey(const Scene& scene) {
@@ -54,8 +64,10 @@ nlohmann::json describePrey(const Scene& scene) {
     nlohmann::json prey = nlohmann::json::array();
     for (const SceneObject* p : scene.findAllWithTag(game::kEnemyTag)) {
         const Vec3 at = p->position();
-        nlohmann::json one = {
-            {"name", p->name()}, {"position", {at.x, at.y, at.z}}, {"state", preyState(*p)}};
+        nlohmann::json one = {{"name", p->name()},
+                              {"species", species(*p)},
+                              {"position", {at.x, at.y, at.z}},
+                              {"state", preyState(*p)}};
         if (lion) one["distance"] = glm::length(at - lion->position());
         prey.push_back(std::move(one));
     }

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -54,6 +56,22 @@ TEST(ControlLine, ABotLoadsALevelStepsWithTheStickAndPausesItThenQuits) {
     EXPECT_NE(prey[0]["position"], prey[1]["position"]);
     EXPECT_EQ(a.lines[3]["timeScale"], 0.0) << "paused";
     EXPECT_EQ(a.lines[4], nlohmann::json({{"quit", true}}));
+}
+
+TEST(ControlLine, EachPreyNamesItsSpecies) {
+    const Answers a = control("{\"load\": 12}\n");
+    ASSERT_EQ(a.lines.size(), 1u);
+    std::set<std::string> species;
+    for (const nlohmann::json& prey : a.lines[0]["prey"]) {
+        // The level's prey are named after their species: "Stag2" is a stag.
+        std::string named = prey["name"].get<std::string>();
+        named = named.substr(0, named.find_first_of("0123456789"));
+        std::transform(named.begin(), named.end(), named.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        EXPECT_EQ(prey["species"], named);
+        species.insert(prey["species"].get<std::string>());
+    }
+    EXPECT_EQ(species, (std::set<std::string>{"goat", "human", "sheep", "stag"}));
 }
 
 TEST(ControlLine, EachPreyIsRoamingThenFleeingTheLionThenCaught) {
