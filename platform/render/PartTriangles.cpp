@@ -16,8 +16,11 @@ std::uint8_t unitByte(float value) {
     return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
 }
 
+// A component of a unit vector, rounded to the nearest of -127..127 (cheaper than lround, which
+// the writer would call three times a vertex).
 std::int8_t signedByte(float value) {
-    return static_cast<std::int8_t>(std::lround(std::clamp(value, -1.0f, 1.0f) * 127.0f));
+    const float scaled = std::clamp(value, -1.0f, 1.0f) * 127.0f;
+    return static_cast<std::int8_t>(scaled + (scaled < 0.0f ? -0.5f : 0.5f));
 }
 
 // A part's size as its mesh is scaled, and how far a capsule's halves move apart.
