@@ -37,7 +37,7 @@ class AutopilotHands : public ::testing::Test {
 
     // The autopilot's events for the next frame, posted as a device posts them; then that frame.
     Hands drive() {
-        const Hands hands = autopilot.drive(scene);
+        Hands hands = autopilot.drive(scene);
         for (const InputEvent& e : hands) world.devices().post(e);
         world.engine().runFrame();
         return hands;
