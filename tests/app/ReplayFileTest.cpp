@@ -2,12 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 
 #include "app/ReplayFile.h"
+#include "tests/support/TempFolder.h"
 
 namespace prowl {
 namespace {
@@ -38,8 +37,8 @@ TEST(ReplayFile, EveryKindOfEventComesBackExactly) {
     std::string text = replayHeader("00000000000000aa", run);
     for (const TimedInput& input : run.inputs) text += replayLine(input);
     text += replayEnd(run.frames);
-    const auto path =
-        std::filesystem::temp_directory_path() / ("prowl-replay-file-" + std::to_string(::getpid()));
+    const prowl::test::TempFolder folder;
+    const auto path = folder / "run.replay";
     std::ofstream(path) << text;
 
     auto read = readReplay(path.string(), "00000000000000aa");
@@ -53,7 +52,6 @@ TEST(ReplayFile, EveryKindOfEventComesBackExactly) {
     ASSERT_EQ(back.inputs.size(), run.inputs.size());
     for (std::size_t i = 0; i < run.inputs.size(); ++i)
         EXPECT_EQ(back.inputs[i], run.inputs[i]) << replayLine(run.inputs[i]);
-    std::filesystem::remove(path);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "platform/content/Content.h"
 #include "platform/engine/Engine.h"
+#include "tests/support/TempFolder.h"
 
 using namespace prowl;
 
@@ -31,10 +32,6 @@ struct Thing : Behaviour {
 class ContentFiles : public ::testing::Test {
   protected:
     void SetUp() override {
-        root_ = std::filesystem::temp_directory_path() /
-                ("prowl-content-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(root_);
         std::filesystem::create_directories(root_ / "prefabs");
         engine_.classes()
             .add<Thing>()
@@ -50,7 +47,6 @@ class ContentFiles : public ::testing::Test {
             .field("onPoke", &Thing::onPoke)
             .handler("Poke", &Thing::Poke);
     }
-    void TearDown() override { std::filesystem::remove_all(root_); }
 
     void write(const std::string& path, const std::string& text) {
         std::filesystem::create_directories((root_ / path).parent_path());
@@ -76,7 +72,8 @@ class ContentFiles : public ::testing::Test {
         return *content_;
     }
 
-    std::filesystem::path root_;
+    test::TempFolder folder_;
+    const std::filesystem::path root_ = folder_.path();
     Engine engine_;
     std::unique_ptr<Content> content_;
     int files_ = 0;

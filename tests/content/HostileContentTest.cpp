@@ -11,6 +11,7 @@
 #include "app/World.h"
 #include "platform/content/ContentLimits.h"
 #include "platform/store/MemoryStore.h"
+#include "tests/support/TempFolder.h"
 
 namespace prowl {
 namespace {
@@ -19,13 +20,7 @@ namespace fs = std::filesystem;
 
 class HostileContent : public ::testing::Test {
   protected:
-    HostileContent() {
-        root_ = fs::temp_directory_path() / ("prowl-hostile-" + std::to_string(::getpid()) + "-" +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root_);
-        fs::create_directories(root_ / "prefabs");
-    }
-    ~HostileContent() override { fs::remove_all(root_); }
+    HostileContent() { fs::create_directories(root_ / "prefabs"); }
 
     void write(const std::string& path, const std::string& text) const {
         fs::create_directories((root_ / path).parent_path());
@@ -50,7 +45,8 @@ class HostileContent : public ::testing::Test {
         return "(loaded)";
     }
 
-    fs::path root_;
+    test::TempFolder folder_;
+    const fs::path root_ = folder_.path();
 };
 
 // A prefab file whose children are `copies` copies of the prefab `child`.

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 
@@ -14,22 +12,16 @@
 #include "game/shared/ProgressKeys.h"
 #include "platform/store/StoreFormat.h"
 #include "tests/e2e/GameRun.h"
+#include "tests/support/TempFolder.h"
 
 namespace prowl {
 namespace {
 
 using test::GameRun;
+using test::TempFolder;
 
 // A level is won or lost within this much game time, end screen included.
 constexpr double kLevelLimitSeconds = 210.0;
-
-std::filesystem::path freshFolder(const std::string& name) {
-    auto dir =
-        std::filesystem::temp_directory_path() / ("prowl-e2e-" + std::to_string(::getpid()) + "-" + name);
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
-}
 
 // The lock of MainMenu.levels entry k in the menu scene now shown.
 bool lockOn(GameRun& run, std::size_t k) {
@@ -37,7 +29,7 @@ bool lockOn(GameRun& run, std::size_t k) {
 }
 
 TEST(PlayThrough, FirstStartConsentsPicksTheSecondLionWinsLevelOneAndOpensLevelTwo) {
-    const auto dir = freshFolder("first-start");
+    const TempFolder dir;
     const std::string store = (dir / "store.txt").string();
     {
         GameRun run({"--store", store, "--autopilot"});
@@ -73,19 +65,17 @@ TEST(PlayThrough, FirstStartConsentsPicksTheSecondLionWinsLevelOneAndOpensLevelT
     GameRun again({"--store", store});
     EXPECT_EQ(again.summary()["visiblePanels"], nlohmann::json::array({"MainMenuPanel"}));
     EXPECT_FALSE(lockOn(again, 12));
-    std::filesystem::remove_all(dir);
 }
 
 // A consent answer the game never writes (a store changed by hand) leaves the menu's screens as
 // the scene has them: the main menu, so the player is never left without a screen.
 TEST(PlayThrough, AConsentValueTheGameNeverWritesOpensOnTheMainMenu) {
-    const auto dir = freshFolder("odd-consent");
+    const TempFolder dir;
     const auto store = dir / "store.txt";
     std::ofstream(store, std::ios::binary) << formatStore({{"GDPR", 2}});
     GameRun run({"--store", store.string()});
     EXPECT_EQ(run.summary()["visiblePanels"], nlohmann::json::array({"MainMenuPanel"}));
     EXPECT_TRUE(run.tap("MainMenu.Play"));
-    std::filesystem::remove_all(dir);
 }
 
 TEST(PlayThrough, ALevelsScreensPauseResumeRestartGoOnAndLeave) {

@@ -14,8 +14,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,17 +25,13 @@
 #include "game/frontend/MainMenu.h"
 #include "platform/store/MemoryStore.h"
 #include "tests/e2e/VirtualDisplay.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using prowl::test::readBytes;
 
 // A prowl process with its standard output in a file.
 class Prowl {
@@ -82,14 +76,9 @@ class Prowl {
 };
 
 struct QuitTest : ::testing::Test {
-    void SetUp() override {
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
-    nlohmann::json summary() { return nlohmann::json::parse(readFile(folder / "out.json"), nullptr, false); }
+    nlohmann::json summary() { return nlohmann::json::parse(readBytes(folder / "out.json"), nullptr, false); }
 
-    fs::path folder = fs::temp_directory_path() / ("prowl-quit-" + std::to_string(getpid()));
+    prowl::test::TempFolder folder;
     fs::path store = folder / "store.txt";
 };
 
@@ -99,9 +88,9 @@ TEST_F(QuitTest, TheMenusQuitButtonEndsTheRunWithExitCodeZero) {
                       folder / "out.json");
     EXPECT_EQ(prowl.wait(), 0);
     const auto s = summary();
-    ASSERT_TRUE(s.is_object()) << readFile(folder / "out.json");
+    ASSERT_TRUE(s.is_object()) << readBytes(folder / "out.json");
     EXPECT_NEAR(s["frames"].get<double>(), 61, 1) << "the run ended on the frame of the tap";
-    EXPECT_NE(readFile(store).find("GDPR=1"), std::string::npos);
+    EXPECT_NE(readBytes(store).find("GDPR=1"), std::string::npos);
 }
 
 TEST_F(QuitTest, SigintAndSigtermEndTheRunCleanlyWithTheStoreWritten) {
@@ -117,7 +106,7 @@ TEST_F(QuitTest, SigintAndSigtermEndTheRunCleanlyWithTheStoreWritten) {
                            "--autopilot", "--seconds", "1000000"},
                           folder / "out.json");
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (readFile(store).find("PPOne=1") == std::string::npos &&
+        while (readBytes(store).find("PPOne=1") == std::string::npos &&
                std::chrono::steady_clock::now() < until)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         prowl.signal(c.signal);
@@ -125,8 +114,8 @@ TEST_F(QuitTest, SigintAndSigtermEndTheRunCleanlyWithTheStoreWritten) {
         const auto s = summary();
         ASSERT_TRUE(s.is_object()) << "the summary is printed on the way out";
         EXPECT_EQ(s["store"]["PPOne"], 1);
-        EXPECT_NE(readFile(store).find("PPOne=1"), std::string::npos);
-        for (const auto& entry : fs::directory_iterator(folder))
+        EXPECT_NE(readBytes(store).find("PPOne=1"), std::string::npos);
+        for (const auto& entry : fs::directory_iterator(folder.path()))
             EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos)
                 << "no half-written file left";
     }
@@ -150,7 +139,7 @@ TEST_F(QuitTest, AWindowLosingTheFocusPausesAndLetsTheKeyGoAndCtrlQQuits) {
                       folder / "out.json");
     // The level is in play once the press at 0.2 s has reached the store.
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (readFile(store).find("OptSound=0") == std::string::npos &&
+    while (readBytes(store).find("OptSound=0") == std::string::npos &&
            std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     const std::string window = "search --sync --name '^Prowl' ";
@@ -163,13 +152,13 @@ TEST_F(QuitTest, AWindowLosingTheFocusPausesAndLetsTheKeyGoAndCtrlQQuits) {
     ASSERT_EQ(prowl.waitAtMost(std::chrono::seconds(20)), 0) << "Ctrl+Q ends the run";
 
     const auto s = summary();
-    ASSERT_TRUE(s.is_object()) << readFile(folder / "out.json");
+    ASSERT_TRUE(s.is_object()) << readBytes(folder / "out.json");
     EXPECT_LT(s["gameTime"].get<double>(), s["frames"].get<double>() / 60.0 - 0.5)
         << "the game stood still while the window was away: " << s.dump();
     EXPECT_EQ(s["timeScale"], 1) << "resumed";
     EXPECT_GT(s["lion"]["position"][2].get<double>(), -33.0) << "W ran the lion forward from z = -34";
     EXPECT_EQ(s["lion"]["clip"], "idle") << "the key went with the focus: the lion stands";
-    EXPECT_NE(readFile(store).find("OptSound=0"), std::string::npos) << "the store is on disk";
+    EXPECT_NE(readBytes(store).find("OptSound=0"), std::string::npos) << "the store is on disk";
 }
 
 TEST(Quit, APageHasNoQuitButton) {

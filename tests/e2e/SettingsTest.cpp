@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 
 #include "game/frontend/MainMenu.h"
@@ -16,6 +14,7 @@
 #include "platform/ui/UiContrast.h"
 #include "platform/ui/Widget.h"
 #include "tests/e2e/GameRun.h"
+#include "tests/support/TempFolder.h"
 
 namespace prowl {
 namespace {
@@ -36,10 +35,7 @@ void toMainMenu(GameRun& run) {
 }
 
 struct SettingsTest : ::testing::Test {
-    void SetUp() override { std::filesystem::remove_all(folder); }
-    void TearDown() override { std::filesystem::remove_all(folder); }
-    std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("prowl-settings-" + std::to_string(::getpid()));
+    test::TempFolder folder;
     std::string store = (folder / "store.txt").string();
 };
 

@@ -3,14 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 
 #include "game/shared/SceneNames.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/Mixer.h"
 #include "tests/e2e/GameRun.h"
+#include "tests/support/TempFolder.h"
 
 namespace prowl {
 namespace {
@@ -28,9 +27,7 @@ bool everythingSilent(GameRun& run) {
 }
 
 TEST(SoundSwitch, OneButtonShowsTheStateAndTheChoiceOutlivesTheRun) {
-    const auto folder =
-        std::filesystem::temp_directory_path() / ("prowl-sound-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(folder);
+    const test::TempFolder folder;
     const std::string store = (folder / "store.txt").string();
     {
         GameRun run({"--scene", "1", "--store", store});
@@ -60,7 +57,6 @@ TEST(SoundSwitch, OneButtonShowsTheStateAndTheChoiceOutlivesTheRun) {
         EXPECT_FALSE(levelMuted(run));
         EXPECT_FALSE(everythingSilent(run));
     }
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -7,22 +7,12 @@
 #include <filesystem>
 
 #include "platform/engine/TextFile.h"
+#include "tests/support/TempFolder.h"
 
 using namespace prowl;
 
-namespace {
-
-std::filesystem::path freshFolder(const char* name) {
-    auto folder = std::filesystem::temp_directory_path() / name;
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    return folder;
-}
-
-}  // namespace
-
 TEST(TextFile, AppendedLinesReadBackWhole) {
-    const auto folder = freshFolder("prowl-textfile-test");
+    const test::TempFolder folder;
     const auto path = folder / "log.txt";
     {
         AppendedFile log;
@@ -42,6 +32,5 @@ TEST(TextFile, AppendedLinesReadBackWhole) {
     nowhere.writeLine("goes nowhere, harmlessly");
 
     EXPECT_EQ(readWholeFile(folder / "missing.txt"), std::nullopt);
-    EXPECT_EQ(readWholeFile(folder), std::nullopt) << "a folder is not a file";
-    std::filesystem::remove_all(folder);
+    EXPECT_EQ(readWholeFile(folder.path()), std::nullopt) << "a folder is not a file";
 }

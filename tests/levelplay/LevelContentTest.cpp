@@ -1,13 +1,12 @@
 // A level scene file binds the level's and the lion's classes by their exact field and handler
 // names, as the level scenes do.
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 
 #include "game/lion/CameraRotateArroundCrocodile.h"
 #include "tests/levelplay/LevelScene.h"
+#include "tests/support/TempFolder.h"
 
 using namespace prowl;
 using namespace prowl::game;
@@ -72,9 +71,6 @@ class LevelContentTest : public ::testing::Test {
   protected:
     void SetUp() override {
         resetGameStatics();
-        root_ =
-            std::filesystem::temp_directory_path() / ("prowl-level-content-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(root_);
         std::ofstream(root_ / "level.json") << kLevelFile;
         world_ = std::make_unique<World>(store_, WorldOptions{.contentRoot = root_});
         world_->engine().classes().add<TestButton>().field("onClick", &TestButton::onClick);
@@ -90,10 +86,7 @@ class LevelContentTest : public ::testing::Test {
         });
         world_->engine().adoptScene(content.loadSceneFile("level.json", 5));
     }
-    void TearDown() override {
-        world_.reset();
-        std::filesystem::remove_all(root_);
-    }
+    void TearDown() override { world_.reset(); }
 
     Engine& engine() { return world_->engine(); }
     SceneObject& object(const char* path) { return *engine().scene().findPath(path); }
@@ -101,7 +94,8 @@ class LevelContentTest : public ::testing::Test {
         EXPECT_TRUE(object(path).get<TestButton>()->onClick.invoke(engine())) << path;
     }
 
-    std::filesystem::path root_;
+    test::TempFolder folder_;
+    const std::filesystem::path root_ = folder_.path();
     MemoryStore store_;
     std::unique_ptr<World> world_;
 };

@@ -17,6 +17,7 @@
 
 #include "app/World.h"
 #include "platform/store/MemoryStore.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -110,13 +111,10 @@ void writeFixture(const fs::path& root) {
 
 class OutOfMemory : public ::testing::Test {
   protected:
-    OutOfMemory() {
-        fs::remove_all(root_);
-        writeFixture(root_);
-    }
-    ~OutOfMemory() override { fs::remove_all(root_); }
+    OutOfMemory() { writeFixture(root_); }
 
-    const fs::path root_ = fs::temp_directory_path() / ("prowl-oom-" + std::to_string(::getpid()));
+    test::TempFolder folder_;
+    const fs::path root_ = folder_.path();
     const std::string file_ = (root_ / "scene.json").string();
 };
 

@@ -2,7 +2,6 @@
 // its content checks, and the ground step that keeps grounded objects on it.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -15,6 +14,7 @@
 #include "platform/physics/Grounded.h"
 #include "platform/physics/Terrain.h"
 #include "platform/store/MemoryStore.h"
+#include "tests/support/TempFolder.h"
 
 using namespace prowl;
 
@@ -256,9 +256,7 @@ TEST_F(TerrainFixture, GroundedObjectsSlideAlongTheShoreAndWalkOutOfWaterTheySta
 TEST(TerrainContent, FieldsBindByNameAndBadValuesStopTheLoad) {
     MemoryStore store;
     World world(store);
-    const auto folder =
-        std::filesystem::temp_directory_path() / ("prowl_terrain_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
+    const test::TempFolder folder;
     const std::string lake =
         R"("landforms": [{"from": [2, 3], "radius": 1.5, "slope": 4, "height": -2}], "waterLevel": -1)";
     auto write = [&](const std::string& name, const std::string& size, const std::string& water) {
@@ -304,7 +302,6 @@ TEST(TerrainContent, FieldsBindByNameAndBadValuesStopTheLoad) {
             EXPECT_NE(std::string(e.what()).find(file), std::string::npos) << e.what();
         }
     }
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 // the frame goes on). No copy crashes the game or lets an exception out of a frame.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cctype>
 #include <cstdlib>
@@ -17,6 +16,7 @@
 #include "app/World.h"
 #include "game/GameClasses.h"
 #include "platform/store/MemoryStore.h"
+#include "tests/support/TempFolder.h"
 
 using namespace prowl;
 using nlohmann::json;
@@ -121,13 +121,10 @@ void collectDamages(const json& file, const json::json_pointer& at, const std::s
 // The game's content folder seen through links, with one file of it replaced by a damaged copy.
 class MirroredContent {
   public:
-    MirroredContent(const fs::path& real, const std::string& damagedFile)
-        : root_(fs::temp_directory_path() / ("prowl-damaged-" + std::to_string(::getpid()))),
-          file_(root_ / damagedFile) {
-        fs::remove_all(root_);
+    MirroredContent(const fs::path& real, const std::string& damagedFile) : file_(root_ / damagedFile) {
         // Real folders along the damaged file's path, links for everything beside them.
         fs::path realFolder = real;
-        fs::path mirrorFolder = root_;
+        fs::path mirrorFolder = root_.path();
         for (const fs::path& part : fs::path(damagedFile)) {
             fs::create_directories(mirrorFolder);
             for (const auto& entry : fs::directory_iterator(realFolder))
@@ -137,13 +134,11 @@ class MirroredContent {
             mirrorFolder /= part;
         }
     }
-    ~MirroredContent() { fs::remove_all(root_); }
-
-    const fs::path& root() const { return root_; }
+    const fs::path& root() const { return root_.path(); }
     void write(const json& damaged) const { std::ofstream(file_) << damaged.dump(); }
 
   private:
-    fs::path root_;
+    test::TempFolder root_;
     fs::path file_;
 };
 

@@ -4,15 +4,14 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <thread>
 
 #include "platform/services/LinkOpener.h"
+#include "tests/support/TempFolder.h"
 
 using namespace prowl;
 
@@ -39,23 +38,15 @@ bool noChildLeft() {
 class FakeOpener : public ::testing::Test {
   protected:
     void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() / ("prowl-links-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder_);
         program_ = (folder_ / "opener").string();
         std::ofstream(program_)
             << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"$0.part\" && mv \"$0.part\" \"$0.out\"\n";
         ::chmod(program_.c_str(), 0755);
     }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
-    std::string output() {
-        std::ifstream in(program_ + ".out");
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string output() { return test::readBytes(program_ + ".out"); }
     bool ran() { return std::filesystem::exists(program_ + ".out"); }
 
-    std::filesystem::path folder_;
+    test::TempFolder folder_;
     std::string program_;
     DevLog log_;
 };
