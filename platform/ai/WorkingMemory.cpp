@@ -14,10 +14,10 @@ void WorkingMemory::setFloat(std::string_view name, float value) {
 void WorkingMemory::set(std::string_view name, Value value) {
     for (Item& item : items_)
         if (item.name == name) {
-            item.value = std::move(value);
+            item.value = value;
             return;
         }
-    items_.push_back({std::string(name), std::move(value)});
+    items_.push_back({std::string(name), value});
 }
 
 const WorkingMemory::Value* WorkingMemory::find(std::string_view name) const {

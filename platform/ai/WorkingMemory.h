@@ -15,7 +15,7 @@ namespace prowl {
 
 class WorkingMemory {
   public:
-    void setObject(std::string_view name, Ref<SceneObject> value) { set(name, std::move(value)); }
+    void setObject(std::string_view name, Ref<SceneObject> value) { set(name, value); }
     void setBool(std::string_view name, bool value) { set(name, value); }
     // Throws std::invalid_argument for a value that is not finite.
     void setFloat(std::string_view name, float value);
