@@ -189,9 +189,9 @@ class ClassBuilder {
 
     // A field content may set, bound to a member of T.
     template <class M>
-    ClassBuilder& field(std::string name, M T::*member) {
+    ClassBuilder& field(std::string_view name, M T::*member) {
         info_.fields.push_back(
-            {.name = std::move(name),
+            {.name = std::string(name),
              .read = [member](Component& c, FieldSource& s) { readField(s, static_cast<T&>(c).*member); },
              .locate = locator(member)});
         return *this;
@@ -199,14 +199,14 @@ class ClassBuilder {
     // A member the class fills itself (a list it builds): content cannot set it, but a fault line
     // about a reference in it names it as it does a field.
     template <class M>
-    ClassBuilder& ownMember(std::string name, M T::*member) {
-        info_.ownMembers.push_back({.name = std::move(name), .read = {}, .locate = locator(member)});
+    ClassBuilder& ownMember(std::string_view name, M T::*member) {
+        info_.ownMembers.push_back({.name = std::string(name), .read = {}, .locate = locator(member)});
         return *this;
     }
     // A field content sets through a setter of T (for values the class keeps in range).
     template <class V>
-    ClassBuilder& setter(std::string name, void (T::*set)(V)) {
-        info_.fields.push_back({.name = std::move(name),
+    ClassBuilder& setter(std::string_view name, void (T::*set)(V)) {
+        info_.fields.push_back({.name = std::string(name),
                                 .read =
                                     [set](Component& c, FieldSource& s) {
                                         std::decay_t<V> value{};
