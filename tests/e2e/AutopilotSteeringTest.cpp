@@ -4,34 +4,16 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
 #include "app/Autopilot.h"
-#include "app/World.h"
-#include "game/GameClasses.h"
-#include "game/lion/LionControl.h"
-#include "platform/ai/AIRig.h"
-#include "platform/anim/Animation.h"
-#include "platform/input/Joystick.h"
-#include "platform/store/MemoryStore.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Widget.h"
+#include "tests/e2e/AutopilotScene.h"
 
 namespace prowl {
 namespace {
 
-class AutopilotHands : public ::testing::Test {
+class AutopilotHands : public test::AutopilotScene {
   protected:
     void SetUp() override {
-        game::resetGameStatics();
-        auto jumpAttack = std::make_shared<Clip>();
-        jumpAttack->name = "JumpAttack";
-        lion.add<Animation>().clips.push_back(jumpAttack);
-        lion.add<game::LionControl>().JumpAttack = jumpAttack;
-        joystick.target = lion;
-        SceneObject& jump = scene.createObject({.name = "JumpButton"});
-        jump.add<Widget>().anchor = {0.9f, 0.8f};
-        jump.add<Button>().onClick.push_back({lion, "LionControl", "LionJumpButton"});
+        AutopilotScene::SetUp();
         world.engine().runFrame();
     }
 
@@ -43,18 +25,6 @@ class AutopilotHands : public ::testing::Test {
         return hands;
     }
 
-    // A prey at ground point (x, z), roaming or caught (its AI switched off).
-    SceneObject& prey(float x, float z, bool roaming = true) {
-        SceneObject& p = scene.createObject({.name = "Prey", .tag = "Enemy", .position = {x, 0, z}});
-        scene.createObject({.name = "AI", .active = roaming, .parent = &p}).add<AIRig>();
-        return p;
-    }
-
-    MemoryStore store;
-    World world{store};
-    Scene& scene = world.engine().resetScene(1);
-    SceneObject& lion = scene.createObject({.name = "Lion", .tag = "Player"});
-    Joystick& joystick = scene.createObject({.name = "Joystick"}).add<Joystick>();
     Autopilot autopilot;
 };
 

@@ -11,17 +11,9 @@
 #include <vector>
 
 #include "app/HumanAutopilot.h"
-#include "app/World.h"
-#include "game/GameClasses.h"
-#include "game/lion/LionControl.h"
 #include "game/shared/ProcessValues.h"
-#include "platform/ai/AIRig.h"
-#include "platform/anim/Animation.h"
-#include "platform/input/Joystick.h"
-#include "platform/store/MemoryStore.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/Minimap.h"
-#include "platform/ui/Widget.h"
+#include "tests/e2e/AutopilotScene.h"
 #include "tests/e2e/GameRun.h"
 
 namespace prowl {
@@ -35,28 +27,14 @@ float stickDegrees(const Joystick& j) {
     return glm::degrees(std::atan2(j.stick().x, j.stick().y));
 }
 
-class HumanHands : public ::testing::Test {
+class HumanHands : public test::AutopilotScene {
   protected:
     void SetUp() override {
-        game::resetGameStatics();
-        auto jumpAttack = std::make_shared<Clip>();
-        jumpAttack->name = "JumpAttack";
-        lion.add<Animation>().clips.push_back(jumpAttack);
-        lion.add<game::LionControl>().JumpAttack = jumpAttack;
-        joystick.target = lion;
+        AutopilotScene::SetUp();
         joystick.vertical.speed = 0.0f;  // the lion stays where the test puts it
         joystick.horizontal.speed = 0.0f;
         scene.createObject({.name = "MAPSystem"}).add<Minimap>().range = 50.0f;
-        SceneObject& jump = scene.createObject({.name = "JumpButton"});
-        jump.add<Widget>().anchor = {0.9f, 0.8f};
-        jump.add<Button>().onClick.push_back({lion, "LionControl", "LionJumpButton"});
         world.engine().runFrame();
-    }
-
-    SceneObject& prey(float x, float z) {
-        SceneObject& p = scene.createObject({.name = "Prey", .tag = "Enemy", .position = {x, 0, z}});
-        scene.createObject({.name = "AI", .parent = &p}).add<AIRig>();
-        return p;
     }
     // Drives and runs `frames` frames; returns the stick angles it held after each (kNotHeld: none).
     std::vector<float> play(HumanAutopilot& pilot, int frames) {
@@ -68,12 +46,6 @@ class HumanHands : public ::testing::Test {
         }
         return angles;
     }
-
-    MemoryStore store;
-    World world{store};
-    Scene& scene = world.engine().resetScene(1);
-    SceneObject& lion = scene.createObject({.name = "Lion", .tag = "Player"});
-    Joystick& joystick = scene.createObject({.name = "Joystick"}).add<Joystick>();
 };
 
 TEST_F(HumanHands, ReactsAQuarterSecondLateAndAimsOnlyAFewDegreesOff) {
