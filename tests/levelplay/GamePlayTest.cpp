@@ -14,10 +14,6 @@ namespace {
 
 using GamePlayTest = LevelTest;
 
-const std::vector<float> kInPlay = {1, 0, 0, 0};
-const std::vector<float> kFailed = {0, 0, 1, 0};
-const std::vector<float> kSuccess = {0, 0, 0, 1};
-
 }  // namespace
 
 TEST_F(GamePlayTest, EachLevelStartsWithItsCountAndHint) {

@@ -14,11 +14,6 @@ namespace {
 
 using LevelEndTest = LevelTest;
 
-const std::vector<float> kInPlay = {1, 0, 0, 0};
-const std::vector<float> kPaused = {0, 1, 0, 0};
-const std::vector<float> kFailed = {0, 0, 1, 0};
-const std::vector<float> kNone = {0, 0, 0, 0};
-
 }  // namespace
 
 TEST_F(LevelEndTest, TheHintShowsForFourSecondsOfGameTimeAndAPauseHoldsIt) {

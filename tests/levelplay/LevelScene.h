@@ -33,6 +33,12 @@
 namespace prowl::game::testing {
 
 inline constexpr const char* kScreens[] = {"GamePlayPanel", "PausedPanel", "LaveledFailed", "LaveledSuccess"};
+// What LevelScene::screens() gives with one screen shown, or none.
+inline const std::vector<float> kInPlay = {1, 0, 0, 0};
+inline const std::vector<float> kPaused = {0, 1, 0, 0};
+inline const std::vector<float> kFailed = {0, 0, 1, 0};
+inline const std::vector<float> kSuccess = {0, 0, 0, 1};
+inline const std::vector<float> kNone = {0, 0, 0, 0};
 inline constexpr const char* kHintPanel = "CloudeHintPanel";
 
 inline std::shared_ptr<Clip> makeClip(const std::string& name) {
