@@ -5,8 +5,6 @@
 // The suite runs a short form; scripts/killtest sets PROWL_STORE_KILLS=500.
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -14,6 +12,7 @@
 
 #include "game/shared/ProgressKeys.h"
 #include "platform/store/FileStore.h"
+#include "tests/support/KilledWriter.h"
 #include "tests/support/TempFolder.h"
 
 using namespace prowl;
@@ -48,17 +47,9 @@ std::vector<std::string_view> gameKeys() {
         ++frame;
         for (std::string_view key : gameKeys()) store.set(key, frame);
         store.endOfFrame();
-        if (::write(acks, &frame, sizeof frame) != sizeof frame) ::_exit(1);
+        test::acknowledge(acks, frame);
     }
     ::_exit(0);
-}
-
-// Reads acknowledged frame numbers until the writer's end of the pipe closes; the last one, or 0.
-int lastAcknowledged(int acks) {
-    int frame = 0;
-    int last = 0;
-    while (::read(acks, &frame, sizeof frame) == sizeof frame) last = frame;
-    return last;
 }
 
 }  // namespace
@@ -73,23 +64,10 @@ TEST(StoreKill, EveryKillLeavesTheLastFinishedFrameOrTheNextOne) {
     const int kills = killCount();
     for (int run = 0; run < kills; ++run) {
         SCOPED_TRACE("kill " + std::to_string(run + 1) + " of " + std::to_string(kills));
-        int acks[2];
-        ASSERT_EQ(::pipe(acks), 0);
-        const pid_t writer = ::fork();
-        ASSERT_GE(writer, 0);
-        if (writer == 0) {
-            ::close(acks[0]);
-            writeUntilKilled(path, acks[1]);
-        }
-        ::close(acks[1]);
-        int first = 0;
-        const bool wrote = ::read(acks[0], &first, sizeof first) == sizeof first;
-        ::usleep(static_cast<useconds_t>(killAfter(random)));
-        ::kill(writer, SIGKILL);
-        ::waitpid(writer, nullptr, 0);
-        const int finished = std::max(first, lastAcknowledged(acks[0]));
-        ::close(acks[0]);
-        ASSERT_TRUE(wrote) << "the writer ended before finishing its first frame";
+        const test::KilledWriter killed =
+            test::killWriterAfter([&](int acks) { writeUntilKilled(path, acks); }, killAfter(random));
+        ASSERT_TRUE(killed.finishedOne) << "the writer ended before finishing its first frame";
+        const int finished = killed.lastFinished;
 
         DevLog log;
         LogCapture captured(log);

@@ -3,14 +3,13 @@
 // written, never damaged.
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <random>
 
 #include "platform/store/FileStore.h"
+#include "tests/support/KilledWriter.h"
 #include "tests/support/TempFolder.h"
 
 using namespace prowl;
@@ -28,9 +27,9 @@ std::string keyName(int index) {
     return name;
 }
 
-// The child: each frame sets every key to the frame's number and ends the frame. Tells the parent
-// through `ready` once the first frame is written.
-[[noreturn]] void playUntilKilled(const fs::path& path, int ready) {
+// The child: each frame sets every key to the frame's number, ends the frame and says so through
+// `acks`.
+[[noreturn]] void playUntilKilled(const fs::path& path, int acks) {
     DevLog log;
     FileStore store(log, path);
     int frame = store.get(keyName(0));
@@ -38,7 +37,7 @@ std::string keyName(int index) {
         ++frame;
         for (int k = 0; k < kKeys; ++k) store.set(keyName(k), frame);
         store.endOfFrame();
-        if (i == 0 && ::write(ready, "w", 1) != 1) ::_exit(1);
+        test::acknowledge(acks, frame);
     }
     ::_exit(0);
 }
@@ -53,22 +52,9 @@ TEST(FileStoreCrash, KilledWriterLeavesAWholeSnapshot) {
     int lastFrame = 0;
     for (int run = 0; run < kRuns; ++run) {
         SCOPED_TRACE("run " + std::to_string(run));
-        int ready[2];
-        ASSERT_EQ(::pipe(ready), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(ready[0]);
-            playUntilKilled(path, ready[1]);
-        }
-        ::close(ready[1]);
-        char byte = 0;
-        const bool wroteOnce = ::read(ready[0], &byte, 1) == 1;
-        ::close(ready[0]);
-        ::usleep(static_cast<useconds_t>(killAfterMicroseconds(random)));
-        ::kill(child, SIGKILL);
-        ::waitpid(child, nullptr, 0);
-        ASSERT_TRUE(wroteOnce) << "the child ended before its first write";
+        const test::KilledWriter killed = test::killWriterAfter(
+            [&](int acks) { playUntilKilled(path, acks); }, killAfterMicroseconds(random));
+        ASSERT_TRUE(killed.finishedOne) << "the child ended before its first write";
 
         DevLog log;
         LogCapture captured(log);
