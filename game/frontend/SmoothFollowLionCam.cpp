@@ -1,6 +1,7 @@
 #include "game/frontend/SmoothFollowLionCam.h"
 
 #include <array>
+#include <cassert>
 #include <optional>
 #include <string>
 
@@ -72,6 +73,7 @@ void SmoothFollowLionCam::LeftArrow() {
 }
 
 void SmoothFollowLionCam::showLion(std::size_t lion, bool writeLogLine) {
+    assert(lion < kShowroomLions.size() && "the showroom shows one of its lions");
     const ShowroomLion& row = kShowroomLions[lion];
     for (std::size_t i = 0; i < kShowroomLions.size(); ++i)
         withEntry(*this, SelectLion, i, "SelectLion",

@@ -1,6 +1,7 @@
 #include "game/lion/CamFollowLion.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include <glm/geometric.hpp>
@@ -48,7 +49,11 @@ float clearOfGround(const Terrain& ground, Vec3 look, Vec3 eye) {
 float reachFactor(const Engine& engine) {
     constexpr float kFactors[] = {0.75f, 1.0f, 1.35f};
     const PlayerSettings* settings = engine.findService<PlayerSettings>();
-    return settings ? kFactors[static_cast<std::size_t>(settings->get(Setting::CameraDistance))] : 1.0f;
+    if (!settings) return 1.0f;
+    // The settings read a stored value outside its range as its default, so this is in the table.
+    const auto choice = static_cast<std::size_t>(settings->get(Setting::CameraDistance));
+    assert(choice < std::size(kFactors) && "the camera distance is one of near, normal and far");
+    return kFactors[choice];
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "platform/anim/AnimationSystem.h"
 
+#include <cassert>
+
 #include "platform/anim/Animation.h"
 #include "platform/engine/Scene.h"
 
@@ -47,6 +49,7 @@ Quat blendTurns(Quat a, Quat b, float along) {
 
 void AnimationSystem::sample(const Clip& clip, float elapsed, const Model& model, const Binding& binding,
                              std::vector<JointPose>& pose) {
+    assert(pose.size() >= model.joints.size() && "a pose has an entry for every joint of its model");
     for (std::size_t i = 0; i < model.joints.size(); ++i) pose[i] = model.joints[i].rest();
     if (clip.finished(elapsed)) return;
     const float time = clip.localTime(elapsed);

@@ -5,16 +5,16 @@
 namespace prowl {
 
 Scene& Component::scene() const {
-    return object_->scene();
+    return object().scene();
 }
 Engine& Component::engine() const {
-    return object_->scene().engine();
+    return object().scene().engine();
 }
 bool Component::activeAndEnabled() const {
-    return enabled_ && object_->activeInHierarchy();
+    return enabled_ && object().activeInHierarchy();
 }
 std::string Component::describe() const {
-    return std::string(className_) + " on '" + object_->name() + "'";
+    return std::string(className_) + " on '" + object().name() + "'";
 }
 
 bool Behaviour::startOnce(std::string_view name, float delay, std::function<void()> steps) {

@@ -2,6 +2,7 @@
 // Components live on scene objects. Every component has an enabled flag and the name of its class
 // as content binds it. Behaviours (Behaviour.h) are the components the engine calls at fixed steps.
 
+#include <cassert>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -20,7 +21,12 @@ class Component : public Entity {
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
 
-    SceneObject& object() const { return *object_; }
+    // The object the component is on. A component exists only on an object (SceneObject::add);
+    // one made on its own has none, and using it as a component is a fault of the code.
+    SceneObject& object() const {
+        assert(object_ && "a component is used once it is on an object");
+        return *object_;
+    }
     Scene& scene() const;
     Engine& engine() const;
 

@@ -1,6 +1,8 @@
 #include "platform/engine/Scene.h"
 
 #include <algorithm>
+#include <cassert>
+#include <cmath>
 
 #include "platform/engine/Engine.h"
 
@@ -52,6 +54,8 @@ SceneObject& Scene::instantiate(const Template& prefab, Vec3 position, Quat rota
 }
 
 void Scene::destroy(SceneObject& object, float delay) {
+    assert(&object.scene() == this && "an object is destroyed by its own scene");
+    assert(std::isfinite(delay) && "a destroy waits a finite time");
     if (delay > 0.0f) {
         delayedDestroys_.push_back({object.handle(), engine_.clock().gameTime + delay});
         return;
@@ -126,6 +130,11 @@ bool Scene::sequencePending(const Behaviour& owner, std::string_view name) const
 }
 
 void Scene::startSequence(Behaviour& owner, std::string name, float delay, std::function<void()> steps) {
+    // A sequence runs on behalf of its owner and goes with it: the owner is a live behaviour of
+    // this scene, and the wait a finite number of seconds.
+    assert(&owner.scene() == this && engine_.registry().find(owner.handle()) == &owner &&
+           "a sequence's owner is a live behaviour of its scene");
+    assert(std::isfinite(delay) && "a sequence waits a finite time");
     sequences_.push_back(
         {owner.handle(), std::move(name), engine_.clock().gameTime + delay, std::move(steps)});
 }

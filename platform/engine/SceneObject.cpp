@@ -1,6 +1,7 @@
 #include "platform/engine/SceneObject.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include "platform/engine/Scene.h"
@@ -89,6 +90,7 @@ void SceneObject::rotateAround(Vec3 point, Vec3 axis, float degrees) {
 }
 
 void SceneObject::setParent(SceneObject* parent, bool keepWorld) {
+    assert((!parent || &parent->scene_ == &scene_) && "a parent is in the same scene");
     if (parent == parent_) return;
     for (const SceneObject* p = parent; p; p = p->parent_)
         if (p == this) return;  // a loop in the hierarchy is refused
