@@ -1,15 +1,29 @@
 #include "game/levelplay/LevelplayClasses.h"
 
+#include <stdexcept>
+#include <string>
+
 #include "game/levelplay/GamePlay.h"
 #include "game/levelplay/HuntFeedback.h"
 #include "game/levelplay/ReplayButton.h"
+#include "game/shared/ProgressKeys.h"
 
 namespace prowl::game {
+namespace {
+
+// The level dresses lion m in skin m: a list with another count is a fault of the level's file.
+void oneSkinPerLion(const AssetList<Texture>& skins) {
+    if (skins.size() != static_cast<std::size_t>(kModeCount))
+        throw std::invalid_argument("expected " + std::to_string(kModeCount) +
+                                    " textures, one for each lion, found " + std::to_string(skins.size()));
+}
+
+}  // namespace
 
 void registerLevelplayClasses(ClassRegistry& classes) {
     classes.add<GamePlay>()
         .field("LionforchangeTexture", &GamePlay::LionforchangeTexture)
-        .field("Liontextures", &GamePlay::Liontextures)
+        .field("Liontextures", &GamePlay::Liontextures, oneSkinPerLion)
         .field("ChildLion", &GamePlay::ChildLion)
         .field("ChildLioness", &GamePlay::ChildLioness)
         .field("LionMainCamera", &GamePlay::LionMainCamera)

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Asset.h"
@@ -194,6 +195,21 @@ class ClassBuilder {
             {.name = std::string(name),
              .read = [member](Component& c, FieldSource& s) { readField(s, static_cast<T&>(c).*member); },
              .locate = locator(member)});
+        return *this;
+    }
+    // A field whose value must keep a rule of the class (a list with an entry per lion): `check`
+    // sees the value once read and throws std::invalid_argument saying what is wrong, which the
+    // content reports with the file and the field.
+    template <class M, class Check>
+    ClassBuilder& field(std::string_view name, M T::*member, Check check) {
+        info_.fields.push_back({.name = std::string(name),
+                                .read =
+                                    [member, check](Component& c, FieldSource& s) {
+                                        auto& value = static_cast<T&>(c).*member;
+                                        readField(s, value);
+                                        check(std::as_const(value));
+                                    },
+                                .locate = locator(member)});
         return *this;
     }
     // A member the class fills itself (a list it builds): content cannot set it, but a fault line

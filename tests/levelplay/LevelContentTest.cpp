@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "game/lion/CameraRotateArroundCrocodile.h"
+#include "platform/content/ContentError.h"
 #include "tests/levelplay/LevelScene.h"
 #include "tests/support/TempFolder.h"
 
@@ -152,4 +153,23 @@ TEST_F(LevelContentTest, TheButtonsAndTheJoystickCallTheirHandlers) {
     click("LaveledFailed/Restart");
     click("PausedPanel/Menu");
     EXPECT_TRUE(engine().switchPending());
+}
+
+// Each lion wears its own skin from the level's list: a list of another length is refused when
+// the level loads, naming the file and the field, instead of failing the fourth lion's level.
+TEST_F(LevelContentTest, ASkinListWithoutOneSkinPerLionIsRefusedAtLoad) {
+    std::string threeSkins = kLevelFile;
+    const std::string fourth = R"(, "texture:lion/skin3")";
+    threeSkins.erase(threeSkins.find(fourth), fourth.size());
+    std::ofstream(root_ / "three-skins.json") << threeSkins;
+    try {
+        const auto scene = world_->content().loadSceneFile("three-skins.json", 5);
+        ADD_FAILURE() << "a level with three skins loaded";
+    } catch (const ContentError& e) {
+        const std::string message = e.what();
+        EXPECT_NE(message.find("three-skins.json"), std::string::npos) << message;
+        EXPECT_NE(message.find("Liontextures: expected 4 textures, one for each lion, found 3"),
+                  std::string::npos)
+            << message;
+    }
 }
