@@ -89,7 +89,8 @@ float AssetValue::number(float lo, float hi) const {
     const double d = value_->get<double>();
     const auto f = static_cast<float>(d);
     if (!std::isfinite(f) || f < lo || f > hi)
-        fail("expected a number from " + shown(lo) + " to " + shown(hi) + ", found " + shown(d));
+        fail("expected a number from " + shown(static_cast<double>(lo)) + " to " +
+             shown(static_cast<double>(hi)) + ", found " + shown(d));
     return f;
 }
 

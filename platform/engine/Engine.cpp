@@ -65,7 +65,7 @@ void Engine::runFrame() {
     if (pendingScene_) switchScene();
     ++clock_.frame;
     clock_.deltaTime = static_cast<float>(clock_.frameSeconds) * clock_.timeScale;
-    clock_.gameTime += clock_.deltaTime;
+    clock_.gameTime += static_cast<double>(clock_.deltaTime);
     scene_->runPendingCreates();
     scene_->runPendingStarts();
     // 2-4. input, AI, trigger contacts.

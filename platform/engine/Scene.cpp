@@ -57,7 +57,7 @@ void Scene::destroy(SceneObject& object, float delay) {
     assert(&object.scene() == this && "an object is destroyed by its own scene");
     assert(std::isfinite(delay) && "a destroy waits a finite time");
     if (delay > 0.0f) {
-        delayedDestroys_.push_back({object.handle(), engine_.clock().gameTime + delay});
+        delayedDestroys_.push_back({object.handle(), engine_.clock().gameTime + static_cast<double>(delay)});
         return;
     }
     markDestroying(object);
@@ -135,8 +135,8 @@ void Scene::startSequence(Behaviour& owner, std::string name, float delay, std::
     assert(&owner.scene() == this && engine_.registry().find(owner.handle()) == &owner &&
            "a sequence's owner is a live behaviour of its scene");
     assert(std::isfinite(delay) && "a sequence waits a finite time");
-    sequences_.push_back(
-        {owner.handle(), std::move(name), engine_.clock().gameTime + delay, std::move(steps)});
+    sequences_.push_back({owner.handle(), std::move(name),
+                          engine_.clock().gameTime + static_cast<double>(delay), std::move(steps)});
 }
 
 void Scene::runCreates(SceneObject& root) {

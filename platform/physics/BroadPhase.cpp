@@ -39,7 +39,7 @@ void BroadPhase::chooseCellSize(const std::vector<Bounds>& bounds) {
     for (const Bounds& b : bounds) {
         if (!finite(b)) continue;
         const glm::vec3 extent = b.max - b.min;
-        total += std::max({extent.x, extent.y, extent.z});
+        total += static_cast<double>(std::max({extent.x, extent.y, extent.z}));
         ++counted;
     }
     const float mean = counted ? static_cast<float>(total / static_cast<double>(counted)) : 1.0f;
