@@ -81,11 +81,11 @@ Vec3 colorAt(Vec2 unit) {
 }  // namespace
 
 std::vector<std::uint8_t> drawGameIcon(int side) {
-    side = std::max(side, 1);
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(side) * side * 4);
-    const float unitsPerPixel = kIconUnits / static_cast<float>(side);
-    for (int y = 0; y < side; ++y)
-        for (int x = 0; x < side; ++x) {
+    const auto pixelsAcross = static_cast<std::size_t>(std::max(side, 1));
+    std::vector<std::uint8_t> pixels(pixelsAcross * pixelsAcross * 4);
+    const float unitsPerPixel = kIconUnits / static_cast<float>(pixelsAcross);
+    for (std::size_t y = 0; y < pixelsAcross; ++y)
+        for (std::size_t x = 0; x < pixelsAcross; ++x) {
             Vec3 sum{0.0f};
             for (int sy = 0; sy < kSamples; ++sy)
                 for (int sx = 0; sx < kSamples; ++sx) {
@@ -94,7 +94,7 @@ std::vector<std::uint8_t> drawGameIcon(int side) {
                     sum += colorAt(at * unitsPerPixel);
                 }
             const Vec3 color = sum / static_cast<float>(kSamples * kSamples);
-            std::uint8_t* out = &pixels[(static_cast<std::size_t>(y) * side + x) * 4];
+            std::uint8_t* out = &pixels[(y * pixelsAcross + x) * 4];
             for (int c = 0; c < 3; ++c) out[c] = static_cast<std::uint8_t>(std::lround(color[c] * 255.0f));
             out[3] = 255;
         }

@@ -33,14 +33,14 @@ std::u32string decodeUtf8(std::string_view text) {
     std::u32string out;
     for (std::size_t i = 0; i < text.size();) {
         const auto lead = static_cast<unsigned char>(text[i]);
-        const int length = lead < 0x80           ? 1
-                           : (lead >> 5) == 0x6  ? 2
-                           : (lead >> 4) == 0xE  ? 3
-                           : (lead >> 3) == 0x1E ? 4
-                                                 : 0;
+        const std::size_t length = lead < 0x80           ? 1
+                                   : (lead >> 5) == 0x6  ? 2
+                                   : (lead >> 4) == 0xE  ? 3
+                                   : (lead >> 3) == 0x1E ? 4
+                                                         : 0;
         char32_t c = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
         bool valid = length > 0 && i + length <= text.size();
-        for (int k = 1; valid && k < length; ++k) {
+        for (std::size_t k = 1; valid && k < length; ++k) {
             const auto next = static_cast<unsigned char>(text[i + k]);
             valid = (next & 0xC0) == 0x80;
             c = (c << 6) | (next & 0x3F);
@@ -129,7 +129,7 @@ const Glyph* GlyphAtlas::icon(UiIcon which) {
             const Vec2 p{(static_cast<float>(x - kPadding) + 0.5f) * unitsPerPixel - 1.0f,
                          1.0f - (static_cast<float>(y - kPadding) + 0.5f) * unitsPerPixel};
             const float value = 128.0f - iconDistance(which, p) / unitsPerPixel * kDistanceScale;
-            pixels[static_cast<std::size_t>(y) * side + x] =
+            pixels[static_cast<std::size_t>(y * side + x)] =
                 static_cast<unsigned char>(std::clamp(value, 0.0f, 255.0f));
         }
     }

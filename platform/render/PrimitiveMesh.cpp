@@ -88,7 +88,7 @@ MeshData sphere(bool split) {
     const float t = (1.0f + std::sqrt(5.0f)) / 2.0f;
     std::vector<Vec3> points = {{-1, t, 0},  {1, t, 0},  {-1, -t, 0}, {1, -t, 0}, {0, -1, t},  {0, 1, t},
                                 {0, -1, -t}, {0, 1, -t}, {t, 0, -1},  {t, 0, 1},  {-t, 0, -1}, {-t, 0, 1}};
-    const std::vector<std::array<int, 3>> faces = {
+    const std::vector<std::array<std::size_t, 3>> faces = {
         {0, 11, 5},  {0, 5, 1},  {0, 1, 7},  {0, 7, 10}, {0, 10, 11}, {1, 5, 9}, {5, 11, 4},
         {11, 10, 2}, {10, 7, 6}, {7, 1, 8},  {3, 9, 4},  {3, 4, 2},   {3, 2, 6}, {3, 6, 8},
         {3, 8, 9},   {4, 9, 5},  {2, 4, 11}, {6, 2, 10}, {8, 6, 7},   {9, 8, 1}};
@@ -130,7 +130,7 @@ void disc(MeshWriter& w, int sides, float y, bool up) {
     const Corner centre{{0.0f, y, 0.0f}, n, {0.5f, 0.5f}};
     for (int s = 0; s < sides; ++s) {
         auto rim = [&](int side) {
-            const Vec3 p = ringPoint(side, sides, 0.5f, y);
+            const Vec3 p = ringPoint(static_cast<float>(side), sides, 0.5f, y);
             return Corner{p, n, {0.5f + p.x, 0.5f + p.z}};
         };
         if (up)
@@ -144,8 +144,9 @@ MeshData cylinder(int sides) {
     MeshWriter w;
     for (int s = 0; s < sides; ++s) {
         auto side = [&](int i, float y) {
-            const Vec3 p = ringPoint(i, sides, 0.5f, y);
-            return Corner{p, glm::normalize(Vec3{p.x, 0.0f, p.z}), {ringU(i, sides), y + 0.5f}};
+            const Vec3 p = ringPoint(static_cast<float>(i), sides, 0.5f, y);
+            return Corner{
+                p, glm::normalize(Vec3{p.x, 0.0f, p.z}), {ringU(static_cast<float>(i), sides), y + 0.5f}};
         };
         w.quad(side(s, -0.5f), side(s + 1, -0.5f), side(s + 1, 0.5f), side(s, 0.5f));
     }
@@ -160,8 +161,9 @@ MeshData cone(int sides) {
     const float lean = 0.5f;
     for (int s = 0; s < sides; ++s) {
         auto base = [&](int i) {
-            const Vec3 p = ringPoint(i, sides, 0.5f, -0.5f);
-            return Corner{p, glm::normalize(Vec3{p.x, lean * 0.5f, p.z}), {ringU(i, sides), 0.0f}};
+            const Vec3 p = ringPoint(static_cast<float>(i), sides, 0.5f, -0.5f);
+            return Corner{
+                p, glm::normalize(Vec3{p.x, lean * 0.5f, p.z}), {ringU(static_cast<float>(i), sides), 0.0f}};
         };
         const float middle = static_cast<float>(s) + 0.5f;
         const Vec3 tipNormal = glm::normalize(ringPoint(middle, sides, 0.5f, lean * 0.5f));
@@ -178,8 +180,8 @@ MeshData capsule(int sides, int capRings) {
     auto point = [&](int side, int ring, float sign) {
         const float lat =
             0.5f * std::numbers::pi_v<float> * static_cast<float>(ring) / static_cast<float>(capRings);
-        const Vec3 n = ringPoint(side, sides, std::cos(lat), sign * std::sin(lat));
-        return Corner{0.5f * n, n, {ringU(side, sides), 0.5f + 0.5f * n.y}, sign};
+        const Vec3 n = ringPoint(static_cast<float>(side), sides, std::cos(lat), sign * std::sin(lat));
+        return Corner{0.5f * n, n, {ringU(static_cast<float>(side), sides), 0.5f + 0.5f * n.y}, sign};
     };
     for (int s = 0; s < sides; ++s) {
         w.quad(point(s, 0, -1.0f), point(s + 1, 0, -1.0f), point(s + 1, 0, 1.0f), point(s, 0, 1.0f));

@@ -32,7 +32,7 @@ struct MeshData {
 // Two levels of detail: the full shapes, and coarser ones for parts a few dozen pixels across,
 // where the difference cannot be seen but the triangles still cost (a box is a box at both).
 enum class MeshDetail { Full, Coarse };
-inline constexpr int kMeshDetails = 2;
+inline constexpr std::size_t kMeshDetails = 2;
 
 // The mesh of one primitive, built anew on each call.
 MeshData buildPrimitiveMesh(Primitive shape, MeshDetail detail = MeshDetail::Full);
@@ -45,9 +45,9 @@ struct CapsuleShape {
 };
 CapsuleShape capsuleShape(Vec3 size);
 
-inline constexpr int kPrimitiveCount = 5;
+inline constexpr std::size_t kPrimitiveCount = 5;
 // Part batches: one per primitive and level of detail.
-inline constexpr int kPartBatches = kPrimitiveCount * kMeshDetails;
+inline constexpr std::size_t kPartBatches = kPrimitiveCount * kMeshDetails;
 inline constexpr std::size_t batchOf(Primitive shape, MeshDetail detail) {
     return static_cast<std::size_t>(detail) * kPrimitiveCount + static_cast<std::size_t>(shape);
 }

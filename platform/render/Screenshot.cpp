@@ -103,7 +103,8 @@ std::vector<std::uint8_t> OffscreenTarget::read() const {
 
 bool writePng(const std::filesystem::path& path, int width, int height, const std::vector<std::uint8_t>& rgba,
               std::string& error) {
-    if (rgba.size() < static_cast<std::size_t>(width) * height * 4) {
+    const bool hasPixels = width > 0 && height > 0;
+    if (!hasPixels || rgba.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
         error = "the picture has fewer pixels than " + std::to_string(width) + "x" + std::to_string(height);
         return false;
     }
