@@ -6,6 +6,7 @@
 // goes on with the next one.
 
 #include <array>
+#include <cstddef>
 #include <string_view>
 
 #include "platform/engine/Behaviour.h"
@@ -34,6 +35,10 @@ inline constexpr std::array<std::string_view, 7> kMenuPanelNames = {
     "LevelSelectionPanelMOde4",
     "LoadingPanel",
 };
+// The object name of the menu panel of `screen` (not None).
+constexpr std::string_view menuPanelName(MenuScreen screen) {
+    return kMenuPanelNames[static_cast<std::size_t>(screen)];
+}
 // The consent panel, set after the menu panels.
 inline constexpr std::string_view kConsentPanelName = "gdprscene";
 

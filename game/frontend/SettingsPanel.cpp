@@ -113,7 +113,7 @@ void SettingsPanel::CancelReset() {
 void SettingsPanel::ConfirmReset() {
     IntStore& store = engine().service<IntStore>();
     for (int slot = 1; slot <= kSlotCount; ++slot) {
-        const std::string_view key = kProgressKeys[static_cast<std::size_t>(slot)];
+        const std::string_view key = progressKey(slot);
         if (store.find(key)) store.set(key, 0);
     }
     engine().log().write("progress reset: every level but the first is closed again");

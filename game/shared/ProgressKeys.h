@@ -4,6 +4,7 @@
 // The keys are spelled as the stored files have them ("PPNinteen" for slot 19).
 
 #include <array>
+#include <cstddef>
 #include <string_view>
 
 namespace prowl {
@@ -69,6 +70,11 @@ inline constexpr std::array<std::string_view, kSlotCount + 1> kProgressKeys = {
     "PPFortySeven",
     "PPFortyEight",
 };
+
+// The key of progress slot 1..48.
+constexpr std::string_view progressKey(int slot) {
+    return kProgressKeys[static_cast<std::size_t>(slot)];
+}
 
 // The progress slot of level 1..12 won with the lion of mode 0..3.
 constexpr int progressSlot(int mode, int level) {
