@@ -261,15 +261,15 @@ void WindowHost::drawToWindow() {
     int width = 0, height = 0;
     glfwGetFramebufferSize(window_, &width, &height);
     if (width <= 0 || height <= 0) return;  // minimised
-    using Clock = FrameStats::Clock;
-    const auto begin = Clock::now();
+    using WallClock = FrameStats::Clock;
+    const auto begin = WallClock::now();
     const RenderFrame& drawn = builder_->build(app_->engine().scene(), width, height);
-    const auto built = Clock::now();
+    const auto built = WallClock::now();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     renderer_->draw(drawn);
-    const auto submitted = Clock::now();
+    const auto submitted = WallClock::now();
     glfwSwapBuffers(window_);
-    stats_.drawn(begin, built, submitted, Clock::now(), renderer_->drawCalls(), renderer_->vertices());
+    stats_.drawn(begin, built, submitted, WallClock::now(), renderer_->drawCalls(), renderer_->vertices());
 }
 
 bool WindowHost::runForScreenshot() {
@@ -279,15 +279,15 @@ bool WindowHost::runForScreenshot() {
         return true;
     }
     const Options& o = app_->options();
-    using Clock = FrameStats::Clock;
-    const auto begin = Clock::now();
+    using WallClock = FrameStats::Clock;
+    const auto begin = WallClock::now();
     const RenderFrame& drawn = builder_->build(app_->engine().scene(), o.width, o.height);
-    const auto built = Clock::now();
+    const auto built = WallClock::now();
     target_->bind();
     renderer_->draw(drawn);
-    const auto submitted = Clock::now();
+    const auto submitted = WallClock::now();
     const std::vector<std::uint8_t> pixels = target_->read();
-    stats_.drawn(begin, built, submitted, Clock::now(), renderer_->drawCalls(), renderer_->vertices());
+    stats_.drawn(begin, built, submitted, WallClock::now(), renderer_->drawCalls(), renderer_->vertices());
     std::string error;
     if (renderer_->contextLost())
         exitCode_ = 4;
