@@ -29,7 +29,10 @@ float peakOf(const std::vector<float>& s) {
 
 float rmsOf(const std::vector<float>& s) {
     double sum = 0.0;
-    for (float x : s) sum += static_cast<double>(x) * x;
+    for (float x : s) {
+        const auto v = static_cast<double>(x);
+        sum += v * v;
+    }
     return static_cast<float>(std::sqrt(sum / static_cast<double>(s.size())));
 }
 

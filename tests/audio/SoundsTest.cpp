@@ -19,7 +19,10 @@ float peakOf(const std::vector<float>& s) {
 
 float rms(const std::vector<float>& s, std::size_t from, std::size_t to) {
     double sum = 0.0;
-    for (std::size_t i = from; i < to; ++i) sum += static_cast<double>(s[i]) * s[i];
+    for (std::size_t i = from; i < to; ++i) {
+        const auto v = static_cast<double>(s[i]);
+        sum += v * v;
+    }
     return static_cast<float>(std::sqrt(sum / static_cast<double>(to - from)));
 }
 

@@ -447,15 +447,16 @@ TEST_F(ShippedScenes, MenuLocksCoverTheButtonsTheirSlotsOpen) {
     ASSERT_NE(menu, nullptr);
     const UiScreen screen = UiScreen::ofPixels(1280.0f, 720.0f);
     for (int mode = 0; mode < game::kModeCount; ++mode) {
-        scene.each<Panel>(
-            [&](Panel& p) { p.alpha = p.object().name() == game::kMenuPanelNames[2 + mode] ? 1.0f : 0.0f; });
+        scene.each<Panel>([&](Panel& p) {
+            p.alpha = p.object().name() == game::menuPanelName(game::levelSelectionOf(mode)) ? 1.0f : 0.0f;
+        });
         for (int level = 1; level <= game::kLevelCount; ++level) {
             SCOPED_TRACE("mode " + std::to_string(mode) + ", won level " + std::to_string(level));
             SceneObject& lock = *menu->levels[static_cast<std::size_t>(game::progressSlot(mode, level) - 1)];
             SceneObject* button = lock.parent();
             ASSERT_NE(button, nullptr);
             ASSERT_NE(button->parent(), nullptr);
-            EXPECT_EQ(button->parent()->name(), game::kMenuPanelNames[2 + mode]);
+            EXPECT_EQ(button->parent()->name(), game::menuPanelName(game::levelSelectionOf(mode)));
             const std::string opened =
                 level < game::kLevelCount ? "Level" + std::to_string(level + 1) : "Level13";
             EXPECT_EQ(button->name(), opened);

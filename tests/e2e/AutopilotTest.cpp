@@ -29,7 +29,7 @@ TEST_P(AutopilotRun, WinsBeforeTheLionStarvesAndRecordsTheSlot) {
     EXPECT_EQ(summary["visiblePanels"],
               nlohmann::json::array({level < game::kLevelCount ? "LaveledSuccess" : "FinalPanel"}));
     const int slot = game::progressSlot(mode, level);
-    EXPECT_EQ(summary["store"], nlohmann::json({{std::string(game::kProgressKeys[slot]), slot}}));
+    EXPECT_EQ(summary["store"], nlohmann::json({{std::string(game::progressKey(slot)), slot}}));
 }
 
 std::string runName(const ::testing::TestParamInfo<std::tuple<int, int>>& info) {

@@ -19,7 +19,7 @@
 namespace prowl {
 namespace {
 
-constexpr int kReactionFrames = 15;  // 0.25 s at 60 frames a second
+constexpr std::size_t kReactionFrames = 15;  // 0.25 s at 60 frames a second
 constexpr float kNotHeld = -999.0f;
 
 // The stick's angle from straight up, degrees (positive to the right).
@@ -52,9 +52,9 @@ TEST_F(HumanHands, ReactsAQuarterSecondLateAndAimsOnlyAFewDegreesOff) {
     HumanAutopilot pilot(7);
     SceneObject& p = prey(0, 30);  // straight ahead
     const std::vector<float> first = play(pilot, 60);
-    for (int i = 0; i < kReactionFrames; ++i)
+    for (std::size_t i = 0; i < kReactionFrames; ++i)
         EXPECT_EQ(first[i], kNotHeld) << "nothing seen long enough yet, frame " << i;
-    for (int i = kReactionFrames; i < 60; ++i) {
+    for (std::size_t i = kReactionFrames; i < 60; ++i) {
         ASSERT_NE(first[i], kNotHeld) << "the thumb is down from the reaction on, frame " << i;
         EXPECT_LE(std::abs(first[i]),
                   HumanAutopilot::kAimNoiseDegrees * HumanAutopilot::kStickDegreesPerDegree + 0.01f);
@@ -64,7 +64,7 @@ TEST_F(HumanHands, ReactsAQuarterSecondLateAndAimsOnlyAFewDegreesOff) {
     // The prey jumps to the right: the stick follows 0.25 s later, not before.
     p.setPosition({30, 0, 0});
     const std::vector<float> after = play(pilot, 30);
-    for (int i = 0; i < kReactionFrames - 1; ++i)
+    for (std::size_t i = 0; i < kReactionFrames - 1; ++i)
         EXPECT_LT(std::abs(after[i]), 10.0f) << "still on what it saw, frame " << i;
     EXPECT_NEAR(after.back(), HumanAutopilot::kMostStickDegrees, 0.01f) << "then pushed hard right";
 }

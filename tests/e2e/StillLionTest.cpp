@@ -27,8 +27,8 @@ TEST_P(StillLion, StarvesWithEveryPreyStillToCatch) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, StillLion, ::testing::Range(1, game::kLevelCount + 1),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return "Level" + std::to_string(info.param);
+                         [](const ::testing::TestParamInfo<int>& level) {
+                             return "Level" + std::to_string(level.param);
                          });
 
 }  // namespace

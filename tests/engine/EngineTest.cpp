@@ -72,8 +72,8 @@ TEST_F(Fixture, StepOrderWithinAndAcrossFrames) {
 
 // Writes its phase to the journal each time the engine steps it.
 struct PhaseRecorder : System {
-    PhaseRecorder(std::vector<std::string>& journal, std::string name)
-        : journal(journal), name(std::move(name)) {}
+    PhaseRecorder(std::vector<std::string>& into, std::string phase)
+        : journal(into), name(std::move(phase)) {}
     void step(Scene&) override { journal.push_back(name); }
     std::vector<std::string>& journal;
     std::string name;
@@ -294,7 +294,7 @@ TEST_F(Fixture, DetachKeepsWorldPose) {
     for (auto* k : kids) before.push_back(k->position());
     parent.detachChildren();
     EXPECT_TRUE(parent.children().empty());
-    for (int i = 0; i < 3; ++i) {
+    for (std::size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(kids[i]->parent(), nullptr);
         EXPECT_NEAR(glm::length(kids[i]->position() - before[i]), 0.0f, 1e-4f);
         EXPECT_NEAR(kids[i]->heading(), 100.0f, 1e-3f);

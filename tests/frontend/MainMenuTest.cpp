@@ -257,7 +257,7 @@ TEST_F(MainMenuTest, ShortLockListsAreLoggedOnceAndTheGridGoesOn) {
     for (int slot = 1; slot <= game::kSlotCount; ++slot) game::recordWin(store, slot);
     MenuObjects m = build();
     m.menu->levels = {};
-    for (int k = 0; k < 40; ++k) m.menu->levels.push_back(*m.locks[k]);
+    for (std::size_t k = 0; k < 40; ++k) m.menu->levels.push_back(*m.locks[k]);
     m.menu->levels13 = {*m.locks13[0], *m.locks13[1]};
     LogCapture log(engine.log());
     engine.runFrames(3);
@@ -275,7 +275,8 @@ TEST_F(MainMenuTest, EmptyOrGoneLockIsLoggedAndTheNextSlotStillOpens) {
     for (int slot : {5, 6, 7}) game::recordWin(store, slot);
     MenuObjects m = build();
     RefList<SceneObject> locks;
-    for (int k = 0; k < 48; ++k) locks.push_back(k == 4 ? Ref<SceneObject>() : Ref<SceneObject>(*m.locks[k]));
+    for (std::size_t k = 0; k < 48; ++k)
+        locks.push_back(k == 4 ? Ref<SceneObject>() : Ref<SceneObject>(*m.locks[k]));
     m.menu->levels = locks;
     scene().destroy(*m.locks[5]);
     scene().removeDestroyed();

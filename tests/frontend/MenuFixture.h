@@ -66,9 +66,10 @@ inline Showroom buildShowroom(Scene& scene) {
     s.camera = &scene.createObject({.name = "ShowroomCamera", .position = {0, 3, -10}});
     for (int i = 0; i < 4; ++i) {
         const float x = 8.0f * static_cast<float>(i);
-        s.anchors.push_back(&scene.createObject({.name = "Anchor" + std::to_string(i),
-                                                 .position = {x, 0, 0},
-                                                 .rotation = fromEuler({0, 30.0f * i, 0})}));
+        s.anchors.push_back(
+            &scene.createObject({.name = "Anchor" + std::to_string(i),
+                                 .position = {x, 0, 0},
+                                 .rotation = fromEuler({0, 30.0f * static_cast<float>(i), 0})}));
         s.lions.push_back(&scene.createObject({.name = "Lion" + std::to_string(i), .position = {x, 0, 0}}));
         s.bodyTextures.push_back(texture("showroom/body" + std::to_string(i)));
     }
@@ -83,7 +84,7 @@ inline Showroom buildShowroom(Scene& scene) {
     cam.distance = 6.0f;
     cam.positionDamping = 4.0f;
     cam.rotationDamping = 90.0f;
-    for (int i = 0; i < 4; ++i) {
+    for (std::size_t i = 0; i < 4; ++i) {
         cam.selectAnimal.push_back(*s.anchors[i]);
         cam.SelectLion.push_back(*s.lions[i]);
         cam.Bodytextures1.push_back(s.bodyTextures[i]);
@@ -175,13 +176,12 @@ inline MenuObjects buildMenu(Scene& scene, float panelAlpha = 1.0f) {
     const char* lionHandlers[] = {"Lion1SelecButton", "Lion2SelectButton", "Lion3SelectButton",
                                   "Lion4SelectButton"};
     for (int mode = 0; mode < 4; ++mode)
-        addButton(scene, lions, "Lion" + std::to_string(mode + 1) + "Button", {-450.0f + 300.0f * mode, 0}, c,
-                  {{"MainMenu", lionHandlers[mode]}});
+        addButton(scene, lions, "Lion" + std::to_string(mode + 1) + "Button",
+                  {-450.0f + 300.0f * static_cast<float>(mode), 0}, c, {{"MainMenu", lionHandlers[mode]}});
     addButton(scene, lions, "BackButton", {-550, -300}, c, {{"MainMenu", "LionSelectionbackbutton"}});
 
-    m.locks.resize(game::kSlotCount);
     for (int mode = 0; mode < 4; ++mode) {
-        SceneObject& panel = addPanel(scene, game::kMenuPanelNames[2 + mode], panelAlpha);
+        SceneObject& panel = addPanel(scene, game::menuPanelName(game::levelSelectionOf(mode)), panelAlpha);
         std::vector<SceneObject*> buttons;
         for (int level = 1; level <= 12; ++level)
             buttons.push_back(&addButton(scene, panel, "Level" + std::to_string(level),
@@ -191,10 +191,12 @@ inline MenuObjects buildMenu(Scene& scene, float panelAlpha = 1.0f) {
             addButton(scene, panel, "Level13", levelButtonOffset(13), c, {{"MainMenu", "Level13Button"}});
         buttons.push_back(&thirteenth);
         addButton(scene, panel, "BackButton", {-550, -300}, c, {{"MainMenu", "LevelSelectionBackButton"}});
-        // Winning level L opens button L + 1; winning level 12 opens the thirteenth button.
+        // Winning level L opens button L + 1; winning level 12 opens the thirteenth button. The
+        // locks go in slot order: mode by mode, level by level.
         for (int level = 1; level <= 12; ++level) {
             const int slot = game::progressSlot(mode, level);
-            m.locks[slot - 1] = &addLock(scene, *buttons[level], "Lock" + std::to_string(slot));
+            SceneObject& opened = *buttons[static_cast<std::size_t>(level)];
+            m.locks.push_back(&addLock(scene, opened, "Lock" + std::to_string(slot)));
         }
         m.locks13.push_back(&addLock(scene, thirteenth, "ComingSoon" + std::to_string(mode)));
     }

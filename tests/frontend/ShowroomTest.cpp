@@ -11,7 +11,7 @@ using namespace prowl::test;
 
 namespace prowl::test {
 // The wanted point of the anchor of index `lion`: above it and behind it along its own axes.
-Vec3 viewpointOf(const Showroom& room, int lion) {
+Vec3 viewpointOf(const Showroom& room, std::size_t lion) {
     const SceneObject& anchor = *room.anchors[lion];
     return anchor.position() + anchor.up() * room.cam->height - anchor.forward() * room.cam->distance;
 }
@@ -33,7 +33,7 @@ struct ShowroomTest : ::testing::Test, FaultCheck {
     void press(char arrow) {
         ASSERT_TRUE(engine.invokeHandler(cam, arrow == 'R' ? "RightArrow" : "LeftArrow"));
     }
-    Vec3 viewpointOf(int lion) const { return test::viewpointOf(room, lion); }
+    Vec3 viewpointOf(std::size_t lion) const { return test::viewpointOf(room, lion); }
 };
 
 }  // namespace
@@ -65,11 +65,11 @@ TEST_F(ShowroomTest, ArrowsWrapBothWaysAndLogTheNewIndex) {
 TEST_F(ShowroomTest, EachIndexShowsItsRow) {
     struct Step {
         char arrow;  // pressed before the frame; ' ' for none
-        int index;
+        std::size_t index;
         const char* name;
         const char* speed;
         const char* line;
-        int mane;  // the entry of Hairtextures1 the mane material holds after the frame
+        std::size_t mane;  // the entry of Hairtextures1 the mane material holds after the frame
         bool roarMuted;
     };
     // Rightwards round once, then left from 0 straight to 3: the mane is left as index 0 put it.
@@ -86,7 +86,8 @@ TEST_F(ShowroomTest, EachIndexShowsItsRow) {
         if (step.arrow != ' ') press(step.arrow);
         LogCapture log(engine.log());
         engine.runFrame();
-        for (int i = 0; i < 4; ++i) EXPECT_EQ(room.lions[i]->activeSelf(), i == step.index) << "lion " << i;
+        for (std::size_t i = 0; i < 4; ++i)
+            EXPECT_EQ(room.lions[i]->activeSelf(), i == step.index) << "lion " << i;
         EXPECT_EQ(room.name->text, step.name);
         EXPECT_EQ(room.speed->text, step.speed);
         EXPECT_EQ(log.lines(), std::vector<std::string>{step.line})

@@ -77,7 +77,7 @@ TEST_F(GamePlayTest, TheModeChoosesTheSkin) {
         engine().runFrame();
         EXPECT_EQ(level->childLion.activeSelf(), mode == 0);
         EXPECT_EQ(level->childLioness.activeSelf(), mode != 0);
-        EXPECT_EQ(level->skin->mainTexture().get(), level->skins[mode].get());
+        EXPECT_EQ(level->skin->mainTexture().get(), level->skins[static_cast<std::size_t>(mode)].get());
     }
 }
 

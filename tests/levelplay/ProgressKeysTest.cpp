@@ -20,7 +20,8 @@ std::string cardinal(int n) {
         "Seven",    "Eight",   "Nine",    "Ten",       "Eleven",   "Twelve",  "Thirteen",
         "Fourteen", "Fifteen", "Sixteen", "Seventeen", "Eighteen", "Nineteen"};
     static const std::array<std::string, 5> tens = {"", "", "Twenty", "Thirty", "Forty"};
-    return n < 20 ? small[n] : tens[n / 10] + small[n % 10];
+    const auto i = static_cast<std::size_t>(n);
+    return i < 20 ? small[i] : tens[i / 10] + small[i % 10];
 }
 
 }  // namespace
@@ -28,7 +29,7 @@ std::string cardinal(int n) {
 TEST(ProgressKeys, EachSlotHasTheCardinalKeyExceptNinteen) {
     for (int slot = 1; slot <= kSlotCount; ++slot) {
         const std::string expected = slot == 19 ? "PPNinteen" : "PP" + cardinal(slot);
-        EXPECT_EQ(kProgressKeys[slot], expected) << "slot " << slot;
+        EXPECT_EQ(progressKey(slot), expected) << "slot " << slot;
     }
 }
 
@@ -57,9 +58,9 @@ TEST(ProgressKeys, AWinIsWrittenUnlessTheSlotIsWonAlready) {
     for (const Case& c : cases) {
         SCOPED_TRACE("slot " + std::to_string(c.slot) + " holding " + std::to_string(c.storedBefore));
         MemoryStore store;
-        if (c.storedBefore != 0) store.set(kProgressKeys[c.slot], c.storedBefore);
+        if (c.storedBefore != 0) store.set(progressKey(c.slot), c.storedBefore);
         recordWin(store, c.slot);
-        EXPECT_EQ(store.get(kProgressKeys[c.slot]), c.storedAfter);
+        EXPECT_EQ(store.get(progressKey(c.slot)), c.storedAfter);
         EXPECT_EQ(slotWon(store, c.slot), c.won);
         EXPECT_EQ(store.entries().size(), 1u) << "no other key is written";
     }

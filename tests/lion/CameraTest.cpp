@@ -235,7 +235,7 @@ TYPED_TEST(OrbitCameraTest, ItCirclesTheLionAt50DegreesPerSecondOfGameTime) {
         this->engine().runFrame();
         EXPECT_LT(this->aimError(centre), 0.01f) << "the start-up turns the camera to the lion";
         const float startHeading = this->camera->heading();
-        EXPECT_NEAR(this->headingGap(startHeading, 0.0f), 50.0f * frameSeconds, 1e-3f) << "one frame's turn";
+        EXPECT_NEAR(this->headingGap(startHeading, 0.0f), 50.0 * frameSeconds, 1e-3) << "one frame's turn";
 
         this->engine().runFrames(this->framesIn(3.0) - 1);
         EXPECT_NEAR(this->headingGap(this->camera->heading(), 150.0f), 0.0f, 0.01f);

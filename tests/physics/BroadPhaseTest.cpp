@@ -19,12 +19,14 @@ using namespace prowl;
 
 namespace {
 
+// A body's index in the scene's list of bodies.
+using BodyId = std::size_t;
 // frame, receiving body, other body, enter
-using Step = std::tuple<int, int, int, bool>;
+using Step = std::tuple<int, BodyId, BodyId, bool>;
 
 struct Tracker : Behaviour {
     static constexpr std::string_view kClassName = "Tracker";
-    int id = 0;
+    BodyId id = 0;
     bool destroyInFrame = false;
     std::multiset<Step>* steps = nullptr;
     const int* frame = nullptr;
@@ -39,7 +41,7 @@ struct Tracker : Behaviour {
 };
 
 struct RandomScene {
-    int bodies;
+    std::size_t bodies;
     int frames;
     std::uint64_t seed;
 };
@@ -59,10 +61,10 @@ class BroadPhaseAgainstBruteForce : public ::testing::TestWithParam<RandomScene>
     std::multiset<Step> steps;
     int frame = 0;
 
-    void build(int count) {
+    void build(std::size_t count) {
         // A space that keeps the number of neighbours about the same whatever the count.
         const float side = 4.0f * std::cbrt(static_cast<float>(count));
-        for (int id = 0; id < count; ++id) {
+        for (BodyId id = 0; id < count; ++id) {
             SceneObject& o = scene.createObject(
                 {.name = "B" + std::to_string(id),
                  .position = {random.between(0, side), random.between(0, side / 4), random.between(0, side)},
@@ -90,20 +92,20 @@ class BroadPhaseAgainstBruteForce : public ::testing::TestWithParam<RandomScene>
     }
 
     // Every overlapping pair that counts (at least one trigger), by testing all of them.
-    std::set<std::pair<int, int>> bruteForce() const {
+    std::set<std::pair<BodyId, BodyId>> bruteForce() const {
         struct Live {
-            int id;
+            BodyId id;
             WorldShape shape;
             Bounds bounds;
             bool trigger;
         };
         std::vector<Live> live;
-        for (int id = 0; id < static_cast<int>(objects.size()); ++id) {
+        for (BodyId id = 0; id < objects.size(); ++id) {
             if (!takesPart(objects[id].get())) continue;
             const Collider& c = *objects[id]->get<Collider>();
             live.push_back({id, c.worldShape(), c.worldShape().bounds(), c.isTrigger()});
         }
-        std::set<std::pair<int, int>> pairs;
+        std::set<std::pair<BodyId, BodyId>> pairs;
         for (std::size_t i = 0; i < live.size(); ++i)
             for (std::size_t j = i + 1; j < live.size(); ++j) {
                 const Live& a = live[i];
@@ -114,7 +116,7 @@ class BroadPhaseAgainstBruteForce : public ::testing::TestWithParam<RandomScene>
         return pairs;
     }
 
-    void expectBoth(std::multiset<Step>& expected, std::pair<int, int> pair, bool enter) const {
+    void expectBoth(std::multiset<Step>& expected, std::pair<BodyId, BodyId> pair, bool enter) const {
         for (auto [self, other] : {pair, std::pair{pair.second, pair.first}})
             if (objects[self] && objects[self]->activeInHierarchy())
                 expected.insert({frame, self, other, enter});
@@ -139,11 +141,11 @@ class BroadPhaseAgainstBruteForce : public ::testing::TestWithParam<RandomScene>
 
 TEST_P(BroadPhaseAgainstBruteForce, GivesTheSameEnterAndLeaveSteps) {
     build(GetParam().bodies);
-    std::set<std::pair<int, int>> last;  // contacts after the previous frame
+    std::set<std::pair<BodyId, BodyId>> last;  // contacts after the previous frame
     std::multiset<Step> expected;
     for (frame = 1; frame <= GetParam().frames; ++frame) {
         changeBetweenFrames();
-        const std::set<std::pair<int, int>> now = bruteForce();
+        const std::set<std::pair<BodyId, BodyId>> now = bruteForce();
         for (const auto& p : last)
             if (!now.contains(p)) expectBoth(expected, p, false);
         for (const auto& p : now)
@@ -151,7 +153,7 @@ TEST_P(BroadPhaseAgainstBruteForce, GivesTheSameEnterAndLeaveSteps) {
         last = now;
         // Bodies that destroy themselves in this frame's step leave at its end.
         for (auto it = last.begin(); it != last.end();) {
-            auto goes = [&](int id) { return objects[id]->get<Tracker>()->destroyInFrame; };
+            auto goes = [&](BodyId id) { return objects[id]->get<Tracker>()->destroyInFrame; };
             if (goes(it->first) || goes(it->second)) {
                 expectBoth(expected, *it, false);
                 it = last.erase(it);
@@ -172,6 +174,8 @@ INSTANTIATE_TEST_SUITE_P(Scenes, BroadPhaseAgainstBruteForce,
                          ::testing::Values(RandomScene{1, 3, 11}, RandomScene{2, 40, 12},
                                            RandomScene{12, 8, 13}, RandomScene{150, 8, 14},
                                            RandomScene{700, 6, 15}, RandomScene{2000, 6, 16}),
-                         [](const auto& info) { return std::to_string(info.param.bodies) + "Bodies"; });
+                         [](const auto& testCase) {
+                             return std::to_string(testCase.param.bodies) + "Bodies";
+                         });
 
 }  // namespace

@@ -50,15 +50,15 @@ TYPED_TEST(PreyControllers, ArrivesNearerThanFiveUnitsHeightIncludedAndDrawsInTh
     const Case cases[] = {
         {{0, 0, 5}, false}, {{0, 0, 4.99f}, true}, {{3, 4, 0}, false}, {{3, 3.99f, 0}, true}};
     for (const Case& k : cases) {
-        Scene& scene = this->engine.resetScene(3);
-        SceneObject& points = scene.createObject({.name = "Points"});
-        scene.createObject({.name = "Only", .position = k.waypoint, .parent = &points});
-        auto& r = scene.createObject({.name = "Refrences"}).add<Refrences>();
+        Scene& level = this->engine.resetScene(3);
+        SceneObject& points = level.createObject({.name = "Points"});
+        level.createObject({.name = "Only", .position = k.waypoint, .parent = &points});
+        auto& r = level.createObject({.name = "Refrences"}).add<Refrences>();
         r.RunningPointsParent = points;
-        SceneObject& o = scene.createObject({.name = "Prey"});
+        SceneObject& o = level.createObject({.name = "Prey"});
         auto& c = o.add<TypeParam>();
         giveGaits(c);
-        auto& rig = scene.createObject({.name = "AI", .parent = &o}).add<AIRig>();
+        auto& rig = level.createObject({.name = "AI", .parent = &o}).add<AIRig>();
         rig.setEnabled(false);
         this->engine.runFrame();
         // A single waypoint: each draw writes it again, so clearing the item shows every draw.
@@ -130,20 +130,20 @@ TYPED_TEST(PreyControllers, ContentItCannotRoamWithoutIsReportedOncePerPreyAndIt
                           {"no AIRig", true, true, false, false},
                           {"no AIRig", true, true, true, true}};
     for (const Case& k : cases) {
-        Scene& scene = this->engine.resetScene(3);
+        Scene& level = this->engine.resetScene(3);
         this->log.clear();
         if (k.registry) {
-            SceneObject& points = scene.createObject({.name = "Points"});
-            if (k.waypoints) scene.createObject({.name = "P", .position = {0, 0, 40}, .parent = &points});
-            scene.createObject({.name = "Refrences"}).add<Refrences>().RunningPointsParent = points;
+            SceneObject& points = level.createObject({.name = "Points"});
+            if (k.waypoints) level.createObject({.name = "P", .position = {0, 0, 40}, .parent = &points});
+            level.createObject({.name = "Refrences"}).add<Refrences>().RunningPointsParent = points;
         }
         std::vector<SceneObject*> herd;
         for (int i = 0; i < 2; ++i) {
             SceneObject& o =
-                scene.createObject({.name = "Sheep", .position = {static_cast<float>(i) * 3, 0, 0}});
+                level.createObject({.name = "Sheep", .position = {static_cast<float>(i) * 3, 0, 0}});
             giveGaits(o.add<TypeParam>());
             SceneObject& brain =
-                scene.createObject({.name = "AI", .active = !k.rigSwitchedOff, .parent = &o});
+                level.createObject({.name = "AI", .active = !k.rigSwitchedOff, .parent = &o});
             if (k.rig) brain.add<AIRig>();
             herd.push_back(&o);
         }

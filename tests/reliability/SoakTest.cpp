@@ -166,8 +166,7 @@ TEST(Soak, PlaysEverySlotThroughTheButtons) {
     }
 
     for (int slot = 1; slot <= game::kSlotCount; ++slot)
-        EXPECT_EQ(store.get(game::kProgressKeys[static_cast<std::size_t>(slot)]), slot <= slots ? slot : 0)
-            << slotName(slot);
+        EXPECT_EQ(store.get(game::progressKey(slot)), slot <= slots ? slot : 0) << slotName(slot);
     EXPECT_EQ(store.get(game::kConsentKey), 1);
     EXPECT_EQ(engine.faultCount(), 0u) << "no call was stopped by a fault";
 }

@@ -84,7 +84,8 @@ class FrameBuilderTest : public ::testing::Test {
 TEST_F(FrameBuilderTest, RepeatedModelsShareOneBatchPerPrimitive) {
     const auto model = tree();
     for (int i = 0; i < 40; ++i)
-        place(model, {static_cast<float>(i % 8) * 4.0f - 14.0f, 0.0f, 10.0f + (i / 8) * 4.0f});
+        place(model,
+              {static_cast<float>(i % 8) * 4.0f - 14.0f, 0.0f, 10.0f + static_cast<float>(i / 8) * 4.0f});
     const RenderFrame& frame = build();
     EXPECT_EQ(instancesOf(frame, Primitive::Cylinder), 40u);
     EXPECT_EQ(instancesOf(frame, Primitive::Sphere), 40u);

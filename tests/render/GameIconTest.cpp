@@ -26,7 +26,7 @@ TEST(GameIcon, ShowsTheLionsFaceWhereThePictureHasIt) {
     };
     for (const Spot& s : spots) {
         SCOPED_TRACE(s.what);
-        const std::size_t at = (static_cast<std::size_t>(s.y * kSide / 512) * kSide + s.x * kSide / 512) * 4;
+        const auto at = static_cast<std::size_t>(((s.y * kSide / 512) * kSide + s.x * kSide / 512) * 4);
         EXPECT_EQ(pixels[at], (s.rgb >> 16) & 0xff);
         EXPECT_EQ(pixels[at + 1], (s.rgb >> 8) & 0xff);
         EXPECT_EQ(pixels[at + 2], s.rgb & 0xff);

@@ -102,7 +102,8 @@ TEST_F(LooksContent, ModelsStandOnTheGroundAndReadAtAGlance) {
     std::printf("%-16s %6s %6s %6s %6s\n", "model", "wide", "tall", "long", "parts");
     for (const std::string& id : assetIdsIn(root(), "models")) {
         const Extent e = restExtent(*model(id));
-        std::printf("%-16s %6.2f %6.2f %6.2f %6zu\n", id.c_str(), e.size().x, e.size().y, e.size().z,
+        std::printf("%-16s %6.2f %6.2f %6.2f %6zu\n", id.c_str(), static_cast<double>(e.size().x),
+                    static_cast<double>(e.size().y), static_cast<double>(e.size().z),
                     model(id)->parts.size());
         EXPECT_LE(e.low.y, 0.03f) << id << " floats above the ground";
         EXPECT_LE(model(id)->parts.size(), 40u) << id << " keeps to a low-poly budget";

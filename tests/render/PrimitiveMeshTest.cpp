@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(EveryPrimitive, PrimitiveMeshTest,
                                            ShapeCase{Primitive::Cylinder, MeshDetail::Coarse,
                                                      "coarseCylinder"},
                                            ShapeCase{Primitive::Cone, MeshDetail::Coarse, "coarseCone"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(PrimitiveMesh, CoarseShapesHaveFewerTriangles) {
     for (Primitive p : {Primitive::Sphere, Primitive::Capsule, Primitive::Cylinder, Primitive::Cone})

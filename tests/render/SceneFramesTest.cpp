@@ -49,8 +49,9 @@ TEST(SceneFrames, TheFixtureLevelShowsEverythingItHolds) {
     EXPECT_FALSE(frame.terrainInSight.empty());
     EXPECT_EQ(frame.uploads.size(), 6u) << "the fixture's six textures";
     std::size_t letters = 0;
-    world.engine().scene().each<Label>(
-        [&](const Label& l) { letters += l.text.size() - std::count(l.text.begin(), l.text.end(), ' '); });
+    world.engine().scene().each<Label>([&](const Label& l) {
+        letters += l.text.size() - static_cast<std::size_t>(std::count(l.text.begin(), l.text.end(), ' '));
+    });
     EXPECT_EQ(countKind(frame, UiShape::Glyph), letters) << "every letter of the labels";
     EXPECT_GE(countKind(frame, UiShape::Icon), 4u) << "paws, pause, jump and the minimap's arrow";
     EXPECT_EQ(log.lines().size(), 0u) << (log.lines().empty() ? "" : log.lines().front());

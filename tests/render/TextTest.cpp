@@ -35,7 +35,7 @@ class GlyphAtlasTest : public ::testing::Test {
 
 TEST_F(GlyphAtlasTest, GlyphsAreBakedOnFirstUseInsideTheAtlas) {
     ASSERT_EQ(atlas.image().pixels.size(),
-              static_cast<std::size_t>(atlas.image().width) * atlas.image().height);
+              static_cast<std::size_t>(atlas.image().width) * static_cast<std::size_t>(atlas.image().height));
     const std::uint64_t fresh = atlas.image().revision;
     atlas.glyph(FontFace::Bold, U'Z');
     EXPECT_GT(atlas.image().revision, fresh) << "a new glyph changes the atlas";

@@ -28,7 +28,8 @@ TextureRecipe recipe(Pattern pattern, float amount, std::uint32_t seed = 7) {
 float accentShare(const std::vector<std::uint8_t>& px, const TextureRecipe& r) {
     double sum = 0.0;
     for (std::size_t i = 0; i < px.size(); i += 4)
-        sum += (r.base.r * 255.0 - px[i]) / ((r.base.r - r.accent.r) * 255.0);
+        sum += (static_cast<double>(r.base.r) * 255.0 - px[i]) /
+               (static_cast<double>(r.base.r - r.accent.r) * 255.0);
     return static_cast<float>(sum / static_cast<double>(px.size() / 4));
 }
 

@@ -51,8 +51,8 @@ class RecordingCalls : public FileCalls {
     ssize_t write(int fd, const void* bytes, std::size_t size) override {
         const ssize_t put = FileCalls::write(fd, bytes, size);
         if (put > 0)
-            calls.push_back(
-                {Call::Kind::Write, names_[fd], std::string(static_cast<const char*>(bytes), put)});
+            calls.push_back({Call::Kind::Write, names_[fd],
+                             std::string(static_cast<const char*>(bytes), static_cast<std::size_t>(put))});
         return put;
     }
     int fsync(int fd) override {

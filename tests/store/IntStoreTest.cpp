@@ -92,4 +92,4 @@ TEST_P(IntStoreContract, InvalidKeysAreIgnoredAndLoggedOncePerKey) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, IntStoreContract, ::testing::ValuesIn(kBackends),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
