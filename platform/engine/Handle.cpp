@@ -10,7 +10,7 @@ Entity::~Entity() {
 }
 
 Registry::Registry() {
-    for (std::size_t tried = 0; tried < kMaxLive; ++tried) {
+    for (std::uint32_t tried = 0; tried < kMaxLive; ++tried) {
         lastNumber_ = lastNumber_ % kMaxLive + 1;
         if (!byNumber_[lastNumber_]) {
             number_ = lastNumber_;

@@ -52,7 +52,7 @@ class Entity {
 class Registry {
   public:
     // How many registries may live at once: the generation's high 8 bits number them, 0 is none.
-    static constexpr std::size_t kMaxLive = 255;
+    static constexpr std::uint32_t kMaxLive = 255;
 
     // Takes a free registry number; throws std::length_error when kMaxLive registries live.
     Registry();
