@@ -84,7 +84,7 @@ TEST_F(Roaming, RunsWhenTheLionComesNearAndWalksOnceItIsFarAgain) {
         EXPECT_EQ(memory.getBool("run"), s.running) << "lion at " << s.lionDistance;
     }
     const Vec3 before = prey.position();
-    seconds(0.5f);
+    seconds(0.5);
     EXPECT_GT(glm::distance(prey.position(), before), 0.5f * 8 * 0.8f) << "running is faster than walking";
 }
 
@@ -98,7 +98,7 @@ TEST_F(Roaming, FleesFromALionStandingBetweenItAndItsTarget) {
 
 TEST_F(Roaming, SwitchingTheAiObjectOffStopsThePrey) {
     memory.setObject("TargetRun", marker({0, 0, 50}));
-    seconds(0.5f);
+    seconds(0.5);
     brain.setActive(false);
     const Vec3 stopped = prey.position();
     seconds(1);

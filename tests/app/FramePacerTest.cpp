@@ -21,7 +21,7 @@ TEST(FramePacer, RealTimeBuysWholeFramesAndAStallDoesNotSpiral) {
         {"120 Hz: every other refresh", {frame / 2, frame / 2, frame / 2, frame / 2}, {0, 1, 0, 1}},
         {"30 Hz: two each, none stretched", {2 * frame, 2 * frame}, {2, 2}},
         {"a stall of 5 s is capped at a quarter second", {5.0, frame}, {15, 1}},
-        {"a clock going back or broken adds nothing", {-1.0, NAN, frame}, {0, 0, 1}},
+        {"a clock going back or broken adds nothing", {-1.0, std::nan(""), frame}, {0, 0, 1}},
     };
     for (const Case& c : cases) {
         FramePacer pacer(frame, 0.25);

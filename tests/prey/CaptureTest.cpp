@@ -111,7 +111,7 @@ TEST_F(Capture, TwoPreyCaughtInOneFrameCountTwice) {
     EXPECT_EQ(gamePlay.TotalEnmyes, 3);
     EXPECT_TRUE(TargetScript::CaughtEnemy);
     EXPECT_EQ(log.count(" Enemy Caught"), 2u);
-    seconds(0.5f);
+    seconds(0.5);
     EXPECT_TRUE(exists("SheepLimp"));
     EXPECT_TRUE(exists("GoatLimp"));
 }

@@ -85,7 +85,7 @@ TYPED_TEST(PreyControllers, ShowsTheAisRunItemOnEveryFrameAndLeavesARunningGaitA
     EXPECT_GE(gaitElapsed(c), 0.4f - 1e-5f);
 
     this->memoryOf(c).setBool("run", true);
-    this->seconds(0.5f);
+    this->seconds(0.5);
     EXPECT_EQ(this->log.count("run=true"), 30u);
     EXPECT_EQ(gaitShown(c), "Run");
     EXPECT_EQ(gaitStarts(c), 2);

@@ -84,7 +84,7 @@ TEST_F(Savanna, ALionAtFullRunCatchesEverySpecies) {
         EXPECT_EQ(gamePlay.TotalEnmyes, 0) << "the " << species << " got away";
         RecordProperty(std::string(species) + "_seconds", std::to_string(frames / 60));
         scene.destroy(chaser);
-        seconds(1.5f);  // the caught prey goes
+        seconds(1.5);  // the caught prey goes
     }
     EXPECT_EQ(engine.faultCount(), 0u);
 }
