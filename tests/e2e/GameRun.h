@@ -44,8 +44,9 @@ class GameRun {
         return std::find(panels.begin(), panels.end(), panel) != panels.end();
     }
     std::string outcome() { return summary().value("outcome", std::string()); }
-    // Whether the level has stopped on its end screen.
-    bool ended() { return outcome() != "playing" && app_->engine().timeScale() == 0.0f; }
+    // Whether the level has stopped on its end screen. The time scale goes first: it is one read,
+    // while the outcome comes from a whole summary with the state hash, too dear for every frame.
+    bool ended() { return app_->engine().timeScale() == 0.0f && outcome() != "playing"; }
 
     void run(double seconds) {
         for (int i = framesIn(seconds); i > 0; --i) app_->frame();
