@@ -95,8 +95,10 @@
       canvas,
       arguments: gameArguments(),
       wasmBinary: wasm,
-      // The game has one package, prowl.data, whose file here has a hashed name: hand it over.
-      getPreloadedPackage: () => data,
+      // The files the game reads, packed into prowl.data (app/WebFiles.cpp reads the pack).
+      prowlPack: data,
+      // A file the game asks for that is not in the pack: only a dropped replay (section 7).
+      prowlFile: droppedReplay,
       print: (line) => console.log(line),
       printErr: (line) => console.warn(line),
       onAbort: (what) => showProblem(`Prowl stopped: ${what}. Reloading the page starts it again.`),
@@ -109,7 +111,6 @@
       },
       prowlProblem: showProblem,
       prowlDownload: saveDownload,
-      preRun: [putDroppedReplay],
     };
     const script = document.createElement('script');
     script.src = build.js.name;
@@ -277,15 +278,13 @@
   }
 
   // A replay file dropped on the page plays in it: the page keeps its text for this tab and
-  // starts again with ?replay=, and the game reads it from the page's files before main().
+  // starts again with ?replay=, and the game reads it as a file beside the pack's.
   const kDroppedReplay = '/replays/dropped.replay';
   const kDroppedItem = 'prowl:dropped-replay';
   const kLargestDrop = 4 << 20;  // far above a level's few kilobytes; what a tab's storage holds
-  function putDroppedReplay() {
-    const text = sessionStorage.getItem(kDroppedItem);
-    if (text === null || new URLSearchParams(location.search).get('replay') !== kDroppedReplay) return;
-    window.Module.FS.mkdirTree('/replays');
-    window.Module.FS.writeFile(kDroppedReplay, text);
+  function droppedReplay(path) {
+    if (path !== kDroppedReplay || new URLSearchParams(location.search).get('replay') !== kDroppedReplay) return null;
+    return sessionStorage.getItem(kDroppedItem);
   }
   document.addEventListener('dragover', (e) => e.preventDefault());
   document.addEventListener('drop', async (e) => {

@@ -113,12 +113,22 @@ test('a lost WebGL context is told on the page, and the game is not stopped', as
   await context.close();
 });
 
-test('a scene file that is no regular file is refused on the page, not read', async () => {
+// The page's files are the packed content: a path that is a folder of it, or no file of it, or a
+// file of it that is no scene, is refused on the page naming the file (and the field).
+test('a scene file the page cannot play is refused on the page, naming the file', async () => {
+  const cases = [
+    { file: '/content/scenes', says: /\/content\/scenes: not a regular file/ },
+    { file: '/dev/urandom', says: /\/dev\/urandom: cannot open the file \(No such file or directory\)/ },
+    { file: '/content/build.json', says: /\/content\/build\.json: objects: expected an array of objects/ },
+  ];
   const context = await browser.newContext({ viewport: { width: 844, height: 390 } });
-  const page = await openGame(context, `${site.url}?scene-file=/dev/urandom`);
-  const message = page.locator('#problem');
-  await message.waitFor({ state: 'visible', timeout: 30000 });
-  assert.match(await message.innerText(), /\/dev\/urandom: not a regular file/);
+  for (const { file, says } of cases) {
+    const page = await openGame(context, `${site.url}?scene-file=${file}`);
+    const message = page.locator('#problem');
+    await message.waitFor({ state: 'visible', timeout: 30000 });
+    assert.match(await message.innerText(), says, file);
+    await page.close();
+  }
   await context.close();
 });
 
