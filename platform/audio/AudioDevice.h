@@ -1,9 +1,10 @@
 #pragma once
 // Where the mixer's sound goes. A device pulls the Mixer as it needs samples. Backends: OpenAL
-// (the window and web builds), which streams the mixer's output to the machine's sound device;
-// the null device, which plays silently and only moves the voices on, for headless runs, tests and
-// any machine without a sound device; and the capture device, which keeps every sample it pulls,
-// for tests and tools that listen to what the game plays (writeWav() saves it).
+// (the window build), which streams the mixer's output to the machine's sound device; Web Audio
+// (the web build), which queues it as buffers on the page's audio context; the null device, which
+// plays silently and only moves the voices on, for headless runs, tests and any machine without a
+// sound device; and the capture device, which keeps every sample it pulls, for tests and tools
+// that listen to what the game plays (writeWav() saves it).
 
 #include <filesystem>
 #include <memory>
@@ -43,9 +44,9 @@ class CaptureAudioDevice final : public AudioDevice {
 // Writes `samples` (mono, -1..1) as a 16-bit PCM WAV file; false when the file cannot be written.
 bool writeWav(const std::filesystem::path& path, std::span<const float> samples, int sampleRate);
 
-// The machine's sound device through OpenAL, or, when there is none (or this build has no
-// OpenAL), a NullAudioDevice after one line in `log` saying that the game plays silently. For the
-// window and web hosts, at start-up.
+// The machine's sound device (OpenAL in a window, Web Audio on the page), or, when there is none
+// (or this build has no sound device), a NullAudioDevice after one line in `log` saying that the
+// game plays silently. For the window and web hosts, at start-up.
 std::unique_ptr<AudioDevice> openDefaultAudioDevice(DevLog& log);
 
 }  // namespace prowl

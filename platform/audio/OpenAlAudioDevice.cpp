@@ -1,8 +1,8 @@
-// The sound device through OpenAL: OpenAL Soft on the desktop, Emscripten's OpenAL (over Web
-// Audio) in the browser. One streaming source plays the mixer's output: a few short buffers are
-// queued, and each one OpenAL has finished is mixed anew and queued again. The queue is kept
-// short (under a tenth of a second) so a sound follows its event closely; if the game stalls
-// longer than that and the queue runs dry, the source starts again on fresh buffers.
+// The sound device through OpenAL Soft, for the desktop window. One streaming source plays the
+// mixer's output: a few short buffers are queued, and each one OpenAL has finished is mixed anew
+// and queued again. The queue is kept short (under a tenth of a second) so a sound follows its
+// event closely; if the game stalls longer than that and the queue runs dry, the source starts
+// again on fresh buffers.
 
 #include <AL/al.h>
 #include <AL/alc.h>

@@ -78,6 +78,51 @@ test('the first tap turns on the sound the browser held back', async () => {
   await context.close();
 });
 
+test('the page plays the mixer\'s sound: buffers end to end on the audio clock, not silent, under the ceiling', async () => {
+  const context = await browser.newContext({ viewport: { width: 844, height: 390 }, hasTouch: true, isMobile: true });
+  // Every buffer the game hands to Web Audio, with where on the context's clock it starts.
+  await context.addInitScript(() => {
+    window.played = [];
+    const start = AudioBufferSourceNode.prototype.start;
+    AudioBufferSourceNode.prototype.start = function (when, ...rest) {
+      const samples = this.buffer.getChannelData(0);
+      let peak = 0, energy = 0;
+      for (const v of samples) {
+        peak = Math.max(peak, Math.abs(v));
+        energy += v * v;
+      }
+      window.played.push({ when, length: this.buffer.length, rate: this.buffer.sampleRate, peak, energy,
+        now: this.context.currentTime });
+      return start.call(this, when, ...rest);
+    };
+  });
+  // Level 3 with its ambience, and a catch at 1 s: the goats' alarm calls and the bite.
+  const page = await openGame(context, `${site.url}?scene=3&press=GamePlay.EnemyDeadDecrement@1`);
+  await waitForState(page, 'level 3', (s) => s.scene === 3 && s.frames > 0);
+  await page.touchscreen.tap(422, 100);
+  await page.waitForFunction(() => {
+    const p = window.played;
+    return p.length > 0 && p.reduce((n, b) => n + b.length / b.rate, 0) > 3;
+  }, null, { timeout: 60000 });
+  const played = await page.evaluate(() => window.played);
+  // A buffer starts where the one before ends, unless the page stalled past the queue and it
+  // started afresh (later, never earlier, and never before the clock's now).
+  for (let i = 1; i < played.length; ++i) {
+    const end = played[i - 1].when + played[i - 1].length / played[i - 1].rate;
+    assert.ok(played[i].when >= end - 1e-6, `buffer ${i} starts ${end - played[i].when} s before the last one ends`);
+    assert.ok(played[i].when >= played[i].now - 1e-6, `buffer ${i} starts in the past`);
+    if (played[i].when > end + 1e-6) assert.ok(played[i].when - played[i].now < 0.01, `buffer ${i} leaves a gap`);
+    assert.ok(played[i].when - played[i].now < 0.2, `buffer ${i} is queued ${played[i].when - played[i].now} s ahead`);
+  }
+  const samples = played.reduce((n, b) => n + b.length, 0);
+  const rms = Math.sqrt(played.reduce((n, b) => n + b.energy, 0) / samples);
+  const peak = Math.max(...played.map((b) => b.peak));
+  assert.ok(rms > 0.005, `the sound is near silent (RMS ${rms})`);
+  assert.ok(peak <= 0.95 + 1e-6, `the sound peaks at ${peak}, over the mixer's ceiling`);
+  checkWebGl(page);
+  await context.close();
+});
+
 test('a catch buzzes the phone once, through navigator.vibrate', async () => {
   const context = await browser.newContext({ viewport: { width: 844, height: 390 }, hasTouch: true, isMobile: true });
   await context.addInitScript(() => {
