@@ -15,6 +15,40 @@ class LionControlTest : public LevelTest {
     bool axesEnabled() { return joystick().vertical.enabled && joystick().horizontal.enabled; }
     bool axesDisabled() { return !joystick().vertical.enabled && !joystick().horizontal.enabled; }
     std::string_view clip() { return level->animation->currentName(); }
+
+    // Level 1 with its first frame run: the lion's start step is behind it.
+    void start() {
+        open(1);
+        engine().runFrame();
+    }
+    // Level 1 with the thumb pushed straight up for half a second: the lion runs.
+    void startRunning() {
+        start();
+        joystick().setStick({0.0f, 1.0f});
+        runSeconds(0.5);
+    }
+    // A catch as the lion sees it: the flag goes up and the next frame starts the bite. Returns the
+    // game time of that frame, the one the bite's timings count from.
+    double bite() {
+        TargetScript::CaughtEnemy = true;
+        engine().runFrame();
+        return gameTime();
+    }
+    // Runs until the lion lowers the flag (at most `limit` seconds), and returns how long after
+    // `bitten` that was.
+    double secondsToFlagDown(double bitten, double limit) {
+        return runUntil([] { return !TargetScript::CaughtEnemy; }, limit) - bitten;
+    }
+    // Runs until the joystick's axes come back (at most `limit` seconds), and returns how long after
+    // `bitten` that was.
+    double secondsToAxesBack(double bitten, double limit) {
+        return runUntil([&] { return axesEnabled(); }, limit) - bitten;
+    }
+
+    // How long after the bite starts the flag goes down, and the joystick comes back, seconds.
+    static constexpr double kFlagDown = 2.0;
+    static constexpr double kAxesBack = 3.5;
+    static constexpr double kTimingTolerance = 1e-4;
 };
 
 }  // namespace
@@ -32,8 +66,7 @@ TEST_F(LionControlTest, EachDirectionSetsItsSpeedAndGait) {
         {"JoyStickMoveLeft", {-1, 0}, 5, "walk"},
         {"JoyStickMoveRight", {1, 0}, 4, "walk"},
     };
-    open(1);
-    engine().runFrame();
+    start();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.handler);
         press(lion(), "JoyStickPressedEnd");
@@ -55,8 +88,7 @@ TEST_F(LionControlTest, EachDirectionSetsItsSpeedAndGait) {
 }
 
 TEST_F(LionControlTest, TheRunSpeedDrivesTheLionFromTheJoysticksNextUpdate) {
-    open(1);
-    engine().runFrame();
+    start();
     joystick().setStick({0, 1});
     engine().runFrame();  // the event sets the speed after this frame's movement
     EXPECT_NEAR(level->lion.position().z, 0.0f, 1e-6f);
@@ -65,8 +97,7 @@ TEST_F(LionControlTest, TheRunSpeedDrivesTheLionFromTheJoysticksNextUpdate) {
 }
 
 TEST_F(LionControlTest, TheJumpAttackReturnsToIdleOneSecondAfterEachPress) {
-    open(1);
-    engine().runFrame();
+    start();
     press(lion(), "JoyStickMoveUP");
     press(lion(), "LionJumpButton");
     EXPECT_EQ(clip(), "JumpAttack");
@@ -96,70 +127,50 @@ TEST_F(LionControlTest, ABiteLocksTheJoystickFor3Point5Seconds) {
         if (!c.flagFromThePreviousScene) {
             engine().runFrame();
             press(lion(), "JoyStickMoveUP");
-            TargetScript::CaughtEnemy = true;
         }
-        engine().runFrame();
-        const double bitten = gameTime();
+        const double bitten = bite();  // with a flag left up, on the scene's first frame
         EXPECT_TRUE(axesDisabled());
         EXPECT_EQ(clip(), "bite");
 
-        const double lowered = runUntil([] { return !TargetScript::CaughtEnemy; }, 3.0);
-        EXPECT_NEAR(lowered - bitten, 2.0, 1e-4);
+        EXPECT_NEAR(secondsToFlagDown(bitten, 3.0), kFlagDown, kTimingTolerance);
         EXPECT_EQ(clip(), "idle");
         EXPECT_FLOAT_EQ(joystick().vertical.speed, 0.0f);
         EXPECT_TRUE(axesDisabled());
 
-        const double freed = runUntil([&] { return axesEnabled(); }, 2.0);
-        EXPECT_NEAR(freed - bitten, 3.5, 1e-4);
+        EXPECT_NEAR(secondsToAxesBack(bitten, 2.0), kAxesBack, kTimingTolerance);
         engine().runFrames(5);
         EXPECT_TRUE(axesEnabled());
     }
 }
 
 TEST_F(LionControlTest, ASecondCatchDuringTheBiteDoesNotLengthenIt) {
-    open(1);
-    engine().runFrame();
-    TargetScript::CaughtEnemy = true;
-    engine().runFrame();
-    const double bitten = gameTime();
+    start();
+    const double bitten = bite();
     runSeconds(1.0);
     TargetScript::CaughtEnemy = true;  // another prey caught while the flag is up
-    const double lowered = runUntil([] { return !TargetScript::CaughtEnemy; }, 3.0);
-    EXPECT_NEAR(lowered - bitten, 2.0, 1e-4);
-    const double freed = runUntil([&] { return axesEnabled(); }, 2.0);
-    EXPECT_NEAR(freed - bitten, 3.5, 1e-4);
+    EXPECT_NEAR(secondsToFlagDown(bitten, 3.0), kFlagDown, kTimingTolerance);
+    EXPECT_NEAR(secondsToAxesBack(bitten, 2.0), kAxesBack, kTimingTolerance);
 }
 
 TEST_F(LionControlTest, ACatchDuringTheLockStartsAWholeNewBite) {
-    open(1);
-    engine().runFrame();
-    TargetScript::CaughtEnemy = true;
-    engine().runFrame();
-    const double first = gameTime();
-    runUntil([&] { return gameTime() >= first + 2.5 - 1e-4; }, 3.0);
-    TargetScript::CaughtEnemy = true;
-    engine().runFrame();
-    const double second = gameTime();
+    start();
+    const double first = bite();
+    runUntil([&] { return gameTime() >= first + 2.5 - kTimingTolerance; }, 3.0);
+    const double second = bite();
     EXPECT_EQ(clip(), "bite");
 
     // The first bite's re-enable still runs at its time; the next frame locks the axes again.
-    const double reenabled = runUntil([&] { return axesEnabled(); }, 2.0);
-    EXPECT_NEAR(reenabled - first, 3.5, 1e-4);
+    EXPECT_NEAR(secondsToAxesBack(first, 2.0), kAxesBack, kTimingTolerance);
     engine().runFrame();
     EXPECT_TRUE(axesDisabled());
 
-    const double lowered = runUntil([] { return !TargetScript::CaughtEnemy; }, 2.0);
-    EXPECT_NEAR(lowered - second, 2.0, 1e-4);
-    const double freed = runUntil([&] { return axesEnabled(); }, 2.0);
-    EXPECT_NEAR(freed - second, 3.5, 1e-4);
+    EXPECT_NEAR(secondsToFlagDown(second, 2.0), kFlagDown, kTimingTolerance);
+    EXPECT_NEAR(secondsToAxesBack(second, 2.0), kAxesBack, kTimingTolerance);
 }
 
 TEST_F(LionControlTest, APauseDuringTheBiteHoldsTheLockAndEndsItOnce) {
-    open(1);
-    engine().runFrame();
-    TargetScript::CaughtEnemy = true;
-    engine().runFrame();
-    const double bitten = gameTime();
+    start();
+    const double bitten = bite();
     runSeconds(1.0);
     engine().setTimeScale(0.0f);
     engine().runFrames(300);
@@ -168,8 +179,7 @@ TEST_F(LionControlTest, APauseDuringTheBiteHoldsTheLockAndEndsItOnce) {
     EXPECT_EQ(clip(), "bite");
 
     engine().setTimeScale(1.0f);
-    const double lowered = runUntil([] { return !TargetScript::CaughtEnemy; }, 2.0);
-    EXPECT_NEAR(lowered - bitten, 2.0, 1e-4);
+    EXPECT_NEAR(secondsToFlagDown(bitten, 2.0), kFlagDown, kTimingTolerance);
     const int starts = level->animation->starts();
     runSeconds(2.0);
     EXPECT_TRUE(axesEnabled());
@@ -194,8 +204,7 @@ TEST_F(LionControlTest, WithTheFlagDownTheSceneAxesAndTheLastSpeedStand) {
 // edges, so the jump attack, the bite and the idle after the bite all show.
 
 TEST_F(LionControlTest, AStickHeldThroughAJumpLetsTheJumpAttackShow) {
-    open(1);
-    engine().runFrame();
+    start();
     joystick().setStick({0.2f, 1.0f});
     runSeconds(0.5);
     EXPECT_EQ(clip(), "run");
@@ -222,14 +231,9 @@ TEST_F(LionControlTest, AStickHeldThroughAJumpLetsTheJumpAttackShow) {
 }
 
 TEST_F(LionControlTest, AStickHeldThroughAWholeBite) {
-    open(1);
-    engine().runFrame();
-    joystick().setStick({0.0f, 1.0f});
-    runSeconds(0.5);
+    startRunning();
     EXPECT_EQ(clip(), "run");
-    TargetScript::CaughtEnemy = true;
-    engine().runFrame();
-    const double bitten = gameTime();
+    const double bitten = bite();
     EXPECT_EQ(clip(), "bite");
     const int starts = level->animation->starts();
     const Vec3 where = level->lion.position();
@@ -242,8 +246,7 @@ TEST_F(LionControlTest, AStickHeldThroughAWholeBite) {
     EXPECT_EQ(level->lion.position(), where) << "the lock holds the lion";
 
     // t + 2 s: idle at speed 0, and it stays so while the thumb is still down.
-    const double lowered = runUntil([] { return !TargetScript::CaughtEnemy; }, 1.0);
-    EXPECT_NEAR(lowered - bitten, 2.0, 1e-4);
+    EXPECT_NEAR(secondsToFlagDown(bitten, 1.0), kFlagDown, kTimingTolerance);
     EXPECT_EQ(clip(), "idle");
     runSeconds(1.4);
     EXPECT_EQ(clip(), "idle") << "no run in place from t + 2 s to t + 3.5 s";
@@ -252,8 +255,7 @@ TEST_F(LionControlTest, AStickHeldThroughAWholeBite) {
 
     // t + 3.5 s: the axes come back and the held direction's handler runs once: the hunt goes on
     // without lifting the thumb.
-    const double freed = runUntil([&] { return axesEnabled(); }, 0.5);
-    EXPECT_NEAR(freed - bitten, 3.5, 1e-4);
+    EXPECT_NEAR(secondsToAxesBack(bitten, 0.5), kAxesBack, kTimingTolerance);
     engine().runFrame();
     EXPECT_EQ(clip(), "run");
     EXPECT_FLOAT_EQ(joystick().vertical.speed, 10.0f);
@@ -264,12 +266,8 @@ TEST_F(LionControlTest, AStickHeldThroughAWholeBite) {
 }
 
 TEST_F(LionControlTest, AThumbLiftedDuringTheBiteStandsTheLionWhenItEnds) {
-    open(1);
-    engine().runFrame();
-    joystick().setStick({0.0f, 1.0f});
-    runSeconds(0.5);
-    TargetScript::CaughtEnemy = true;
-    engine().runFrame();
+    startRunning();
+    bite();
     const int starts = level->animation->starts();
     runSeconds(1.0);
     joystick().release();
@@ -283,10 +281,7 @@ TEST_F(LionControlTest, AThumbLiftedDuringTheBiteStandsTheLionWhenItEnds) {
 }
 
 TEST_F(LionControlTest, AStickHeldAcrossAPauseRunsOnAfterIt) {
-    open(1);
-    engine().runFrame();
-    joystick().setStick({0.0f, 1.0f});
-    runSeconds(0.5);
+    startRunning();
     press(gamePlay(), "PauseButton");
     engine().runFrames(120);
     press(gamePlay(), "ResumeButton");
@@ -298,15 +293,12 @@ TEST_F(LionControlTest, AStickHeldAcrossAPauseRunsOnAfterIt) {
     EXPECT_NEAR(level->lion.position().z - z, 10.0f, 0.2f);
 
     // A catch, then a pause inside the bite: the bite and the lock wait, then the hunt goes on.
-    TargetScript::CaughtEnemy = true;
-    engine().runFrame();
-    const double bitten = gameTime();
+    const double bitten = bite();
     runSeconds(1.0);
     press(gamePlay(), "PauseButton");
     engine().runFrames(120);
     press(gamePlay(), "ResumeButton");
-    const double freed = runUntil([&] { return axesEnabled(); }, 3.0);
-    EXPECT_NEAR(freed - bitten, 3.5, 1e-4);
+    EXPECT_NEAR(secondsToAxesBack(bitten, 3.0), kAxesBack, kTimingTolerance);
     engine().runFrame();
     EXPECT_EQ(clip(), "run");
     EXPECT_FLOAT_EQ(joystick().vertical.speed, 10.0f);
