@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "app/Autopilot.h"
 #include "app/HumanAutopilot.h"
 #include "app/PlayerStore.h"
 #include "app/StateHash.h"

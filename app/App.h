@@ -13,8 +13,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "app/Autopilot.h"
 #include "app/Options.h"
+#include "app/Pilot.h"
 #include "app/ReplayRecorder.h"
 #include "app/World.h"
 #include "game/shared/ProcessValues.h"

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/shared/SceneNames.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/PortableMath.h"
 #include "platform/input/Joystick.h"
@@ -21,27 +20,24 @@ Vec2 stickAt(float degreesRightOfUp) {
 
 HumanAutopilot::HumanAutopilot(std::uint64_t seed) : random_(seed ^ 0x68756d616eull) {}
 
-Hands HumanAutopilot::drive(const Scene& scene) {
-    Hands hands;
-    const SceneObject* lion = scene.findWithTag(game::kPlayerTag);
-    const Joystick* joystick = scene.findComponent<Joystick>();
-    if (!lion || !joystick) {
-        seen_.clear();  // a pause or a level's end: what was seen before is no help after
-        return hands;
-    }
+void HumanAutopilot::away() {
+    seen_.clear();  // a pause or a level's end: what was seen before is no help after
+}
+
+void HumanAutopilot::play(Hands& hands, const Scene& scene, const SceneObject& lion,
+                          const Joystick& joystick) {
     const double now = scene.engine().clock().gameTime;
-    seen_.push_back(look(scene, *lion));
+    seen_.push_back(look(scene, lion));
     // Act on the newest sight that is at least the reaction time old.
     const double reactedBy = now - kReactionSeconds + 1e-9;
     while (seen_.size() > 1 && seen_[1].time <= reactedBy) seen_.pop_front();
     const Sight& acted = seen_.front();
-    if (acted.time > reactedBy) return hands;  // nothing seen long enough ago: the thumb is not down yet
+    if (acted.time > reactedBy) return;  // nothing seen long enough ago: the thumb is not down yet
 
-    moveStick(hands, *joystick, stickFor(acted, now));
+    moveStick(hands, joystick, stickFor(acted, now));
     if (acted.preySeen && groundDistance(acted.lion, acted.prey) < kJumpDistance &&
         now - lastJump_ >= kSecondsBetweenJumps && tapJumpButton(hands, scene))
         lastJump_ = now;
-    return hands;
 }
 
 HumanAutopilot::Sight HumanAutopilot::look(const Scene& scene, const SceneObject& lion) {

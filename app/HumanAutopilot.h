@@ -10,12 +10,14 @@
 //     events come as they do for a person.
 //   - It taps the jump button when the prey it saw was closer than kJumpDistance.
 // With no prey in sight it runs in a wide circle until one shows. While the joystick is away (a
-// pause, a level's end) it leaves everything alone and forgets what it saw.
+// pause, a level's end) it leaves everything alone and forgets what it saw. Pilot.h says what it
+// shares with the sure one.
 
 #include <cstdint>
 #include <deque>
 
-#include "app/Autopilot.h"
+#include "app/Pilot.h"
+#include "platform/engine/Handle.h"
 #include "platform/engine/Random.h"
 
 namespace prowl {
@@ -28,7 +30,6 @@ class HumanAutopilot final : public Pilot {
     // The stick's angle from straight up, degrees, per degree of heading error; and its most.
     static constexpr float kStickDegreesPerDegree = 1.5f;
     static constexpr float kMostStickDegrees = 75.0f;
-    static constexpr float kJumpDistance = 4.0f;
     static constexpr double kSecondsBetweenJumps = 1.0;
     // Seen on the minimap: prey no farther than this when the level has no minimap.
     static constexpr float kSightWithoutMap = 60.0f;
@@ -37,7 +38,9 @@ class HumanAutopilot final : public Pilot {
 
     explicit HumanAutopilot(std::uint64_t seed);
 
-    Hands drive(const Scene& scene) override;
+  protected:
+    void play(Hands& hands, const Scene& scene, const SceneObject& lion, const Joystick& joystick) override;
+    void away() override;
 
   private:
     // What the player saw on one frame: the lion's pose and the prey followed, if any.

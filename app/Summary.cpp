@@ -1,6 +1,6 @@
 #include "app/Summary.h"
 
-#include "app/Autopilot.h"
+#include "app/Pilot.h"
 #include "game/frontend/MainMenu.h"
 #include "game/levelplay/GamePlay.h"
 #include "game/prey/TargetScript.h"
