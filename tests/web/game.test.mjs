@@ -4,10 +4,10 @@
 // browser context, so one localStorage) goes through the steps in order.
 
 import assert from 'node:assert/strict';
-import { after, before, describe, test } from 'node:test';
+import { before, describe, test } from 'node:test';
 
 import {
-  buttonFor, canvasColours, checkWebGl, gameState, kPhone, launchBrowser, newPhone, openGame, serveGame, tapButton, touchDrag,
+  buttonFor, canvasColours, checkWebGl, gameState, kPhone, newPhone, openGame, pageAndBrowser, tapButton, touchDrag,
   waitForState,
 } from './harness.mjs';
 
@@ -16,18 +16,12 @@ const inLevel = (level) => (s) => s.scene === level && s.frames > 0;
 const distance = (a, b) => Math.hypot(a[0] - b[0], a[2] - b[2]);
 
 describe('the game in a phone browser', () => {
-  let site, browser, phone, page;
+  const web = pageAndBrowser();
+  let phone, page;
 
   before(async () => {
-    site = await serveGame();
-    browser = await launchBrowser();
-    phone = await newPhone(browser);
-    page = await openGame(phone, site.url);
-  });
-
-  after(async () => {
-    await browser?.close();
-    await site?.close();
+    phone = await newPhone(web.browser);
+    page = await openGame(phone, web.url);
   });
 
   test('a first visit shows the consent panel', async () => {
@@ -71,21 +65,21 @@ describe('the game in a phone browser', () => {
   });
 
   test('a reload goes straight to the main menu', async () => {
-    await page.goto(site.url);
+    await page.goto(web.url);
     const state = await waitForState(page, 'the main menu', showing('MainMenuPanel'));
     assert.ok(!state.visiblePanels.includes('gdprscene'), 'consent is asked once');
   });
 
   test('a won level opens the next level button after a reload', async () => {
     // The level is won by script: as many catches reported as level 1 asks for.
-    await page.goto(`${site.url}?scene=1`);
+    await page.goto(`${web.url}?scene=1`);
     const { remaining } = await waitForState(page, 'level 1', inLevel(1));
     const catches = Array.from({ length: remaining }, (_, i) => `press=GamePlay.EnemyDeadDecrement@${1 + i * 0.1}`);
-    await page.goto(`${site.url}?scene=1&${catches.join('&')}`);
+    await page.goto(`${web.url}?scene=1&${catches.join('&')}`);
     await waitForState(page, 'the win stored', (s) => inLevel(1)(s) && s.store.PPOne === 1);
     assert.equal(await page.evaluate(() => localStorage.getItem('prowl:PPOne')), '1');
 
-    await page.goto(site.url);
+    await page.goto(web.url);
     await tapButton(page, 'MainMenu.Play');
     await tapButton(page, 'MainMenu.Lion1SelecButton');
     const menu = await waitForState(page, 'level 2 open', (s) => buttonFor(s, 'MainMenu.Level2'));
@@ -96,7 +90,7 @@ describe('the game in a phone browser', () => {
     await page.evaluate(() => navigator.serviceWorker.ready);
     await phone.setOffline(true);
     try {
-      await page.goto(`${site.url}?scene=1`);
+      await page.goto(`${web.url}?scene=1`);
       await waitForState(page, 'level 1 without a network', inLevel(1));
     } finally {
       await phone.setOffline(false);

@@ -3,6 +3,7 @@
 // taps and drags as real touch input through the page.
 
 import { createRequire } from 'node:module';
+import { after, before } from 'node:test';
 import { inflateSync } from 'node:zlib';
 
 import { serve } from '../../web/serve.mjs';
@@ -27,6 +28,24 @@ export const launchBrowser = () => chromium.launch({ executablePath: need('PROWL
 
 // The page served from build/web/dist; `onResponse` hears of every file sent (web/serve.mjs).
 export const serveGame = (onResponse) => serve(need('PROWL_WEB_DIST'), 0, { onResponse });
+
+// The page served and a browser to open it in, for the tests of the file or `describe` block this
+// is called in: both start before its first test and close after its last, and are `web.url` and
+// `web.browser` in between. `onResponse` hears of every file sent, as for serveGame.
+export const pageAndBrowser = (onResponse) => {
+  const web = { url: null, browser: null };
+  let site = null;
+  before(async () => {
+    site = await serveGame(onResponse);
+    web.url = site.url;
+    web.browser = await launchBrowser();
+  });
+  after(async () => {
+    await web.browser?.close();
+    await site?.close();
+  });
+  return web;
+};
 
 // A fresh phone: its own storage (a first visit), touch, no mouse.
 export const newPhone = (browser) => browser.newContext({ viewport: kPhone, hasTouch: true, isMobile: true });

@@ -5,27 +5,16 @@
 // with two fingers.
 
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
 import {
-  buttonFor, checkWebGl, gameState, kPhone, launchBrowser, newPhone, openGame, serveGame, tapButton, touchScreen,
-  waitForState,
+  buttonFor, checkWebGl, gameState, kPhone, newPhone, openGame, pageAndBrowser, tapButton, touchScreen, waitForState,
 } from './harness.mjs';
 
-let site, browser;
-
-before(async () => {
-  site = await serveGame();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  await site?.close();
-});
+const web = pageAndBrowser();
 
 test('without WebGL2 the page says what is missing and downloads nothing more', async () => {
-  const context = await browser.newContext();
+  const context = await web.browser.newContext();
   await context.addInitScript(() => {
     const getContext = HTMLCanvasElement.prototype.getContext;
     HTMLCanvasElement.prototype.getContext = function (kind, ...options) {
@@ -34,7 +23,7 @@ test('without WebGL2 the page says what is missing and downloads nothing more', 
   });
   const requested = [];
   context.on('request', (r) => requested.push(new URL(r.url()).pathname));
-  const page = await openGame(context, site.url);
+  const page = await openGame(context, web.url);
   const message = page.locator('#problem');
   await message.waitFor({ state: 'visible' });
   assert.match(await message.innerText(), /WebGL 2/);
@@ -44,8 +33,8 @@ test('without WebGL2 the page says what is missing and downloads nothing more', 
 });
 
 test('a phone held upright is asked to turn sideways', async () => {
-  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true });
-  const page = await openGame(context, site.url);
+  const context = await web.browser.newContext({ viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true });
+  const page = await openGame(context, web.url);
   const hint = page.locator('#turn');
   await hint.waitFor({ state: 'visible' });
   assert.match(await hint.innerText(), /sideways/);
@@ -56,7 +45,7 @@ test('a phone held upright is asked to turn sideways', async () => {
 });
 
 test('the first tap turns on the sound the browser held back', async () => {
-  const context = await browser.newContext({ viewport: { width: 844, height: 390 }, hasTouch: true, isMobile: true });
+  const context = await web.browser.newContext({ viewport: { width: 844, height: 390 }, hasTouch: true, isMobile: true });
   // As a phone's browser does before the player touches the page: every new audio context waits.
   await context.addInitScript(() => {
     const Original = window.AudioContext;
@@ -67,7 +56,7 @@ test('the first tap turns on the sound the browser held back', async () => {
       }
     };
   });
-  const page = await openGame(context, `${site.url}?scene=1`);
+  const page = await openGame(context, `${web.url}?scene=1`);
   await waitForState(page, 'level 1', (s) => s.scene === 1 && s.frames > 0);
   const sound = () => page.evaluate(() => window.prowlSound());
   await page.waitForFunction(() => window.prowlSound().every((state) => state === 'suspended'));
@@ -124,7 +113,7 @@ test('the page plays the mixer\'s sound: buffers end to end on the audio clock, 
 });
 
 test('a catch buzzes the phone once, through navigator.vibrate', async () => {
-  const context = await browser.newContext({ viewport: { width: 844, height: 390 }, hasTouch: true, isMobile: true });
+  const context = await web.browser.newContext({ viewport: { width: 844, height: 390 }, hasTouch: true, isMobile: true });
   await context.addInitScript(() => {
     window.buzzes = [];
     navigator.vibrate = (pattern) => {
@@ -133,7 +122,7 @@ test('a catch buzzes the phone once, through navigator.vibrate', async () => {
     };
   });
   // One catch reported to the level, as the capture does.
-  const page = await openGame(context, `${site.url}?scene=3&press=GamePlay.EnemyDeadDecrement@1`);
+  const page = await openGame(context, `${web.url}?scene=3&press=GamePlay.EnemyDeadDecrement@1`);
   await waitForState(page, 'the catch counted', (s) => s.scene === 3 && s.remaining === 2);
   await page.waitForFunction(() => window.buzzes.length > 0);
   assert.deepEqual(await page.evaluate(() => window.buzzes), [40]);
@@ -142,9 +131,9 @@ test('a catch buzzes the phone once, through navigator.vibrate', async () => {
 });
 
 test('a lost WebGL context is told on the page, and the game is not stopped', async () => {
-  const context = await browser.newContext({ viewport: { width: 844, height: 390 } });
+  const context = await web.browser.newContext({ viewport: { width: 844, height: 390 } });
   // The lost context is what the test provokes; any other complaint still fails it.
-  const page = await openGame(context, `${site.url}?scene=1`, { allowGl: /CONTEXT_LOST/ });
+  const page = await openGame(context, `${web.url}?scene=1`, { allowGl: /CONTEXT_LOST/ });
   await waitForState(page, 'level 1', (s) => s.scene === 1 && s.frames > 0);
   await page.evaluate(() => {
     document.getElementById('canvas').getContext('webgl2').getExtension('WEBGL_lose_context').loseContext();
@@ -166,9 +155,9 @@ test('a scene file the page cannot play is refused on the page, naming the file'
     { file: '/dev/urandom', says: /\/dev\/urandom: cannot open the file \(No such file or directory\)/ },
     { file: '/content/build.json', says: /\/content\/build\.json: objects: expected an array of objects/ },
   ];
-  const context = await browser.newContext({ viewport: { width: 844, height: 390 } });
+  const context = await web.browser.newContext({ viewport: { width: 844, height: 390 } });
   for (const { file, says } of cases) {
-    const page = await openGame(context, `${site.url}?scene-file=${file}`);
+    const page = await openGame(context, `${web.url}?scene-file=${file}`);
     const message = page.locator('#problem');
     await message.waitFor({ state: 'visible', timeout: 30000 });
     assert.match(await message.innerText(), says, file);
@@ -178,8 +167,8 @@ test('a scene file the page cannot play is refused on the page, naming the file'
 });
 
 test('on a desktop the keys steer the lion and the mouse clicks pause', async () => {
-  const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
-  const page = await openGame(context, `${site.url}?scene=1`);
+  const context = await web.browser.newContext({ viewport: { width: 1280, height: 720 } });
+  const page = await openGame(context, `${web.url}?scene=1`);
   const start = await waitForState(page, 'level 1', (s) => s.scene === 1 && s.frames > 0 && s.lion);
   await page.keyboard.down('KeyW');
   await page.waitForTimeout(1500);
@@ -198,9 +187,9 @@ test('on a desktop the keys steer the lion and the mouse clicks pause', async ()
 });
 
 test('a level pauses when the page is hidden and when the phone is turned upright, and waits for the player', async () => {
-  const context = await browser.newContext({ viewport: { width: 844, height: 390 }, hasTouch: true, isMobile: true });
+  const context = await web.browser.newContext({ viewport: { width: 844, height: 390 }, hasTouch: true, isMobile: true });
   const paused = (s) => s.visiblePanels.includes('PausedPanel') && s.timeScale === 0;
-  const page = await openGame(context, `${site.url}?scene=1`);
+  const page = await openGame(context, `${web.url}?scene=1`);
   await waitForState(page, 'level 1 in play', (s) => s.scene === 1 && s.frames > 0 && s.timeScale === 1);
 
   // Another tab comes to the front: the browser hides this one.
@@ -239,8 +228,8 @@ test('a level pauses when the page is hidden and when the phone is turned uprigh
 test('the developer log reaches the console only when the page is opened with ?log', async () => {
   // A level's start asks the advertising service for an interstitial, which the log tells.
   const logged = async (query) => {
-    const context = await browser.newContext({ viewport: { width: 844, height: 390 } });
-    const page = await openGame(context, `${site.url}${query}`);
+    const context = await web.browser.newContext({ viewport: { width: 844, height: 390 } });
+    const page = await openGame(context, `${web.url}${query}`);
     const lines = [];
     page.on('console', (m) => lines.push(m.text()));
     await waitForState(page, 'level 1 running', (s) => s.scene === 1 && s.frames > 30);
@@ -253,8 +242,8 @@ test('the developer log reaches the console only when the page is opened with ?l
 });
 
 test('on a notched phone the buttons keep clear of the notch', async () => {
-  const context = await newPhone(browser);
-  const page = await openGame(context, `${site.url}?scene=1`);
+  const context = await newPhone(web.browser);
+  const page = await openGame(context, `${web.url}?scene=1`);
   const pauseAt = async () => {
     const state = await waitForState(page, 'the pause button', (s) => s.scene === 1 && buttonFor(s, 'GamePlay.PauseButton'));
     return buttonFor(state, 'GamePlay.PauseButton');
@@ -275,8 +264,8 @@ test('on a notched phone the buttons keep clear of the notch', async () => {
 });
 
 test('a wrong option in the address is explained to a player, not to a developer', async () => {
-  const context = await browser.newContext({ viewport: { width: 844, height: 390 } });
-  const page = await openGame(context, `${site.url}?sceen=3`);
+  const context = await web.browser.newContext({ viewport: { width: 844, height: 390 } });
+  const page = await openGame(context, `${web.url}?sceen=3`);
   const message = page.locator('#problem');
   await message.waitFor({ state: 'visible', timeout: 30000 });
   const text = await message.innerText();
@@ -286,7 +275,7 @@ test('a wrong option in the address is explained to a player, not to a developer
 });
 
 test('a gamepad steers the lion and its start button pauses', async () => {
-  const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+  const context = await web.browser.newContext({ viewport: { width: 1280, height: 720 } });
   // A pad of the browser's standard layout, its left stick and buttons set by the test.
   await context.addInitScript(() => {
     const pad = {
@@ -296,7 +285,7 @@ test('a gamepad steers the lion and its start button pauses', async () => {
     window.testPad = pad;
     navigator.getGamepads = () => [pad];
   });
-  const page = await openGame(context, `${site.url}?scene=1`);
+  const page = await openGame(context, `${web.url}?scene=1`);
   const start = await waitForState(page, 'level 1', (s) => s.scene === 1 && s.frames > 0 && s.lion);
   await page.evaluate(() => { window.testPad.axes[1] = -1; window.testPad.timestamp += 1; });
   await page.waitForTimeout(1500);
@@ -312,8 +301,8 @@ test('a gamepad steers the lion and its start button pauses', async () => {
 });
 
 test('a thumb on the stick hunts a sheep down while another finger taps the jump button', async () => {
-  const context = await newPhone(browser);
-  const page = await openGame(context, `${site.url}?scene=1`);
+  const context = await newPhone(web.browser);
+  const page = await openGame(context, `${web.url}?scene=1`);
   await waitForState(page, 'level 1 in play', (s) => s.scene === 1 && s.timeScale === 1);
   const screen = await touchScreen(page);
   // The thumb lands on the left half and steers at the nearest sheep: sideways by how far the

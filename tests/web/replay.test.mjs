@@ -12,7 +12,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
-import { launchBrowser, newPhone, openGame, serveGame, tapButton, waitForState } from './harness.mjs';
+import { newPhone, openGame, pageAndBrowser, tapButton, waitForState } from './harness.mjs';
 
 const native = process.env.PROWL_NATIVE;
 if (!native) throw new Error('PROWL_NATIVE is not set: run the browser tests through scripts/web test');
@@ -52,20 +52,17 @@ const parts = (text) => text.split('\n').filter((l) => l.startsWith('hash-part '
 });
 
 describe('the browser build and the native build play a replay alike', () => {
-  let site, browser, page, folder, build;
+  const web = pageAndBrowser();
+  let page, folder, build;
 
   before(async () => {
     folder = mkdtempSync(join(tmpdir(), 'prowl-cross-build-'));
     build = buildId();
-    site = await serveGame();
-    browser = await launchBrowser();
-    page = await openGame(await newPhone(browser), site.url);
+    page = await openGame(await newPhone(web.browser), web.url);
     await waitForState(page, 'the game running', (s) => s.frames > 0);
   });
 
-  after(async () => {
-    await browser?.close();
-    await site?.close();
+  after(() => {
     if (folder) rmSync(folder, { recursive: true, force: true });
   });
 
@@ -115,17 +112,7 @@ describe('the browser build and the native build play a replay alike', () => {
 // SAVE REPLAY on the pause screen downloads the game so far; the file dropped on the page plays
 // it again there, to the same pause, with the player's own progress left as it was.
 describe('a replay saved from the pause screen and dropped on the page', () => {
-  let site, browser;
-
-  before(async () => {
-    site = await serveGame();
-    browser = await launchBrowser();
-  });
-
-  after(async () => {
-    await browser?.close();
-    await site?.close();
-  });
+  const web = pageAndBrowser();
 
   const dropFile = (page, name, text) => page.evaluate(([fileName, contents]) => {
     const data = new DataTransfer();
@@ -134,8 +121,8 @@ describe('a replay saved from the pause screen and dropped on the page', () => {
   }, [name, text]);
 
   test('the download holds the run to the pause, and dropped back it plays to the same pause', async () => {
-    const phone = await newPhone(browser);
-    const page = await openGame(phone, `${site.url}?scene=3&seed=11&stick=0,1@0.5&press=GamePlay.PauseButton@2`);
+    const phone = await newPhone(web.browser);
+    const page = await openGame(phone, `${web.url}?scene=3&seed=11&stick=0,1@0.5&press=GamePlay.PauseButton@2`);
     await waitForState(page, 'the pause screen', (s) => s.visiblePanels.includes('PausedPanel'));
     const [download] = await Promise.all([page.waitForEvent('download'), tapButton(page, 'ReplayButton.Save')]);
     assert.match(download.suggestedFilename(), /^prowl-scene-03-frame-\d+\.replay$/);
@@ -158,7 +145,7 @@ describe('a replay saved from the pause screen and dropped on the page', () => {
   });
 
   test('a dropped file that is no replay is refused on the page with the reason', async () => {
-    const page = await openGame(await newPhone(browser), site.url);
+    const page = await openGame(await newPhone(web.browser), web.url);
     await waitForState(page, 'the game running', (s) => s.frames > 0);
     await dropFile(page, 'notes.txt', 'hello\n');
     await page.waitForURL(/\?replay=/);

@@ -2,22 +2,12 @@
 // and a repeat visit fetches nothing it already has. The server's own log says what it sent.
 
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
-import { launchBrowser, newPhone, openGame, serveGame, waitForState } from './harness.mjs';
+import { newPhone, openGame, pageAndBrowser, waitForState } from './harness.mjs';
 
-let site, browser, sent;
-
-before(async () => {
-  sent = [];
-  site = await serveGame((response) => sent.push(response));
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  await site?.close();
-});
+const sent = [];
+const web = pageAndBrowser((response) => sent.push(response));
 
 // Waits until the service worker has stored this build's every file for offline play.
 const waitUntilStored = (page) => page.waitForFunction(async () => {
@@ -27,9 +17,9 @@ const waitUntilStored = (page) => page.waitForFunction(async () => {
 }, null, { timeout: 30000, polling: 200 });
 
 test('a first visit fetches each file once, compressed, and a repeat visit fetches none again', async () => {
-  const phone = await newPhone(browser);
+  const phone = await newPhone(web.browser);
   try {
-    const page = await openGame(phone, site.url);
+    const page = await openGame(phone, web.url);
     await waitForState(page, 'the first frame', (s) => s.frames > 0);
     await page.evaluate(() => navigator.serviceWorker.ready);
     await waitUntilStored(page);
@@ -44,7 +34,7 @@ test('a first visit fetches each file once, compressed, and a repeat visit fetch
     assert.equal(sent.find((r) => r.path === '/').headers['Cache-Control'], 'no-cache', 'the page is checked each visit');
 
     sent.length = 0;
-    const again = await openGame(phone, site.url);
+    const again = await openGame(phone, web.url);
     await waitForState(again, 'the first frame of a repeat visit', (s) => s.frames > 0);
     const refetched = sent.filter((r) => r.status === 200 && /\.[0-9a-f]{12}\./.test(r.path)).map((r) => r.path);
     assert.deepEqual(refetched, [], 'a repeat visit fetches no file of the game again');
