@@ -37,35 +37,21 @@ std::vector<std::string_view> gameKeys() {
     return keys;
 }
 
-// The writer: each frame stores the frame's number under every key and ends the frame, then
-// tells the parent through `acks` which frame has reached the file.
-[[noreturn]] void writeUntilKilled(const fs::path& path, int acks) {
-    DevLog log;
-    FileStore store(log, path);
-    int frame = store.get(game::kConsentKey);
-    for (int i = 0; i < kMaxFramesPerRun; ++i) {
-        ++frame;
-        for (std::string_view key : gameKeys()) store.set(key, frame);
-        store.endOfFrame();
-        test::acknowledge(acks, frame);
-    }
-    ::_exit(0);
-}
-
 }  // namespace
 
 TEST(StoreKill, EveryKillLeavesTheLastFinishedFrameOrTheNextOne) {
     test::TempFolder folder;
     const fs::path path = folder / "store.txt";
-    const std::size_t keyCount = gameKeys().size();
+    const std::vector<std::string_view> keys = gameKeys();
     std::mt19937 random(0x5eed);
     std::uniform_int_distribution<int> killAfter(0, kMaxMicrosecondsToKill);
     int previous = 0;
     const int kills = killCount();
     for (int run = 0; run < kills; ++run) {
         SCOPED_TRACE("kill " + std::to_string(run + 1) + " of " + std::to_string(kills));
-        const test::KilledWriter killed =
-            test::killWriterAfter([&](int acks) { writeUntilKilled(path, acks); }, killAfter(random));
+        const test::KilledWriter killed = test::killWriterAfter(
+            [&](int acks) { test::writeFramesUntilKilled(path, keys, kMaxFramesPerRun, acks); },
+            killAfter(random));
         ASSERT_TRUE(killed.finishedOne) << "the writer ended before finishing its first frame";
         const int finished = killed.lastFinished;
 
@@ -74,7 +60,7 @@ TEST(StoreKill, EveryKillLeavesTheLastFinishedFrameOrTheNextOne) {
         FileStore store(log, path);
         ASSERT_TRUE(captured.lines().empty()) << captured.lines().front();
         const auto entries = store.entries();
-        ASSERT_EQ(entries.size(), keyCount);
+        ASSERT_EQ(entries.size(), keys.size());
         const int frame = entries.front().second;
         for (const auto& [key, value] : entries) ASSERT_EQ(value, frame) << key << " holds another frame";
         ASSERT_TRUE(frame == finished || frame == finished + 1)

@@ -21,25 +21,15 @@ constexpr int kKeys = 300;
 constexpr int kRuns = 50;
 constexpr int kMaxFramesPerRun = 20000;  // the child's own way out should the parent never kill it
 
-std::string keyName(int index) {
-    char name[16];
-    std::snprintf(name, sizeof name, "PP%03d", index);
-    return name;
-}
-
-// The child: each frame sets every key to the frame's number, ends the frame and says so through
-// `acks`.
-[[noreturn]] void playUntilKilled(const fs::path& path, int acks) {
-    DevLog log;
-    FileStore store(log, path);
-    int frame = store.get(keyName(0));
-    for (int i = 0; i < kMaxFramesPerRun; ++i) {
-        ++frame;
-        for (int k = 0; k < kKeys; ++k) store.set(keyName(k), frame);
-        store.endOfFrame();
-        test::acknowledge(acks, frame);
+// The keys the child sets to the frame's number on every frame: PP000 to PP299.
+std::vector<std::string> keyNames() {
+    std::vector<std::string> names;
+    for (int k = 0; k < kKeys; ++k) {
+        char name[16];
+        std::snprintf(name, sizeof name, "PP%03d", k);
+        names.emplace_back(name);
     }
-    ::_exit(0);
+    return names;
 }
 
 }  // namespace
@@ -49,11 +39,13 @@ TEST(FileStoreCrash, KilledWriterLeavesAWholeSnapshot) {
     const fs::path path = folder / "store.txt";
     std::mt19937 random(0x5eed);
     std::uniform_int_distribution<int> killAfterMicroseconds(0, 20000);
+    const std::vector<std::string> keys = keyNames();
     int lastFrame = 0;
     for (int run = 0; run < kRuns; ++run) {
         SCOPED_TRACE("run " + std::to_string(run));
         const test::KilledWriter killed = test::killWriterAfter(
-            [&](int acks) { playUntilKilled(path, acks); }, killAfterMicroseconds(random));
+            [&](int acks) { test::writeFramesUntilKilled(path, keys, kMaxFramesPerRun, acks); },
+            killAfterMicroseconds(random));
         ASSERT_TRUE(killed.finishedOne) << "the child ended before its first write";
 
         DevLog log;

@@ -7,6 +7,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
+
+#include "platform/engine/DevLog.h"
+#include "platform/store/FileStore.h"
 
 namespace prowl::test {
 
@@ -19,6 +23,25 @@ struct KilledWriter {
 // Sends `frame` down `acks` once the frame has reached the file; ends the writer if nobody reads.
 inline void acknowledge(int acks, int frame) {
     if (::write(acks, &frame, sizeof frame) != sizeof frame) ::_exit(1);
+}
+
+// The writer of a game's frames until it is killed: a FileStore at `path` that on each frame
+// stores the frame's number under every one of `keys`, ends the frame, then acknowledges it. It
+// goes on from the frame the file holds under the first key, and gives up after `maxFrames` should
+// nobody kill it.
+template <class Keys>
+[[noreturn]] void writeFramesUntilKilled(const std::filesystem::path& path, const Keys& keys, int maxFrames,
+                                         int acks) {
+    DevLog log;
+    FileStore store(log, path);
+    int frame = store.get(*std::begin(keys));
+    for (int i = 0; i < maxFrames; ++i) {
+        ++frame;
+        for (const auto& key : keys) store.set(key, frame);
+        store.endOfFrame();
+        acknowledge(acks, frame);
+    }
+    ::_exit(0);
 }
 
 // Forks a writer that runs `write(acks)`, which must end in _exit and acknowledge() each frame it
