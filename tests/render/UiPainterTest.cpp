@@ -54,6 +54,23 @@ class UiPainterTest : public ::testing::Test {
         }
         return quads;
     }
+    // The level's map (its MAPSystem object, with no Widget), following `player` and seeing
+    // kMapRange metres each way.
+    Minimap& addMinimap(SceneObject& player) {
+        Minimap& minimap = scene.createObject({.name = "MAPSystem"}).add<Minimap>();
+        minimap.player = player;
+        minimap.range = kMapRange;
+        return minimap;
+    }
+    // Where a map with no Widget is drawn: its middle, in the screen's top right corner.
+    Vec2 mapCentre() const {
+        return {screen.size.x - UiPainter::kMinimapMargin - UiPainter::kMinimapSize / 2,
+                UiPainter::kMinimapMargin + UiPainter::kMinimapSize / 2};
+    }
+    static constexpr float kMapRange = 60.0f;
+    // The map's scale: screen units a metre.
+    static constexpr float kMapPerMetre = UiPainter::kMinimapSize / 2 / kMapRange;
+
     static std::vector<Quad> only(const std::vector<Quad>& quads, UiShape kind) {
         std::vector<Quad> out;
         std::copy_if(quads.begin(), quads.end(), std::back_inserter(out),
@@ -178,15 +195,10 @@ TEST_F(UiPainterTest, TheMinimapShowsTheTerrainThePreyAndThePlayer) {
     scene.createObject({.name = "Near", .tag = "Enemy", .position = {10, 0, 40}});
     scene.createObject({.name = "Far", .tag = "Enemy", .position = {10, 0, 300}});
     scene.createObject({.name = "Gone", .tag = "Enemy", .active = false, .position = {10, 0, 20}});
-    SceneObject& map = scene.createObject({.name = "MAPSystem"});
-    Minimap& minimap = map.add<Minimap>();
-    minimap.player = lion;
-    minimap.range = 60.0f;
+    SceneObject& map = addMinimap(lion).object();
 
     const auto quads = paint();
-    // No Widget: the top right corner.
-    const Vec2 centre{1280.0f - UiPainter::kMinimapMargin - UiPainter::kMinimapSize / 2,
-                      UiPainter::kMinimapMargin + UiPainter::kMinimapSize / 2};
+    const Vec2 centre = mapCentre();
     const auto arrows = only(quads, UiShape::Icon);
     ASSERT_EQ(arrows.size(), 1u);
     EXPECT_LT(glm::distance(arrows[0].centre, centre), 1e-3f) << "the map is centred on the player";
@@ -195,8 +207,7 @@ TEST_F(UiPainterTest, TheMinimapShowsTheTerrainThePreyAndThePlayer) {
     ASSERT_EQ(dots.size(), 4u);
     const Quad& near = dots[2];
     EXPECT_NEAR(near.centre.x, centre.x, 1e-3f);
-    EXPECT_NEAR(near.centre.y, centre.y - 30.0f / 60.0f * UiPainter::kMinimapSize / 2, 1e-3f)
-        << "north is up";
+    EXPECT_NEAR(near.centre.y, centre.y - 30.0f * kMapPerMetre, 1e-3f) << "north is up";
     map.setActive(false);
     EXPECT_TRUE(paint().empty());
 }
@@ -211,12 +222,8 @@ TEST_F(UiPainterTest, TheMinimapShowsTheWater) {
     wet.waterLevel = -1.0f;
     Terrain& ground = scene.createObject({.name = "Ground"}).add<Terrain>(wet);
     SceneObject& lion = scene.createObject({.name = "Lion", .tag = "Player"});
-    Minimap& minimap = scene.createObject({.name = "MAPSystem"}).add<Minimap>();
-    minimap.player = lion;
-    minimap.range = 60.0f;
-    const Vec2 centre{1280.0f - UiPainter::kMinimapMargin - UiPainter::kMinimapSize / 2,
-                      UiPainter::kMinimapMargin + UiPainter::kMinimapSize / 2};
-    const float perMetre = UiPainter::kMinimapSize / 2 / 60.0f;
+    addMinimap(lion);
+    const Vec2 centre = mapCentre();
     const auto water = [&] {
         std::vector<Quad> out;
         for (const Quad& q : only(paint(), UiShape::RoundedBox))
@@ -227,7 +234,7 @@ TEST_F(UiPainterTest, TheMinimapShowsTheWater) {
     ASSERT_FALSE(lake.empty()) << "the lake is on the map";
     for (const Quad& q : lake) {
         // Each box of water lies over the pond, 30 m east of the lion, within its banks.
-        const Vec2 metres = (q.centre - centre) / perMetre;
+        const Vec2 metres = (q.centre - centre) / kMapPerMetre;
         EXPECT_LT(glm::distance(metres, Vec2(30.0f, 0.0f)), 19.0f) << metres.x << ", " << metres.y;
     }
     ground.setDef(dry);
@@ -298,12 +305,9 @@ TEST_F(UiPainterTest, TheMinimapKeepsItsViewOverTheGround) {
     // The ground spans -100..100; at the corner the view (60 each way) stops at the edge.
     scene.createObject({.name = "Ground"}).add<Terrain>(TerrainDef{.size = 200.0f, .resolution = 8});
     SceneObject& lion = scene.createObject({.name = "Lion", .tag = "Player", .position = {95, 0, -95}});
-    Minimap& minimap = scene.createObject({.name = "MAPSystem"}).add<Minimap>();
-    minimap.player = lion;
-    minimap.range = 60.0f;
+    addMinimap(lion);
     const auto quads = paint();
-    const Vec2 centre{1280.0f - UiPainter::kMinimapMargin - UiPainter::kMinimapSize / 2,
-                      UiPainter::kMinimapMargin + UiPainter::kMinimapSize / 2};
+    const Vec2 centre = mapCentre();
     const auto boxes = only(quads, UiShape::RoundedBox);
     ASSERT_EQ(boxes.size(), 3u);  // background, ground, border
     EXPECT_LT(glm::distance(boxes[1].centre, centre), 1e-3f) << "ground under the whole map";
@@ -311,7 +315,7 @@ TEST_F(UiPainterTest, TheMinimapKeepsItsViewOverTheGround) {
     EXPECT_FLOAT_EQ(boxes[1].shape.y, UiPainter::kMinimapSize / 2);
     const auto arrows = only(quads, UiShape::Icon);
     ASSERT_EQ(arrows.size(), 1u);
-    const float perMetre = UiPainter::kMinimapSize / 2 / 60.0f;
-    EXPECT_NEAR(arrows[0].centre.x, centre.x + 55.0f * perMetre, 1e-2f) << "the player moves off the middle";
-    EXPECT_NEAR(arrows[0].centre.y, centre.y + 55.0f * perMetre, 1e-2f);
+    EXPECT_NEAR(arrows[0].centre.x, centre.x + 55.0f * kMapPerMetre, 1e-2f)
+        << "the player moves off the middle";
+    EXPECT_NEAR(arrows[0].centre.y, centre.y + 55.0f * kMapPerMetre, 1e-2f);
 }
