@@ -15,6 +15,7 @@
 #include "platform/render/FrameBuilder.h"
 #include "platform/render/GameIcon.h"
 #include "platform/render/GlRenderer.h"
+#include "platform/render/ProgramCache.h"
 #include "platform/render/Screenshot.h"
 #include "platform/services/LinkOpener.h"
 
@@ -209,7 +210,10 @@ bool WindowHost::openOffscreen(std::string& error) {
 }
 
 bool WindowHost::startDrawing(std::string& error) {
-    renderer_ = GlRenderer::create([this](const std::string& line) { report(line); }, error);
+    // The programs linked in an earlier start are linked again from the driver's binaries: a start
+    // that compiles none spares the process the GLSL compiler's memory (ProgramCache.h).
+    ProgramCache programs(defaultProgramCacheFolder(), [this](const std::string& line) { report(line); });
+    renderer_ = GlRenderer::create([this](const std::string& line) { report(line); }, error, &programs);
     if (!renderer_) {
         error = "cannot draw: " + error;
         exitCode_ = 4;

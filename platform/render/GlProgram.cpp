@@ -35,7 +35,10 @@ GLuint compile(GLenum stage, const char* prelude, const char* body, const std::s
 
 }  // namespace
 
-std::optional<GlProgram> GlProgram::build(const shaders::Source& source, std::string& error) {
+std::optional<GlProgram> GlProgram::build(const shaders::Source& source, std::string& error,
+                                          ProgramStore* store) {
+    if (store)
+        if (const GLuint restored = store->restore(source)) return GlProgram(restored);
     const std::string name(source.name);
     const GLuint vertex =
         compile(GL_VERTEX_SHADER, shaders::kVertexPrelude, source.vertex, name + " vertex", error);
@@ -49,6 +52,7 @@ std::optional<GlProgram> GlProgram::build(const shaders::Source& source, std::st
     const GLuint program = glCreateProgram();
     glAttachShader(program, vertex);
     glAttachShader(program, fragment);
+    if (store) store->beforeLink(program);
     glLinkProgram(program);
     glDeleteShader(vertex);
     glDeleteShader(fragment);
@@ -59,6 +63,7 @@ std::optional<GlProgram> GlProgram::build(const shaders::Source& source, std::st
         glDeleteProgram(program);
         return std::nullopt;
     }
+    if (store) store->keep(source, program);
     return GlProgram(program);
 }
 

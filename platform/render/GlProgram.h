@@ -15,11 +15,27 @@
 
 namespace prowl {
 
+// Where linked programs outlive a run, as the driver's own binaries (ProgramCache.h keeps them in
+// files). A program is asked of it before one is compiled, and every program compiled is handed
+// to it.
+class ProgramStore {
+  public:
+    virtual ~ProgramStore() = default;
+    // A linked program made from what was kept for `source`, or 0 when nothing usable was kept.
+    virtual GLuint restore(const shaders::Source& source) = 0;
+    // Called on a compiled program before it is linked, then keep() once it is.
+    virtual void beforeLink(GLuint program) = 0;
+    // Keeps the linked `program` of `source` for later runs.
+    virtual void keep(const shaders::Source& source, GLuint program) = 0;
+};
+
 class GlProgram {
   public:
     // Compiles and links `source` (after the preludes of Shaders.h); nothing with a message in
-    // `error` when the driver refuses it. Needs a current context.
-    static std::optional<GlProgram> build(const shaders::Source& source, std::string& error);
+    // `error` when the driver refuses it. With a `store`, a program it kept stands in for compiling
+    // one, and one compiled is given to it. Needs a current context.
+    static std::optional<GlProgram> build(const shaders::Source& source, std::string& error,
+                                          ProgramStore* store = nullptr);
     GlProgram(GlProgram&& other) noexcept;
     GlProgram& operator=(GlProgram&& other) noexcept;
     GlProgram(const GlProgram&) = delete;

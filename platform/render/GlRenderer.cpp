@@ -77,7 +77,7 @@ std::string glText(GLenum name) {
 
 }  // namespace
 
-std::unique_ptr<GlRenderer> GlRenderer::create(Report report, std::string& error) {
+std::unique_ptr<GlRenderer> GlRenderer::create(Report report, std::string& error, ProgramStore* programs) {
     const DriverAllocations driverStarts;
     const std::string version = glText(GL_VERSION);
     if (version.rfind("OpenGL ES 3", 0) != 0) {
@@ -85,16 +85,16 @@ std::unique_ptr<GlRenderer> GlRenderer::create(Report report, std::string& error
                 "', not OpenGL ES 3.0 or later";
         return nullptr;
     }
-    auto build = [&](const shaders::Source& s) { return GlProgram::build(s, error); };
+    auto build = [&](const shaders::Source& s) { return GlProgram::build(s, error, programs); };
     auto parts = build(shaders::kParts);
     auto terrain = parts ? build(shaders::kTerrain) : std::nullopt;
     auto shadow = terrain ? build(shaders::kShadow) : std::nullopt;
     auto sky = shadow ? build(shaders::kSky) : std::nullopt;
     auto ui = sky ? build(shaders::kUi) : std::nullopt;
     if (!ui) return nullptr;
-    Programs programs{std::move(*parts), std::move(*terrain), std::move(*shadow), std::move(*sky),
-                      std::move(*ui)};
-    return std::unique_ptr<GlRenderer>(new GlRenderer(std::move(report), std::move(programs)));
+    Programs built{std::move(*parts), std::move(*terrain), std::move(*shadow), std::move(*sky),
+                   std::move(*ui)};
+    return std::unique_ptr<GlRenderer>(new GlRenderer(std::move(report), std::move(built)));
 }
 
 GlRenderer::GlRenderer(Report report, Programs programs)

@@ -25,8 +25,10 @@ class GlRenderer {
     using Report = std::function<void(const std::string& line)>;
 
     // Builds the programs, meshes and textures in the current context; nullptr with the reason
-    // in `error` when the context cannot run them.
-    static std::unique_ptr<GlRenderer> create(Report report, std::string& error);
+    // in `error` when the context cannot run them. Programs kept by `programs` are linked from
+    // it instead of compiled, and those compiled are given to it (none: every one is compiled).
+    static std::unique_ptr<GlRenderer> create(Report report, std::string& error,
+                                              ProgramStore* programs = nullptr);
     ~GlRenderer();
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
