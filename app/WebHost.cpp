@@ -52,7 +52,9 @@ WebHost::~WebHost() = default;
 bool WebHost::init(App& app, std::string& error) {
     app_ = &app;
     // Sized before the context exists: its drawing buffer is made once, at the page's size, not
-    // made at the canvas's default 300 x 150 and made again before the first frame.
+    // made at the canvas's default 300 x 150 and made again before the first frame. The page
+    // (boot.js) has made the context already at that size; a canvas keeps its size when it has it.
+    emscripten_get_canvas_element_size(kCanvas, &pixelWidth_, &pixelHeight_);
     fitCanvas();
     EmscriptenWebGLContextAttributes attributes;
     emscripten_webgl_init_context_attributes(&attributes);

@@ -21,7 +21,20 @@
     if (text) document.getElementById('status').textContent = text;
   };
 
-  if (!document.createElement('canvas').getContext('webgl2')) {
+  // The game's own drawing context, made here with the game's attributes and at the size the game
+  // gives the canvas (WebHost.cpp: its CSS size times the pixel ratio, at most 2). Asking for it is
+  // the check that the browser draws WebGL 2 at all, and the game later finds it made, as a canvas
+  // has one context: no second context is made for the check, and none is made again.
+  const kMaxPixelRatio = 2;
+  const box = canvas.getBoundingClientRect();
+  const ratio = Math.min(Math.max(window.devicePixelRatio || 1, 1), kMaxPixelRatio);
+  canvas.width = Math.floor(Math.max(1, box.width) * ratio + 0.5);
+  canvas.height = Math.floor(Math.max(1, box.height) * ratio + 0.5);
+  const gameContext = canvas.getContext('webgl2', {
+    alpha: false, depth: true, stencil: false, antialias: true, premultipliedAlpha: true,
+    preserveDrawingBuffer: false, powerPreference: 'high-performance', failIfMajorPerformanceCaveat: false,
+  });
+  if (!gameContext) {
     showProblem('Prowl draws with WebGL 2, which this browser does not offer or has switched off. ' +
       'A current Chrome, Firefox, Safari or Edge plays it; check that hardware acceleration is on.');
     return;
@@ -29,19 +42,21 @@
 
   // ---- 2. Downloads ----
 
-  // The file at `url` as an ArrayBuffer; `onBytes` hears of every chunk, so the bar moves while
-  // the big files come in.
-  const download = async (url, onBytes) => {
+  // The game's files and their sizes (uncompressed, as the reader counts), from index.html.
+  const files = JSON.parse(document.getElementById('game-files').textContent);
+
+  const fetchOk = async (url) => {
     const response = await fetch(url);
     if (!response.ok) throw new Error(`${url}: ${response.status} ${response.statusText}`);
-    if (!response.body) {
-      const whole = await response.arrayBuffer();
-      onBytes(whole.byteLength);
-      return whole;
-    }
+    return response;
+  };
+
+  // A body read to its end as one ArrayBuffer; `onBytes` hears of every chunk, so the bar moves
+  // while the big files come in.
+  const readAll = async (body, onBytes) => {
     const chunks = [];
     let size = 0;
-    for (const reader = response.body.getReader(); ;) {
+    for (const reader = body.getReader(); ;) {
       const { done, value } = await reader.read();
       if (done) break;
       chunks.push(value);
@@ -57,18 +72,39 @@
     return bytes.buffer;
   };
 
-  // The build lists its files and their sizes; the sizes are uncompressed, as the reader counts.
-  const downloadGame = async () => {
-    const build = await (await fetch('build.json', { cache: 'no-cache' })).json();
-    const total = build.wasm.size + build.data.size;
+  const readResponse = async (response, onBytes) => {
+    if (response.body) return readAll(response.body, onBytes);
+    const whole = await response.arrayBuffer();
+    onBytes(whole.byteLength);
+    return whole;
+  };
+
+  // All three files at once. The WebAssembly compiles while it downloads: one branch of its body
+  // goes to the compiler, the other is counted for the bar and kept for the offline store. The
+  // game's script is fetched beside them and runs once the package is here (it asks for it as it
+  // starts).
+  const downloadGame = () => {
+    const total = files.wasm.size + files.data.size;
     let received = 0;
     const onBytes = (n) => {
       received += n;
       const mb = (bytes) => (bytes / 1048576).toFixed(1);
       showProgress(0.95 * received / total, `Loading… ${mb(received)} of ${mb(total)} MB`);
     };
-    const [wasm, data] = await Promise.all([download(build.wasm.name, onBytes), download(build.data.name, onBytes)]);
-    return { build, wasm, data };
+    const script = Object.assign(document.createElement('link'), { rel: 'preload', as: 'script', href: files.js.name });
+    document.head.appendChild(script);
+    const wasm = fetchOk(files.wasm.name).then((response) => {
+      if (!response.body || typeof WebAssembly.compileStreaming !== 'function') {
+        return readResponse(response, onBytes).then((bytes) => ({ bytes, module: WebAssembly.compile(bytes) }));
+      }
+      const [toCompiler, toPage] = response.body.tee();
+      const module = WebAssembly.compileStreaming(
+        new Response(toCompiler, { headers: { 'Content-Type': 'application/wasm' } }));
+      module.catch(() => {});  // told by the instantiation, which waits for it
+      return readAll(toPage, onBytes).then((bytes) => ({ bytes, module }));
+    });
+    const data = fetchOk(files.data.name).then((response) => readResponse(response, onBytes));
+    return { wasm, data };
   };
 
   // ---- 3. Starting the game ----
@@ -89,14 +125,22 @@
     return args;
   };
 
-  const start = ({ build, wasm, data }) => {
-    showProgress(0.97, 'Starting…');
+  const start = ({ wasm, data }, packageBytes) => {
     window.Module = {
       canvas,
       arguments: gameArguments(),
-      wasmBinary: wasm,
+      // The compiled module, instantiated with the game's imports once it is compiled.
+      instantiateWasm: (imports, receive) => {
+        wasm.then(({ module }) => module)
+          .then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
+          .catch((error) => {
+            console.error(error);
+            showProblem('The game could not be started in this browser. Reloading the page tries again.');
+          });
+        return {};
+      },
       // The files the game reads, packed into prowl.data (app/WebFiles.cpp reads the pack).
-      prowlPack: data,
+      prowlPack: packageBytes,
       // A file the game asks for that is not in the pack: only a dropped replay (section 7).
       prowlFile: droppedReplay,
       print: (line) => console.log(line),
@@ -108,20 +152,24 @@
         document.getElementById('loading').hidden = true;
         sendCovered();
         sendSafeArea();
+        // The offline store can wait until the game is on screen.
+        setTimeout(() => keepForOffline(wasm, data), 0);
       },
-      prowlProblem: showProblem,
+      prowlProblem: (text) => {
+        showProblem(text);
+        keepForOffline(wasm, data);
+      },
       prowlDownload: saveDownload,
     };
     const script = document.createElement('script');
-    script.src = build.js.name;
+    script.src = files.js.name;
     script.onerror = () => showProblem('The game could not be loaded. Check the connection and reload the page.');
     document.body.appendChild(script);
   };
 
-  downloadGame().then((game) => {
-    start(game);
-    keepForOffline(game);
-  }, (error) => {
+  const game = downloadGame();
+  game.data.then((packageBytes) => start(game, packageBytes));
+  Promise.all([game.wasm, game.data]).then(() => showProgress(0.97, 'Starting…'), (error) => {
     console.error(error);
     showProblem('The game could not be downloaded. Check the connection and reload the page; ' +
       'after one visit Prowl plays offline.');
@@ -130,10 +178,10 @@
   // ---- 4. Input ----
 
   // Everything goes to the game only once it runs; earlier touches are the player's, not the game's.
-  const game = () => (window.Module && window.Module.calledRun ? window.Module : null);
+  const running = () => (window.Module && window.Module.calledRun ? window.Module : null);
   const pointerPhase = { down: 0, move: 1, up: 2 };
   const sendPointer = (phase, e) => {
-    const m = game();
+    const m = running();
     if (!m) return;
     const box = canvas.getBoundingClientRect();
     m._prowl_pointer(phase, e.pointerId, e.clientX - box.left, e.clientY - box.top);
@@ -167,7 +215,7 @@
   };
   const keysDown = new Set();
   const sendKey = (name, down) => {
-    const m = game();
+    const m = running();
     if (!m) return;
     m.ccall('prowl_key', null, ['string', 'number'], [name, down ? 1 : 0]);
   };
@@ -193,7 +241,7 @@
   // A page the player left pauses the level (the game decides when it is in play); nothing
   // resumes by itself when they come back.
   const sendFocus = (has) => {
-    const m = game();
+    const m = running();
     if (m) m.ccall('prowl_focus', null, ['number'], [has ? 1 : 0]);
   };
   const loseFocus = () => {
@@ -207,7 +255,7 @@
   // The "turn your phone sideways" overlay (index.html) hides the game while it shows.
   const upright = window.matchMedia('(orientation: portrait) and (pointer: coarse)');
   const sendCovered = () => {
-    const m = game();
+    const m = running();
     if (m) m.ccall('prowl_covered', null, ['number'], [upright.matches ? 1 : 0]);
   };
   upright.addEventListener('change', sendCovered);
@@ -218,7 +266,7 @@
   // What a notch or rounded corners hide of the screen (env(safe-area-inset-*), read off an
   // invisible element of index.html padded by them): the game lays its buttons out clear of it.
   const sendSafeArea = () => {
-    const m = game();
+    const m = running();
     if (!m) return;
     const padding = getComputedStyle(document.getElementById('safe-area'));
     const inset = (side) => parseFloat(padding[`padding${side}`]) || 0;
@@ -251,14 +299,22 @@
   // ---- 6. Offline ----
 
   // The big files just downloaded go into the offline store of this build, so the service worker
-  // (sw.js) stores only what is still missing and a first visit downloads each file once.
-  async function keepForOffline({ build, wasm, data }) {
-    if (!('serviceWorker' in navigator) || !('caches' in window)) return;
+  // (sw.js) stores only what is still missing and a first visit downloads each file once. Once a
+  // page: after the game's first frame, or when the game has a problem to tell.
+  let keeping = false;
+  async function keepForOffline(wasm, data) {
+    if (keeping || !('serviceWorker' in navigator) || !('caches' in window)) return;
+    keeping = true;
     try {
-      const cache = await caches.open(`prowl-${build.build}`);
-      const kinds = { [build.wasm.name]: [wasm, 'application/wasm'], [build.data.name]: [data, 'application/octet-stream'] };
-      for (const [name, [bytes, type]] of Object.entries(kinds))
-        await cache.put(name, new Response(bytes, { headers: { 'Content-Type': type } }));
+      const [{ bytes: wasmBytes }, dataBytes] = await Promise.all([wasm, data]);
+      const build = await (await fetch('build.json', { cache: 'no-cache' })).json();
+      // A server with a newer build by now: its service worker stores that build's own files.
+      if (build.wasm.name === files.wasm.name) {
+        const cache = await caches.open(`prowl-${build.build}`);
+        const kinds = { [files.wasm.name]: [wasmBytes, 'application/wasm'], [files.data.name]: [dataBytes, 'application/octet-stream'] };
+        for (const [name, [bytes, type]] of Object.entries(kinds))
+          await cache.put(name, new Response(bytes, { headers: { 'Content-Type': type } }));
+      }
       await navigator.serviceWorker.register('sw.js');
     } catch (error) {
       console.warn('offline play is off:', error);
@@ -311,7 +367,7 @@
 
   // The running game's state as the headless summary has it: scene, panels, hunger, the lion.
   window.prowlState = () => {
-    const m = game();
+    const m = running();
     return m ? JSON.parse(m.UTF8ToString(m._prowl_state())) : null;
   };
 })();

@@ -1,7 +1,8 @@
 # Puts the page together in DIST: the page's own files from WEB, the game from GAME (prowl.js,
 # prowl.wasm, prowl.data), the game's own pages from PAGES (the privacy pages and their
-# stylesheet), build.json (the files, their sizes and this build's name, for the loading bar) and
-# sw.js (the offline store, named after this build). Run by the web_page target:
+# stylesheet), build.json (the files, their sizes and this build's name) and sw.js (the offline
+# store, named after this build). index.html names the game's files and their sizes itself, so the
+# page starts their downloads without asking build.json first. Run by the web_page target:
 #   cmake -DWEB=web -DGAME=build/web/app -DPAGES=content/pages -DDIST=build/web/dist -P web/dist.cmake
 #
 # Every file but the entry points carries the start of its SHA-256 in its name (prowl.3f2a9c1d7b8e.wasm),
@@ -50,6 +51,7 @@ foreach(name ${hashed_page_files})
 endforeach()
 
 set(build_json "")
+set(game_files_json "")
 foreach(name ${game_files})
   if(NOT EXISTS ${GAME}/${name})
     message(FATAL_ERROR "${GAME}/${name} is missing: build the prowl target first")
@@ -59,6 +61,10 @@ foreach(name ${game_files})
   get_filename_component(kind ${name} LAST_EXT)
   string(SUBSTRING ${kind} 1 -1 kind)
   string(APPEND build_json "  \"${kind}\": { \"name\": \"${hashed}\", \"size\": ${size} },\n")
+  if(NOT game_files_json STREQUAL "")
+    string(APPEND game_files_json ", ")
+  endif()
+  string(APPEND game_files_json "\"${kind}\": { \"name\": \"${hashed}\", \"size\": ${size} }")
   list(APPEND offline_files ${hashed})
   string(APPEND fingerprint ${hashed})
 endforeach()
@@ -68,6 +74,7 @@ foreach(name ${entry_files})
   file(READ ${WEB}/${name} text)
   string(REPLACE "boot.js" "${page_boot_js}" text "${text}")
   string(REPLACE "icon.svg" "${page_icon_svg}" text "${text}")
+  string(REPLACE "@PROWL_GAME_FILES@" "{ ${game_files_json} }" text "${text}")
   file(WRITE ${DIST}/${name} "${text}")
   file(SHA256 ${DIST}/${name} hash)
   string(APPEND fingerprint ${hash})
