@@ -74,15 +74,18 @@ bool WebHost::init(App& app, std::string& error) {
         return EM_TRUE;
     });
 
+    // The shaders compile in the browser's GPU process while the first scene loads here.
+    GlRenderer::Start programs;
     DevLog& log = app.engine().log();
-    renderer_ = GlRenderer::create([&log](const std::string& line) { log.write(line); }, error);
-    if (!renderer_) return false;
     frames_ = std::make_unique<FrameBuilder>(log);
     app.world().useLinks(std::make_unique<WebLinkOpener>(log));
     app.world().useHaptics(std::make_unique<WebHaptics>());
     // A page has nothing to quit: the player leaves it as any page, and the menu shows no quit button.
     app.engine().setCanQuit(false);
     if (!app.start(error)) return false;
+    renderer_ = GlRenderer::create(
+        std::move(programs), [&log](const std::string& line) { log.write(line); }, error);
+    if (!renderer_) return false;
     fitCanvas();
     lastRefresh_ = emscripten_get_now() / 1000.0;
     return true;

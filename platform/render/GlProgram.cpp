@@ -19,52 +19,82 @@ std::string infoLog(GLuint object, bool program) {
     return message.empty() ? "the driver gave no reason" : message;
 }
 
-GLuint compile(GLenum stage, const char* prelude, const char* body, const std::string& what,
-               std::string& error) {
+GLuint startCompiling(GLenum stage, const char* prelude, const char* body) {
     const GLuint shader = glCreateShader(stage);
     const char* parts[] = {prelude, body};
     glShaderSource(shader, 2, parts, nullptr);
     glCompileShader(shader);
+    return shader;
+}
+
+bool compiled(GLuint shader) {
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok) return shader;
-    error = "the " + what + " shader does not compile: " + infoLog(shader, false);
-    glDeleteShader(shader);
-    return 0;
+    return ok == GL_TRUE;
 }
 
 }  // namespace
 
+PendingProgram::PendingProgram(const shaders::Source& source, ProgramStore* store) : source_(&source) {
+    if (store)
+        if (const GLuint restored = store->restore(source)) {
+            program_ = restored;
+            return;
+        }
+    store_ = store;
+    vertex_ = startCompiling(GL_VERTEX_SHADER, shaders::kVertexPrelude, source.vertex);
+    fragment_ = startCompiling(GL_FRAGMENT_SHADER, shaders::kFragmentPrelude, source.fragment);
+    program_ = glCreateProgram();
+    glAttachShader(program_, vertex_);
+    glAttachShader(program_, fragment_);
+    if (store_) store_->beforeLink(program_);
+    glLinkProgram(program_);
+}
+
+PendingProgram::PendingProgram(PendingProgram&& other) noexcept
+    : source_(other.source_),
+      store_(std::exchange(other.store_, nullptr)),
+      vertex_(std::exchange(other.vertex_, 0)),
+      fragment_(std::exchange(other.fragment_, 0)),
+      program_(std::exchange(other.program_, 0)) {}
+
+PendingProgram::~PendingProgram() {
+    release();
+    if (program_) glDeleteProgram(program_);
+}
+
+void PendingProgram::release() {
+    if (vertex_) glDeleteShader(vertex_);
+    if (fragment_) glDeleteShader(fragment_);
+    vertex_ = fragment_ = 0;
+}
+
+std::optional<GlProgram> PendingProgram::finish(std::string& error) {
+    const std::string name(source_->name);
+    if (!program_) {
+        error = "the " + name + " program was finished already";
+        return std::nullopt;
+    }
+    GLint linked = GL_FALSE;
+    glGetProgramiv(program_, GL_LINK_STATUS, &linked);
+    if (linked == GL_TRUE) {
+        release();  // a linked program keeps working without its shaders
+        if (store_) store_->keep(*source_, program_);
+        return GlProgram(std::exchange(program_, 0));
+    }
+    // The shader that failed says more than the link does.
+    if (vertex_ && !compiled(vertex_))
+        error = "the " + name + " vertex shader does not compile: " + infoLog(vertex_, false);
+    else if (fragment_ && !compiled(fragment_))
+        error = "the " + name + " fragment shader does not compile: " + infoLog(fragment_, false);
+    else
+        error = "the " + name + " program does not link: " + infoLog(program_, true);
+    return std::nullopt;
+}
+
 std::optional<GlProgram> GlProgram::build(const shaders::Source& source, std::string& error,
                                           ProgramStore* store) {
-    if (store)
-        if (const GLuint restored = store->restore(source)) return GlProgram(restored);
-    const std::string name(source.name);
-    const GLuint vertex =
-        compile(GL_VERTEX_SHADER, shaders::kVertexPrelude, source.vertex, name + " vertex", error);
-    if (!vertex) return std::nullopt;
-    const GLuint fragment =
-        compile(GL_FRAGMENT_SHADER, shaders::kFragmentPrelude, source.fragment, name + " fragment", error);
-    if (!fragment) {
-        glDeleteShader(vertex);
-        return std::nullopt;
-    }
-    const GLuint program = glCreateProgram();
-    glAttachShader(program, vertex);
-    glAttachShader(program, fragment);
-    if (store) store->beforeLink(program);
-    glLinkProgram(program);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    GLint ok = GL_FALSE;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        error = "the " + name + " program does not link: " + infoLog(program, true);
-        glDeleteProgram(program);
-        return std::nullopt;
-    }
-    if (store) store->keep(source, program);
-    return GlProgram(program);
+    return PendingProgram(source, store).finish(error);
 }
 
 GlProgram::GlProgram(GlProgram&& other) noexcept

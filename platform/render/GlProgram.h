@@ -29,6 +29,36 @@ class ProgramStore {
     virtual void keep(const shaders::Source& source, GLuint program) = 0;
 };
 
+class GlProgram;
+
+// A program handed to the driver to compile and link, not yet asked whether it did. Asking waits
+// for the driver (in a browser, a round trip to its GPU process, which compiles there): a program
+// started early compiles while the game does other work, and finish() finds it done.
+class PendingProgram {
+  public:
+    // Starts compiling and linking `source` (after the preludes of Shaders.h) in the current
+    // context, asking the driver nothing; with a `store`, a program it kept stands in for
+    // compiling one, and one compiled is given to it once finished. `source` outlives it.
+    explicit PendingProgram(const shaders::Source& source, ProgramStore* store = nullptr);
+    PendingProgram(PendingProgram&& other) noexcept;
+    PendingProgram& operator=(PendingProgram&&) = delete;
+    PendingProgram(const PendingProgram&) = delete;
+    PendingProgram& operator=(const PendingProgram&) = delete;
+    // A program never finished is deleted with its shaders.
+    ~PendingProgram();
+
+    // The linked program, or nothing with the driver's message in `error` (the first shader that
+    // does not compile, else the link's log). Once only.
+    std::optional<GlProgram> finish(std::string& error);
+
+  private:
+    void release();
+
+    const shaders::Source* source_;
+    ProgramStore* store_ = nullptr;  // given the program once it links; none for a restored one
+    GLuint vertex_ = 0, fragment_ = 0, program_ = 0;
+};
+
 class GlProgram {
   public:
     // Compiles and links `source` (after the preludes of Shaders.h); nothing with a message in
@@ -51,6 +81,7 @@ class GlProgram {
     void set(std::string_view name, const Mat4& m);
 
   private:
+    friend class PendingProgram;
     explicit GlProgram(GLuint program) : program_(program) {}
     GLint location(std::string_view name);
 

@@ -77,7 +77,20 @@ std::string glText(GLenum name) {
 
 }  // namespace
 
+GlRenderer::Start::Start(ProgramStore* programs) {
+    const DriverAllocations driverStarts;  // the driver's compiler starts here
+    for (const shaders::Source* source :
+         {&shaders::kParts, &shaders::kTerrain, &shaders::kShadow, &shaders::kSky, &shaders::kUi})
+        programs_.emplace_back(*source, programs);
+    // Sent to the driver now, not when its command buffer next fills: it compiles meanwhile.
+    glFlush();
+}
+
 std::unique_ptr<GlRenderer> GlRenderer::create(Report report, std::string& error, ProgramStore* programs) {
+    return create(Start(programs), std::move(report), error);
+}
+
+std::unique_ptr<GlRenderer> GlRenderer::create(Start start, Report report, std::string& error) {
     const DriverAllocations driverStarts;
     const std::string version = glText(GL_VERSION);
     if (version.rfind("OpenGL ES 3", 0) != 0) {
@@ -85,23 +98,24 @@ std::unique_ptr<GlRenderer> GlRenderer::create(Report report, std::string& error
                 "', not OpenGL ES 3.0 or later";
         return nullptr;
     }
-    auto build = [&](const shaders::Source& s) { return GlProgram::build(s, error, programs); };
-    auto parts = build(shaders::kParts);
-    auto terrain = parts ? build(shaders::kTerrain) : std::nullopt;
-    auto shadow = terrain ? build(shaders::kShadow) : std::nullopt;
-    auto sky = shadow ? build(shaders::kSky) : std::nullopt;
-    auto ui = sky ? build(shaders::kUi) : std::nullopt;
-    if (!ui) return nullptr;
-    Programs built{std::move(*parts), std::move(*terrain), std::move(*shadow), std::move(*sky),
-                   std::move(*ui)};
+    // Asked in the order started: by the time the first is done, so are most of the others.
+    std::vector<GlProgram> linked;
+    for (PendingProgram& pending : start.programs_) {
+        auto program = pending.finish(error);
+        if (!program) return nullptr;
+        linked.push_back(std::move(*program));
+    }
+    Programs built{std::move(linked[0]), std::move(linked[1]), std::move(linked[2]), std::move(linked[3]),
+                   std::move(linked[4])};
     return std::unique_ptr<GlRenderer>(new GlRenderer(std::move(report), std::move(built)));
 }
 
 GlRenderer::GlRenderer(Report report, Programs programs)
     : report_(std::move(report)), programs_(std::move(programs)) {
     device_ = glText(GL_RENDERER);
+    // No error check here: in a browser it waits for the GPU process to finish everything sent
+    // so far. An error raised now stays raised until the check after the first frame.
     createResources();
-    checkErrors();
 }
 
 GlRenderer::~GlRenderer() {
@@ -252,8 +266,9 @@ void GlRenderer::draw(const RenderFrame& frame) {
     drawUi(frame);
     glBindVertexArray(0);
     // In a browser glGetError waits for the GPU process: asked once a second, a fault is still
-    // told within a second, without a round trip in every frame.
-    if (framesDrawn_++ % kFramesBetweenErrorChecks == 0) checkErrors();
+    // told within a second, without a round trip in every frame. First after the first frame,
+    // which would otherwise wait for all the start-up's work to be done before it is shown.
+    if (framesDrawn_++ % kFramesBetweenErrorChecks == 1) checkErrors();
 }
 
 void GlRenderer::setWorldUniforms(GlProgram& program, const RenderFrame& frame) {

@@ -24,11 +24,26 @@ class GlRenderer {
   public:
     using Report = std::function<void(const std::string& line)>;
 
+    // The renderer's programs handed to the driver in the current context, compiling while the
+    // caller goes on (a browser compiles them in its GPU process); create() waits for them.
+    // Programs kept by `programs` are linked from it instead of compiled, and those compiled
+    // are given to it (none: every one is compiled); it outlives the Start.
+    class Start {
+      public:
+        explicit Start(ProgramStore* programs = nullptr);
+
+      private:
+        friend class GlRenderer;
+        std::vector<PendingProgram> programs_;
+    };
+
     // Builds the programs, meshes and textures in the current context; nullptr with the reason
     // in `error` when the context cannot run them. Programs kept by `programs` are linked from
     // it instead of compiled, and those compiled are given to it (none: every one is compiled).
     static std::unique_ptr<GlRenderer> create(Report report, std::string& error,
                                               ProgramStore* programs = nullptr);
+    // The same with the programs of `start`, made earlier in this context.
+    static std::unique_ptr<GlRenderer> create(Start start, Report report, std::string& error);
     ~GlRenderer();
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
