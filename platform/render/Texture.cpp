@@ -39,28 +39,75 @@ float smooth(float t) {
     return t * t * (3.0f - 2.0f * t);
 }
 
+// The values of one lattice, worked out once for all the pixels that read them (each pixel reads
+// four points of every lattice of its pattern). A lattice with more points than the texture has
+// pixels works each one out when it is read instead. Either way the values are latticeValue's.
+class Lattice {
+  public:
+    Lattice(int period, std::uint32_t salt, int pixelsPerSide) : period_(period), salt_(salt) {
+        if (period_ > pixelsPerSide) return;
+        const auto side = static_cast<std::size_t>(period_);
+        values_.resize(side * side);
+        for (int y = 0; y < period_; ++y)
+            for (int x = 0; x < period_; ++x)
+                values_[static_cast<std::size_t>(y) * side + static_cast<std::size_t>(x)] =
+                    latticeValue(x, y, period_, salt_);
+    }
+
+    int period() const { return period_; }
+
+    float operator()(int x, int y) const {
+        if (values_.empty()) return latticeValue(x, y, period_, salt_);
+        return values_[static_cast<std::size_t>(index(y)) * static_cast<std::size_t>(period_) +
+                       static_cast<std::size_t>(index(x))];
+    }
+
+  private:
+    // A pixel reads its cell's corners, one past the last cell at most (a spot, one cell around).
+    int index(int i) const {
+        if (i >= 0 && i < period_) return i;
+        if (i == period_) return 0;
+        if (i == -1) return period_ - 1;
+        return wrap(i, period_);
+    }
+
+    int period_;
+    std::uint32_t salt_;
+    std::vector<float> values_;
+};
+
 // Value noise in [0, 1) over the unit square, `period` cells per side; it wraps at the edges.
-float valueNoise(float u, float v, int period, std::uint32_t salt) {
-    const float x = u * static_cast<float>(period), y = v * static_cast<float>(period);
+float valueNoise(float u, float v, const Lattice& lattice) {
+    const auto period = static_cast<float>(lattice.period());
+    const float x = u * period, y = v * period;
     const int ix = static_cast<int>(std::floor(x)), iy = static_cast<int>(std::floor(y));
     const float fx = smooth(x - static_cast<float>(ix)), fy = smooth(y - static_cast<float>(iy));
-    const float top =
-        std::lerp(latticeValue(ix, iy, period, salt), latticeValue(ix + 1, iy, period, salt), fx);
-    const float bottom =
-        std::lerp(latticeValue(ix, iy + 1, period, salt), latticeValue(ix + 1, iy + 1, period, salt), fx);
+    const float top = std::lerp(lattice(ix, iy), lattice(ix + 1, iy), fx);
+    const float bottom = std::lerp(lattice(ix, iy + 1), lattice(ix + 1, iy + 1), fx);
     return std::lerp(top, bottom, fy);
 }
 
 // Octaves of value noise, each twice as fine and half as strong as the one before; in [0, 1).
-float fractalNoise(float u, float v, int period, std::uint32_t salt) {
-    float sum = 0.0f, weight = 0.5f, total = 0.0f;
-    for (int octave = 0; octave < kOctaves; ++octave) {
-        sum += weight * valueNoise(u, v, period << octave, salt + static_cast<std::uint32_t>(octave));
-        total += weight;
-        weight *= 0.5f;
+class FractalNoise {
+  public:
+    FractalNoise(int period, std::uint32_t salt, int pixelsPerSide)
+        : octaves_{Lattice(period, salt, pixelsPerSide), Lattice(period << 1, salt + 1u, pixelsPerSide),
+                   Lattice(period << 2, salt + 2u, pixelsPerSide)} {}
+
+    float operator()(float u, float v) const {
+        float sum = 0.0f, weight = 0.5f, total = 0.0f;
+        for (const Lattice& octave : octaves_) {
+            sum += weight * valueNoise(u, v, octave);
+            total += weight;
+            weight *= 0.5f;
+        }
+        return sum / total;
     }
-    return sum / total;
-}
+
+  private:
+    static_assert(kOctaves == 3);
+    Lattice octaves_[kOctaves];
+};
 
 // 1 well inside a shape, 0 well outside, a soft step `edge` wide across its border, where
 // `outside` is the signed distance from the border (negative inside).
@@ -72,56 +119,75 @@ int cellsPerSide(float scale) {
     return std::max(1, static_cast<int>(std::lround(scale)));
 }
 
-float noiseMask(const TextureRecipe& r, float u, float v) {
-    const float n = fractalNoise(u, v, cellsPerSide(r.scale), r.seed ^ kPatternSalt);
-    // Stretch the noise's narrow middle over the whole range, so blotches show.
-    return r.amount * std::clamp((n - 0.5f) * 2.5f + 0.5f, 0.0f, 1.0f);
-}
+// A recipe's pattern with its lattices, made once for all of its pixels.
+class PatternMask {
+  public:
+    PatternMask(const TextureRecipe& r, int size)
+        : r_(r),
+          cells_(cellsPerSide(r.scale)),
+          pattern_(cells_, r.seed ^ kPatternSalt, size),
+          warp_(2, r.seed ^ kWarpSalt, size),
+          edge_(r.pattern == TextureRecipe::Pattern::Spots ? cells_ * 4 : 3, r.seed ^ kEdgeSalt, size),
+          spotX_(cells_, r.seed, size),
+          spotY_(cells_, r.seed ^ kWarpSalt, size),
+          spotSize_(cells_, r.seed ^ kPatternSalt, size) {}
 
-// Bands across v, waved and thickened here and there by noise so they read as drawn by hand.
-float stripeMask(const TextureRecipe& r, float u, float v, float pixel) {
-    const int bands = cellsPerSide(r.scale);
-    const float warp = (fractalNoise(u, v, 2, r.seed ^ kWarpSalt) - 0.5f) * 1.2f;
-    const float t = v * static_cast<float>(bands) + warp;
-    const float across = std::abs(t - std::floor(t) - 0.5f);  // 0 on a band's middle line
-    const float halfWidth = 0.5f * r.amount * (0.4f + 1.2f * valueNoise(u, v, 3, r.seed ^ kEdgeSalt));
-    return coverage(across - halfWidth, pixel * static_cast<float>(bands));
-}
-
-// One patch per cell at a random place in it, of a random size around the one that covers
-// `amount` of the area, with a wobbly edge.
-float spotMask(const TextureRecipe& r, float u, float v, float pixel) {
-    const int cells = cellsPerSide(r.scale);
-    const float x = u * static_cast<float>(cells), y = v * static_cast<float>(cells);
-    const int cx = static_cast<int>(std::floor(x)), cy = static_cast<int>(std::floor(y));
-    const float radius = std::sqrt(r.amount / std::numbers::pi_v<float>);
-    float nearest = 1e9f;
-    for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx) {
-            const int ix = cx + dx, iy = cy + dy;
-            const float px = static_cast<float>(ix) + 0.15f + 0.7f * latticeValue(ix, iy, cells, r.seed);
-            const float py =
-                static_cast<float>(iy) + 0.15f + 0.7f * latticeValue(ix, iy, cells, r.seed ^ kWarpSalt);
-            const float size = radius * (0.7f + 0.6f * latticeValue(ix, iy, cells, r.seed ^ kPatternSalt));
-            nearest = std::min(nearest, std::hypot(x - px, y - py) - size);
+    float operator()(float u, float v, float pixel) const {
+        switch (r_.pattern) {
+            case TextureRecipe::Pattern::Solid:
+                return 0.0f;
+            case TextureRecipe::Pattern::Noise:
+                return noise(u, v);
+            case TextureRecipe::Pattern::Stripes:
+                return stripes(u, v, pixel);
+            case TextureRecipe::Pattern::Spots:
+                return spots(u, v, pixel);
         }
-    const float wobble = (valueNoise(u, v, cells * 4, r.seed ^ kEdgeSalt) - 0.5f) * 0.25f;
-    return coverage(nearest + wobble, pixel * static_cast<float>(cells));
-}
-
-float patternMask(const TextureRecipe& r, float u, float v, float pixel) {
-    switch (r.pattern) {
-        case TextureRecipe::Pattern::Solid:
-            return 0.0f;
-        case TextureRecipe::Pattern::Noise:
-            return noiseMask(r, u, v);
-        case TextureRecipe::Pattern::Stripes:
-            return stripeMask(r, u, v, pixel);
-        case TextureRecipe::Pattern::Spots:
-            return spotMask(r, u, v, pixel);
+        return 0.0f;
     }
-    return 0.0f;
-}
+
+  private:
+    float noise(float u, float v) const {
+        const float n = pattern_(u, v);
+        // Stretch the noise's narrow middle over the whole range, so blotches show.
+        return r_.amount * std::clamp((n - 0.5f) * 2.5f + 0.5f, 0.0f, 1.0f);
+    }
+
+    // Bands across v, waved and thickened here and there by noise so they read as drawn by hand.
+    float stripes(float u, float v, float pixel) const {
+        const int bands = cells_;
+        const float warp = (warp_(u, v) - 0.5f) * 1.2f;
+        const float t = v * static_cast<float>(bands) + warp;
+        const float across = std::abs(t - std::floor(t) - 0.5f);  // 0 on a band's middle line
+        const float halfWidth = 0.5f * r_.amount * (0.4f + 1.2f * valueNoise(u, v, edge_));
+        return coverage(across - halfWidth, pixel * static_cast<float>(bands));
+    }
+
+    // One patch per cell at a random place in it, of a random size around the one that covers
+    // `amount` of the area, with a wobbly edge.
+    float spots(float u, float v, float pixel) const {
+        const int cells = cells_;
+        const float x = u * static_cast<float>(cells), y = v * static_cast<float>(cells);
+        const int cx = static_cast<int>(std::floor(x)), cy = static_cast<int>(std::floor(y));
+        const float radius = std::sqrt(r_.amount / std::numbers::pi_v<float>);
+        float nearest = 1e9f;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int ix = cx + dx, iy = cy + dy;
+                const float px = static_cast<float>(ix) + 0.15f + 0.7f * spotX_(ix, iy);
+                const float py = static_cast<float>(iy) + 0.15f + 0.7f * spotY_(ix, iy);
+                const float size = radius * (0.7f + 0.6f * spotSize_(ix, iy));
+                nearest = std::min(nearest, std::hypot(x - px, y - py) - size);
+            }
+        const float wobble = (valueNoise(u, v, edge_) - 0.5f) * 0.25f;
+        return coverage(nearest + wobble, pixel * static_cast<float>(cells));
+    }
+
+    const TextureRecipe& r_;
+    int cells_;
+    FractalNoise pattern_, warp_;
+    Lattice edge_, spotX_, spotY_, spotSize_;
+};
 
 std::uint8_t toByte(float channel) {
     return static_cast<std::uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
@@ -133,15 +199,16 @@ std::vector<std::uint8_t> generatePixels(const TextureRecipe& r) {
     const int size = std::max(1, r.size);
     const float pixel = 1.0f / static_cast<float>(size);
     const int grainCells = std::max(1, size / 2);
+    const PatternMask mask(r, size);
+    const Lattice grain(grainCells, r.seed ^ kGrainSalt, size);
     std::vector<std::uint8_t> out(static_cast<std::size_t>(size) * static_cast<std::size_t>(size) * 4);
     std::uint8_t* p = out.data();
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
             const float u = (static_cast<float>(x) + 0.5f) * pixel,
                         v = (static_cast<float>(y) + 0.5f) * pixel;
-            Vec3 c = glm::mix(r.base, r.accent, patternMask(r, u, v, pixel));
-            if (r.grain > 0.0f)
-                c *= 1.0f + r.grain * (valueNoise(u, v, grainCells, r.seed ^ kGrainSalt) - 0.5f);
+            Vec3 c = glm::mix(r.base, r.accent, mask(u, v, pixel));
+            if (r.grain > 0.0f) c *= 1.0f + r.grain * (valueNoise(u, v, grain) - 0.5f);
             *p++ = toByte(c.r);
             *p++ = toByte(c.g);
             *p++ = toByte(c.b);

@@ -50,6 +50,80 @@ std::pair<int, int> largestSteps(const std::vector<std::uint8_t>& px, int size) 
     return {inside, across};
 }
 
+// A recipe's pixels are part of the game's look: a faster way of making them must make the same
+// bytes. Every pattern, with and without grain, a scale that is no power of two, a lattice finer
+// than the texture's pixels, the smallest and a large size.
+TEST(Texture, RecipesKeepTheirPixelsToTheByte) {
+    const struct {
+        TextureRecipe recipe;
+        std::uint64_t pixelsHash;
+    } cases[] = {
+        {{.pattern = Pattern::Noise,
+          .base = {0.9f, 0.8f, 0.6f},
+          .accent = {0.1f, 0.05f, 0.0f},
+          .scale = 4,
+          .amount = 0.6f,
+          .grain = 0.3f,
+          .seed = 7,
+          .size = 64},
+         0xe75e1937fdef2a4eull},
+        {{.pattern = Pattern::Stripes,
+          .base = {0.9f, 0.7f, 0.3f},
+          .accent = {0.2f, 0.1f, 0.05f},
+          .scale = 5,
+          .amount = 0.4f,
+          .grain = 0.0f,
+          .seed = 11,
+          .size = 32},
+         0x783f9ac337c0ca53ull},
+        {{.pattern = Pattern::Spots,
+          .base = {0.8f, 0.6f, 0.3f},
+          .accent = {0.3f, 0.2f, 0.1f},
+          .scale = 3,
+          .amount = 0.5f,
+          .grain = 0.2f,
+          .seed = 3,
+          .size = 64},
+         0xfa1cd5bbd31aa0a5ull},
+        {{.pattern = Pattern::Noise,
+          .base = {0.5f, 0.6f, 0.2f},
+          .accent = {0.1f, 0.3f, 0.1f},
+          .scale = 100,
+          .amount = 0.8f,
+          .grain = 0.5f,
+          .seed = 5,
+          .size = 16},
+         0x7e9dfddc1aca2953ull},
+        {{.pattern = Pattern::Spots,
+          .base = {1, 1, 1},
+          .accent = {0, 0, 0},
+          .scale = 6,
+          .amount = 0.3f,
+          .grain = 0.0f,
+          .seed = 9,
+          .size = 128},
+         0x0181863ce0895772ull},
+        {{.pattern = Pattern::Solid,
+          .base = {0.4f, 0.3f, 0.2f},
+          .accent = {0, 0, 0},
+          .scale = 4,
+          .amount = 0.5f,
+          .grain = 0.4f,
+          .seed = 2,
+          .size = 4},
+         0xea7b7feb686cf00bull},
+    };
+    for (const auto& c : cases) {
+        std::uint64_t hash = 1469598103934665603ull;  // FNV-1a over the RGBA bytes
+        for (std::uint8_t byte : generatePixels(c.recipe)) {
+            hash ^= byte;
+            hash *= 1099511628211ull;
+        }
+        EXPECT_EQ(hash, c.pixelsHash)
+            << "pattern " << static_cast<int>(c.recipe.pattern) << ", seed " << c.recipe.seed;
+    }
+}
+
 TEST(Texture, TheSameRecipeGivesTheSamePixelsAndAnotherSeedOthers) {
     for (Pattern pattern : {Pattern::Noise, Pattern::Stripes, Pattern::Spots}) {
         const auto a = generatePixels(recipe(pattern, 0.5f, 7));
