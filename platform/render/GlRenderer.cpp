@@ -1,5 +1,6 @@
 #include "platform/render/GlRenderer.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <vector>
@@ -227,8 +228,19 @@ void GlRenderer::uploadGlyphs(const AtlasImage& atlas) {
     glyphRevision_ = atlas.revision;
     glBindTexture(GL_TEXTURE_2D, glyphs_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.width, atlas.height, 0, GL_RED, GL_UNSIGNED_BYTE,
-                 atlas.pixels.data());
+    // Made empty (zero) at its whole size once; then only the rows the glyphs reach are sent.
+    if (atlas.width != glyphsWidth_ || atlas.height != glyphsHeight_) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.width, atlas.height, 0, GL_RED, GL_UNSIGNED_BYTE,
+                     nullptr);
+        glyphsWidth_ = atlas.width;
+        glyphsHeight_ = atlas.height;
+    }
+    const auto rows = static_cast<GLsizei>(
+        std::min(atlas.pixels.size() / static_cast<std::size_t>(std::max(atlas.width, 1)),
+                 static_cast<std::size_t>(atlas.height)));
+    if (rows > 0)
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, atlas.width, rows, GL_RED, GL_UNSIGNED_BYTE,
+                        atlas.pixels.data());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
 }
 

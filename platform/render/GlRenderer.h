@@ -91,6 +91,7 @@ class GlRenderer {
     GLuint uiVao_ = 0, uiBuffer_ = 0;
     GLuint textures_ = 0, glyphs_ = 0;
     std::uint64_t glyphRevision_ = 0;
+    int glyphsWidth_ = 0, glyphsHeight_ = 0;  // the glyph texture's size, once made
     std::uint64_t framesDrawn_ = 0;
     int drawCalls_ = 0;
     std::uint64_t vertices_ = 0;

@@ -12,6 +12,7 @@ namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 constexpr char32_t kMissingGlyph = U'?';
+constexpr std::size_t kRowsAtATime = 64;  // rows the atlas's pixels grow by
 
 std::vector<unsigned char> readFile(const std::filesystem::path& path) {
     const std::string bytes = readWholeFile(path).value_or(std::string());
@@ -70,7 +71,10 @@ GlyphAtlas::GlyphAtlas(const FontFiles& files, DevLog& log) {
         fonts_[face] = std::move(font);
     }
     image_.width = image_.height = kAtlasSide;
-    image_.pixels.assign(static_cast<std::size_t>(kAtlasSide) * kAtlasSide, 0);
+    // Its rows are made as glyphs reach them: a start bakes a screen's few dozen glyphs, and
+    // zeroing a million bytes up front costs the size-optimised browser build ten milliseconds
+    // (its memset goes a byte at a time). Room for all of them now, so growing copies nothing.
+    image_.pixels.reserve(static_cast<std::size_t>(kAtlasSide) * kAtlasSide);
     image_.revision = 1;
 }
 
@@ -149,6 +153,13 @@ bool GlyphAtlas::place(int width, int height, const unsigned char* pixels, Vec2&
         shelfHeight_ = 0;
     }
     if (shelfY_ + height > kAtlasSide || width > kAtlasSide) return false;
+    const auto rowsNeeded = static_cast<std::size_t>(shelfY_ + height);
+    if (image_.pixels.size() < rowsNeeded * kAtlasSide) {
+        const std::size_t rows =
+            std::min<std::size_t>((rowsNeeded + kRowsAtATime - 1) / kRowsAtATime * kRowsAtATime,
+                                  static_cast<std::size_t>(kAtlasSide));
+        image_.pixels.resize(rows * kAtlasSide, 0);
+    }
     for (int row = 0; pixels && row < height; ++row)
         std::copy_n(
             pixels + static_cast<std::ptrdiff_t>(row) * width, width,

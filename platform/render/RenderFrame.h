@@ -107,6 +107,8 @@ struct TextureUpload {
 // One channel of signed distance: the glyphs of the UI's fonts and its icons (GlyphAtlas).
 struct AtlasImage {
     int width = 0, height = 0;
+    // Its top rows, `width` bytes each, down to the lowest any glyph reaches; the rows below
+    // (up to `height`) are empty, 0.
     std::vector<std::uint8_t> pixels;
     std::uint64_t revision = 0;
 };

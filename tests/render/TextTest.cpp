@@ -34,8 +34,6 @@ class GlyphAtlasTest : public ::testing::Test {
 };
 
 TEST_F(GlyphAtlasTest, GlyphsAreBakedOnFirstUseInsideTheAtlas) {
-    ASSERT_EQ(atlas.image().pixels.size(),
-              static_cast<std::size_t>(atlas.image().width) * static_cast<std::size_t>(atlas.image().height));
     const std::uint64_t fresh = atlas.image().revision;
     atlas.glyph(FontFace::Bold, U'Z');
     EXPECT_GT(atlas.image().revision, fresh) << "a new glyph changes the atlas";
@@ -51,6 +49,12 @@ TEST_F(GlyphAtlasTest, GlyphsAreBakedOnFirstUseInsideTheAtlas) {
             EXPECT_LE(g->uvMax.x, 1.0f);
             EXPECT_LE(g->uvMax.y, 1.0f);
             EXPECT_GT(g->advance, 0.0f);
+            // The atlas holds whole rows, down to the lowest row a glyph reaches.
+            const AtlasImage& image = atlas.image();
+            const auto width = static_cast<std::size_t>(image.width);
+            ASSERT_EQ(image.pixels.size() % width, 0u);
+            EXPECT_LE(g->uvMax.y * static_cast<float>(image.height),
+                      static_cast<float>(image.pixels.size() / width));
         }
     const Glyph* missing = atlas.glyph(FontFace::Regular, U'\u4E2D');
     ASSERT_NE(missing, nullptr);
