@@ -80,7 +80,8 @@ SceneObject* chooseChase(const std::vector<SceneObject*>& candidates, Vec3 here,
         }
         currentStillThere = currentStillThere || p == current;
     }
-    if (currentStillThere && nearestDistance >= Pilot::kSwitchRatio * groundDistance(here, current->position()))
+    if (currentStillThere &&
+        nearestDistance >= Pilot::kSwitchRatio * groundDistance(here, current->position()))
         return current;
     return nearest;
 }

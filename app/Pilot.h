@@ -35,7 +35,8 @@ class Pilot {
   protected:
     // The hands for a frame of a level in play: `lion` is the one the player steers, `joystick`
     // its stick.
-    virtual void play(Hands& hands, const Scene& scene, const SceneObject& lion, const Joystick& joystick) = 0;
+    virtual void play(Hands& hands, const Scene& scene, const SceneObject& lion,
+                      const Joystick& joystick) = 0;
     // A frame away from a level in play.
     virtual void away() {}
 };
