@@ -46,7 +46,8 @@ Quat fromEuler(Vec3 d) {
 }
 
 float wrapDegrees(float x) {
-    float r = std::fmod(x, 360.0f);
+    // fmod leaves a value already inside one turn as it is, so most calls need no division.
+    float r = std::abs(x) < 360.0f ? x : std::fmod(x, 360.0f);
     if (r < 0.0f) r += 360.0f;
     return r >= 360.0f ? 0.0f : r;
 }

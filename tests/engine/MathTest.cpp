@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
+
 #include "platform/engine/Math.h"
 
 using namespace prowl;
@@ -49,4 +53,22 @@ TEST(Math, MoveAndRotateTowardsLandExactly) {
     const Quat a = fromEuler({0, 0, 0}), b = fromEuler({0, 90, 0});
     EXPECT_LT(angleBetween(rotateTowards(a, b, 30), fromEuler({0, 30, 0})), 1e-2f);
     EXPECT_EQ(rotateTowards(a, b, 100), b);
+}
+
+// Wrapping skips the division for angles already within a turn; every angle must still come out
+// as the remainder does it, to the bit, or the builds and replays would part ways.
+TEST(Math, WrapDegreesIsTheRemainderInZeroTo360) {
+    const auto byRemainder = [](float x) {
+        float r = std::fmod(x, 360.0f);
+        if (r < 0.0f) r += 360.0f;
+        return r >= 360.0f ? 0.0f : r;
+    };
+    const float angles[] = {0.0f,    -0.0f,   1e-30f,  -1e-30f, 90.0f,    359.99997f, 360.0f,  -360.0f,
+                            -1e-6f,  -359.9f, 720.5f,  -720.5f, 1e7f,     -1e7f,      359.5f,  -0.5f,
+                            179.25f, 540.0f,  -180.0f, 3.0e38f, -3.0e38f, 361.0f,     -361.0f, 12345.678f};
+    for (const float a : angles) {
+        const float want = byRemainder(a), got = wrapDegrees(a);
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(got), std::bit_cast<std::uint32_t>(want)) << a;
+    }
+    EXPECT_TRUE(std::isnan(wrapDegrees(NAN)));
 }
