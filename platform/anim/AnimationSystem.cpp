@@ -1,5 +1,6 @@
 #include "platform/anim/AnimationSystem.h"
 
+#include <algorithm>
 #include <cassert>
 
 #include "platform/anim/Animation.h"
@@ -21,6 +22,24 @@ std::vector<int> jointsOfTracks(const Clip& clip, const Model& model) {
     joints.reserve(clip.tracks.size());
     for (const Track& track : clip.tracks) joints.push_back(model.jointIndex(track.joint));
     return joints;
+}
+
+// Per track of `clip`, the first track whose keys are at the same times as its own.
+std::vector<std::size_t> tracksWithTheSameTimes(const Clip& clip) {
+    const auto sameTimes = [](const Track& a, const Track& b) {
+        return std::equal(a.keys.begin(), a.keys.end(), b.keys.begin(), b.keys.end(),
+                          [](const Keyframe& x, const Keyframe& y) { return x.time == y.time; });
+    };
+    std::vector<std::size_t> first(clip.tracks.size());
+    for (std::size_t k = 0; k < clip.tracks.size(); ++k) {
+        first[k] = k;
+        for (std::size_t e = 0; e < k; ++e)
+            if (first[e] == e && sameTimes(clip.tracks[e], clip.tracks[k])) {
+                first[k] = e;
+                break;
+            }
+    }
+    return first;
 }
 
 // Each key of each rotation track of `clip` as the turn of its joint in `model` (the joint's rest
@@ -53,15 +72,24 @@ void AnimationSystem::sample(const Clip& clip, float elapsed, const Model& model
     for (std::size_t i = 0; i < model.joints.size(); ++i) pose[i] = model.joints[i].rest();
     if (clip.finished(elapsed)) return;
     const float time = clip.localTime(elapsed);
+    // The span of the last track looked up, kept for the tracks after it with the same key times.
+    std::size_t spanOf = clip.tracks.size();
+    Track::Span span;
     for (std::size_t k = 0; k < clip.tracks.size(); ++k) {
         const Track& track = clip.tracks[k];
         if (binding.joints[k] < 0 || track.keys.empty()) continue;
         const auto j = static_cast<std::size_t>(binding.joints[k]);
+        if (binding.timesOf[k] != spanOf) {
+            span = track.spanAt(time);
+            spanOf = binding.timesOf[k];
+        }
         if (track.channel == Track::Channel::Position) {
-            pose[j].position = model.joints[j].position + track.sample(time);
+            // As Track::sample has it.
+            const Vec3 a = track.keys[span.from].value;
+            const Vec3 offset = span.from == span.to ? a : a + (track.keys[span.to].value - a) * span.along;
+            pose[j].position = model.joints[j].position + offset;
             continue;
         }
-        const Track::Span span = track.spanAt(time);
         const std::vector<Quat>& turns = binding.turns[k];
         pose[j].rotation = span.from == span.to ? turns[span.from]
                                                 : blendTurns(turns[span.from], turns[span.to], span.along);
@@ -108,7 +136,8 @@ const AnimationSystem::Binding& AnimationSystem::bindingOf(const AssetRef<Clip>&
         std::vector<int> joints = jointsOfTracks(*clip, *model);
         std::vector<std::vector<Quat>> turns = turnsOfKeys(*clip, *model, joints);
         it = bindings_
-                 .emplace(key, Binding{clip.shared(), model.shared(), std::move(joints), std::move(turns)})
+                 .emplace(key, Binding{clip.shared(), model.shared(), std::move(joints),
+                                       tracksWithTheSameTimes(*clip), std::move(turns)})
                  .first;
     }
     return it->second;

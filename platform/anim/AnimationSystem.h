@@ -39,7 +39,10 @@ class AnimationSystem final : public System {
     struct Binding {
         std::shared_ptr<const Clip> clip;
         std::shared_ptr<const Model> model;
-        std::vector<int> joints;               // per track, the joint it moves (-1: none)
+        std::vector<int> joints;  // per track, the joint it moves (-1: none)
+        // Per track, the first track with the same key times: the keys of a clip's tracks are
+        // mostly at the same times, so a pose finds where it is among them once for all of those.
+        std::vector<std::size_t> timesOf;
         std::vector<std::vector<Quat>> turns;  // per rotation track, its keys as the joint's turns
     };
 

@@ -107,6 +107,28 @@ TEST_F(PoseStep, MovesTheNamedJointsOfEveryModelUnderTheObject) {
     EXPECT_NEAR(headPitch(hiddenModel), -10.0f, 1e-3f) << "a switched-off model is left alone";
 }
 
+// Tracks of one clip mostly share their key times, and the pose looks up where it is among them
+// once for those; tracks with keys at times of their own, between and after them, follow their own.
+TEST_F(PoseStep, TracksWithKeysAtOtherTimesFollowTheirOwnKeys) {
+    ModelRenderer& model = renderer(lion, rig());
+    auto c = std::make_shared<Clip>();
+    c->name = "mixed";
+    c->length = 1.0f;
+    c->tracks = {
+        {"head", Track::Channel::Rotation, {{0.0f, Vec3(0.0f)}, {1.0f, {30, 0, 0}}}},
+        {"body", Track::Channel::Position, {{0.0f, Vec3(0.0f)}, {0.25f, {0, 0.5f, 0}}, {1.0f, {0, 0.5f, 0}}}},
+        {"root", Track::Channel::Position, {{0.0f, Vec3(0.0f)}, {1.0f, {0, 2, 0}}}}};
+    animation.clips = {c};
+    animation.play("mixed");
+    for (const float t : {0.1f, 0.5f, 0.9f}) {
+        run(t - animation.elapsed());
+        const float at = animation.elapsed();
+        EXPECT_NEAR(headPitch(model), -10.0f + 30.0f * at, 0.05f) << "at " << at;
+        EXPECT_NEAR(model.pose[1].position.y, 1.0f + c->tracks[1].sample(at).y, 1e-5f) << "at " << at;
+        EXPECT_NEAR(model.pose[0].position.y, 2.0f * at, 1e-5f) << "at " << at;
+    }
+}
+
 TEST_F(PoseStep, AskingForTheRunningClipLeavesItRunning) {
     ModelRenderer& model = renderer(lion, rig());
     animation.clips = {nod(), nod(WrapMode::Loop, "other")};
