@@ -1,5 +1,7 @@
 #include "platform/physics/Grounded.h"
 
+#include <algorithm>
+
 #include "platform/physics/ObstacleMap.h"
 #include "platform/physics/Terrain.h"
 
@@ -12,10 +14,17 @@ bool wadeable(const Terrain& terrain, float x, float z) {
     return terrain.waterDepthAt(x, z) <= Terrain::kWadingDepth;
 }
 
+// wadeable, for a point whose ground height is known (Terrain::waterDepthAt's rule).
+bool dry(const Terrain& terrain, float groundHeight) {
+    const std::optional<float> water = terrain.waterHeight();
+    return !water || std::max(0.0f, *water - groundHeight) <= Terrain::kWadingDepth;
+}
+
 // Where an object that moved from `from` to `to` ends up: `to` when it may stand there, else the
-// part of the move along one axis that it may take, else back at `from`.
-Vec3 stepOnto(const Terrain& terrain, Vec3 from, Vec3 to) {
-    if (wadeable(terrain, to.x, to.z) || !wadeable(terrain, from.x, from.z)) return to;
+// part of the move along one axis that it may take, else back at `from`. `toHeight` is the
+// ground's height under `to`, which the caller has already asked for.
+Vec3 stepOnto(const Terrain& terrain, Vec3 from, Vec3 to, float toHeight) {
+    if (dry(terrain, toHeight) || !wadeable(terrain, from.x, from.z)) return to;
     if (wadeable(terrain, to.x, from.z)) return {to.x, to.y, from.z};
     if (wadeable(terrain, from.x, to.z)) return {from.x, to.y, to.z};
     return {from.x, to.y, from.z};
@@ -36,10 +45,19 @@ void GroundSystem::step(Scene& scene) {
             // between the two would be held fast.
             const Vec2 out = obstacles->pushOut({p.x, p.z}, g.radius);
             const Vec3 pushed = terrain->clampInside({out.x, p.y, out.y}, g.edgeMargin);
-            if (wadeable(*terrain, pushed.x, pushed.z) || !wadeable(*terrain, p.x, p.z)) p = pushed;
+            const bool moved = pushed.x != p.x || pushed.z != p.z;  // mostly not: no rock is near
+            if (moved && (wadeable(*terrain, pushed.x, pushed.z) || !wadeable(*terrain, p.x, p.z)))
+                p = pushed;
         }
-        if (g.lastStand_) p = stepOnto(*terrain, *g.lastStand_, p);
-        p.y = terrain->heightAt(p.x, p.z) + g.offset;
+        const float height = terrain->heightAt(p.x, p.z);
+        if (g.lastStand_) {
+            const Vec3 stand = stepOnto(*terrain, *g.lastStand_, p, height);
+            const bool whole = stand.x == p.x && stand.z == p.z;
+            p = stand;
+            p.y = (whole ? height : terrain->heightAt(p.x, p.z)) + g.offset;
+        } else {
+            p.y = height + g.offset;
+        }
         o.setPosition(p);
         g.lastStand_ = p;
     });

@@ -197,8 +197,7 @@ float Terrain::hillsAt(float localX, float localZ) const {
     return hills;
 }
 
-const std::vector<float>& Terrain::heights() const {
-    if (!stale_) return heights_;
+const std::vector<float>& Terrain::generateHeights() const {
     const int n = def_.resolution + 1;
     const float half = 0.5f * def_.size;
     heights_.resize(static_cast<std::size_t>(n) * static_cast<std::size_t>(n));
@@ -207,6 +206,18 @@ const std::vector<float>& Terrain::heights() const {
             heights_[static_cast<std::size_t>(j * n + i)] = generatedHeight(
                 -half + static_cast<float>(i) * cellSize(), -half + static_cast<float>(j) * cellSize());
     stale_ = false;
+    static const float kLeastUpright = portable::cos(glm::radians(kSteepestWalk));
+    const int cells = def_.resolution;
+    summaries_.resize(static_cast<std::size_t>(cells) * static_cast<std::size_t>(cells));
+    for (int j = 0; j < cells; ++j)
+        for (int i = 0; i < cells; ++i) {
+            // The same normals walkable would work out at a point of either triangle.
+            const Corners h = cornersOf({i, j, 0.0f, 0.0f});
+            summaries_[static_cast<std::size_t>(j * cells + i)] = {
+                std::min({h.h00, h.h10, h.h01, h.h11}), std::max({h.h00, h.h10, h.h01, h.h11}),
+                normalIn({i, j, 1.0f, 0.0f}, h).y >= kLeastUpright,
+                normalIn({i, j, 0.0f, 1.0f}, h).y >= kLeastUpright};
+        }
     return heights_;
 }
 
@@ -277,15 +288,21 @@ float Terrain::waterDepthAt(float x, float z) const {
     return water ? std::max(0.0f, *water - heightAt(x, z)) : 0.0f;
 }
 
+float Terrain::slackFor(float a, float b, float c, float d) {
+    return 1e-4f * (1.0f + std::abs(a) + std::abs(b) + std::abs(c) + std::abs(d));
+}
+
 bool Terrain::walkable(float x, float z) const {
-    static const float kLeastUpright = portable::cos(glm::radians(kSteepestWalk));
-    // One look at the cell for both questions: the water over it and its slope.
+    // One look at the cell for both questions: its slope, and the water over it.
     const Vec3 o = origin();
     const Cell c = cellAt(o, x, z);
-    const Corners h = cornersOf(c);
-    if (def_.waterLevel && std::max(0.0f, (o.y + *def_.waterLevel) - (o.y + heightIn(c, h))) > kWadingDepth)
-        return false;
-    return normalIn(c, h).y >= kLeastUpright;
+    const CellSummary& cell = summaryOf(c);
+    if (!(c.fu >= c.fv ? cell.lowerUpright : cell.upperUpright)) return false;
+    if (!def_.waterLevel) return true;
+    const float level = *def_.waterLevel;
+    // Ground well above the water everywhere in the cell: no point of it can be deep.
+    if (level - cell.lowest <= kWadingDepth - slackFor(o.y, level, cell.lowest, cell.highest)) return true;
+    return std::max(0.0f, (o.y + level) - (o.y + heightIn(c, cornersOf(c)))) <= kWadingDepth;
 }
 
 Vec3 Terrain::vertex(int i, int j) const {

@@ -125,7 +125,20 @@ class Terrain : public Component {
         int i, j;      // the cell's low corner
         float fu, fv;  // where in the cell, 0..1 along x and z
     };
-    const std::vector<float>& heights() const;
+    const std::vector<float>& heights() const { return stale_ ? generateHeights() : heights_; }
+    const std::vector<float>& generateHeights() const;
+    // What the queries need of a cell that its corners decide, worked out with the heights.
+    struct CellSummary {
+        float lowest, highest;            // terrain-local, of its corners
+        bool lowerUpright, upperUpright;  // each triangle's slope is walkable (fu >= fv: lower)
+    };
+    const CellSummary& summaryOf(const Cell& c) const {
+        heights();
+        return summaries_[static_cast<std::size_t>(c.j * def_.resolution + c.i)];
+    }
+    // Far more than the rounding of a query's few float steps at these magnitudes, far less than
+    // any height that matters to a walker.
+    static float slackFor(float a, float b, float c, float d);
     float generatedHeight(float localX, float localZ) const;
     float hillsAt(float localX, float localZ) const;
     float landformsAt(float localX, float localZ) const;
@@ -147,6 +160,7 @@ class Terrain : public Component {
     TerrainDef def_;
     // Generated on first use after a change of the parameters.
     mutable std::vector<float> heights_;
+    mutable std::vector<CellSummary> summaries_;
     mutable bool stale_ = true;
 };
 

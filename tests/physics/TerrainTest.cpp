@@ -7,9 +7,11 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "app/World.h"
+#include "platform/engine/PortableMath.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Grounded.h"
 #include "platform/physics/Terrain.h"
@@ -222,6 +224,40 @@ TEST_F(TerrainFixture, NothingWalksThroughDeepWaterOrUpACliff) {
     const Terrain& dry = scene.createObject({.position = {100, -2, 50}}).add<Terrain>(flat({}));
     EXPECT_FALSE(dry.waterHeight());
     EXPECT_EQ(dry.waterDepthAt(100, 50), 0.0f);
+}
+
+// walkable looks at what it keeps of each cell first; at every point it must still answer as its
+// rule says (no deeper water than a wade, no steeper ground than a walk), on shores whose cells
+// are partly under water and on cliffs, and again once the water or the ground has changed.
+TEST_F(TerrainFixture, WalkableKeepsToItsRuleEverywhere) {
+    Terrain& t = terrain(hills(3));
+    const float leastUpright = portable::cos(glm::radians(Terrain::kSteepestWalk));
+    const auto check = [&](const char* terrainIs) {
+        int wet = 0, steep = 0, mismatches = 0;
+        for (float z = -41; z <= 41; z += 0.37f)
+            for (float x = -41; x <= 41; x += 0.37f) {
+                const bool deep = t.waterDepthAt(100 + x, 50 + z) > Terrain::kWadingDepth;
+                const bool tooSteep = t.normalAt(100 + x, 50 + z).y < leastUpright;
+                wet += deep;
+                steep += tooSteep;
+                if (t.walkable(100 + x, 50 + z) != (!deep && !tooSteep) && ++mismatches <= 3)
+                    ADD_FAILURE() << terrainIs << ": at " << x << ", " << z;
+            }
+        EXPECT_EQ(mismatches, 0) << terrainIs;
+        return std::pair{wet, steep};
+    };
+    TerrainDef def = hills(3);
+    def.landforms = {{.from = {-30, -30}, .to = {-30, 30}, .radius = 2, .slope = 1.5f, .height = 9}};
+    def.waterLevel = 3.0f;  // half way up the hills: shores all over
+    t.setDef(def);
+    const auto [wet, steep] = check("hills with a lake and a cliff");
+    EXPECT_GT(wet, 1000) << "the lake covers ground";
+    EXPECT_GT(steep, 100) << "the cliff and hills are steep in places";
+    t.setWaterLevel(1.2f);
+    check("the water lower");
+    def.hillsAmplitude = 1;
+    t.setDef(def);
+    check("gentler hills");
 }
 
 TEST_F(TerrainFixture, GroundedObjectsSlideAlongTheShoreAndWalkOutOfWaterTheyStartIn) {
