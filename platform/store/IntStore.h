@@ -3,6 +3,8 @@
 // FileStore keeps them in a file on native builds, MemoryStore keeps them for tests and headless
 // runs; every backend keeps the same promises, written on each function below.
 
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,6 +30,10 @@ class IntStore {
     virtual void endOfFrame() = 0;
     // A copy of every key and value, sorted by key (for the headless summary).
     virtual std::vector<std::pair<std::string, int>> entries() const = 0;
+    // A count that moves whenever a value may have changed, so a reader may keep what it read
+    // until it does; kNoRevision from a store that cannot tell, whose readers ask it every time.
+    static constexpr std::uint64_t kNoRevision = std::numeric_limits<std::uint64_t>::max();
+    virtual std::uint64_t revision() const { return kNoRevision; }
 
     // True for a key every backend can keep: non-empty printable ASCII without spaces or '='.
     static bool validKey(std::string_view key);

@@ -35,7 +35,7 @@ class MemoryStore : public IntStore {
 
     // Counts the sets that changed something since construction; a backend that writes compares
     // it with the count it last wrote.
-    std::uint64_t revision() const { return revision_; }
+    std::uint64_t revision() const override { return revision_; }
 
   private:
     // True when `key` is valid; otherwise logs it the first time it is seen.

@@ -29,6 +29,15 @@ const SettingInfo& infoOf(Setting setting) {
 }
 
 int PlayerSettings::get(Setting setting) const {
+    const auto slot = static_cast<std::size_t>(setting);
+    const std::uint64_t revision = store_.revision();
+    if (revision != IntStore::kNoRevision && readAt_[slot] == revision) return read_[slot];
+    read_[slot] = read(setting);
+    readAt_[slot] = revision;
+    return read_[slot];
+}
+
+int PlayerSettings::read(Setting setting) const {
     const SettingInfo& info = infoOf(setting);
     const std::optional<int> stored = store_.find(info.key);
     if (!stored) return info.defaultValue;

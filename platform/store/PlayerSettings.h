@@ -10,6 +10,7 @@
 // applies at once.
 
 #include <array>
+#include <cstdint>
 #include <set>
 #include <string>
 #include <string_view>
@@ -64,9 +65,21 @@ class PlayerSettings {
     void step(Setting setting, int steps);
 
   private:
+    // get without what it keeps: the store's value, or the default.
+    int read(Setting setting) const;
+
     IntStore& store_;
     DevLog& log_;
     mutable std::set<std::string, std::less<>> reported_;  // keys whose stored value was refused
+    // What get last read for each setting, and at which revision of the store: read many times a
+    // frame, a setting asks the store again only once the store has changed.
+    mutable std::array<int, kSettingCount> read_{};
+    mutable std::array<std::uint64_t, kSettingCount> readAt_ = unread();
+    static std::array<std::uint64_t, kSettingCount> unread() {
+        std::array<std::uint64_t, kSettingCount> all{};
+        all.fill(IntStore::kNoRevision);
+        return all;
+    }
 };
 
 }  // namespace prowl

@@ -36,6 +36,8 @@ class WriteBehindStore : public IntStore {
     void endOfFrame() override;
     // A copy of every key and value, sorted by key.
     std::vector<std::pair<std::string, int>> entries() const override;
+    // Every value, loaded or set, goes through the cache in memory, whose count this is.
+    std::uint64_t revision() const override { return values_.revision(); }
 
   protected:
     using Changes = std::map<std::string, int, std::less<>>;

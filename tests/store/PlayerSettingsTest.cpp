@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <optional>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/store/MemoryStore.h"
 #include "platform/store/PlayerSettings.h"
@@ -85,4 +90,40 @@ TEST_F(PlayerSettingsTest, WritesStayInRangeAndTouchOnlyTheirKey) {
         store.entries(),
         (std::vector<std::pair<std::string, int>>{
             {"GDPR", 1}, {"OptLeftHanded", 0}, {"OptMasterVolume", 70}, {"OptTextSize", 150}, {"PPOne", 1}}));
+}
+
+// The settings keep what they read until the store changes: a value written to the store behind
+// their back, as a reset or another game sharing the save file does, must show in the next read.
+TEST_F(PlayerSettingsTest, AValueWrittenStraightToTheStoreShowsInTheNextRead) {
+    EXPECT_EQ(settings.get(Setting::MasterVolume), infoOf(Setting::MasterVolume).defaultValue);
+    store.set("OptMasterVolume", 40);
+    EXPECT_EQ(settings.get(Setting::MasterVolume), 40);
+    settings.set(Setting::CameraDistance, 2);
+    EXPECT_EQ(settings.get(Setting::MasterVolume), 40) << "another setting's write changes nothing here";
+    store.set("OptMasterVolume", 500);
+    EXPECT_EQ(settings.get(Setting::MasterVolume), infoOf(Setting::MasterVolume).defaultValue)
+        << "out of range again: the default";
+    EXPECT_EQ(settings.get(Setting::CameraDistance), 2);
+}
+
+// A store that cannot say when it changed is asked on every read.
+TEST_F(PlayerSettingsTest, AStoreWithoutARevisionIsAskedEveryTime) {
+    struct Plain : IntStore {
+        std::map<std::string, int, std::less<>> values;
+        int get(std::string_view key) const override { return find(key).value_or(0); }
+        std::optional<int> find(std::string_view key) const override {
+            const auto it = values.find(key);
+            return it == values.end() ? std::nullopt : std::optional<int>(it->second);
+        }
+        void set(std::string_view key, int value) override {
+            values.insert_or_assign(std::string(key), value);
+        }
+        void flush() override {}
+        void endOfFrame() override {}
+        std::vector<std::pair<std::string, int>> entries() const override { return {}; }
+    } plain;
+    const PlayerSettings over{plain, log};
+    EXPECT_EQ(over.get(Setting::StickSize), infoOf(Setting::StickSize).defaultValue);
+    plain.values["OptStickSize"] = 120;
+    EXPECT_EQ(over.get(Setting::StickSize), 120);
 }
