@@ -26,7 +26,11 @@ const SceneObject* nearest(const std::vector<SceneObject*>& candidates, const Sc
 
 void AiSystem::step(Scene& scene) {
     const float dt = scene.engine().deltaTime();
-    const std::vector<SceneObject*> threats = scene.findAllWithTag(kThreatTag);
+    if (threatsOf_ != scene.revision()) {
+        threats_ = scene.findAllWithTag(kThreatTag);
+        threatsOf_ = scene.revision();
+    }
+    const std::vector<SceneObject*>& threats = threats_;
     Surroundings around{scene.findComponent<Terrain>(), scene.engine().findService<ObstacleMap>()};
     scene.each<AIRig>([&](AIRig& rig) {
         if (!rig.activeAndEnabled()) return;

@@ -3,6 +3,7 @@
 // body one step, fleeing from the nearest active object tagged "Player" and keeping out of the
 // terrain's water and cliffs and the obstacles.
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -15,6 +16,11 @@ class AiSystem : public System {
     // The tag of what the prey flee from: the lion.
     static constexpr std::string_view kThreatTag = "Player";
     void step(Scene& scene) override;
+
+  private:
+    // The threats of the scene of that revision: they change only when objects do.
+    std::vector<SceneObject*> threats_;
+    std::uint64_t threatsOf_ = 0;
 };
 
 }  // namespace prowl

@@ -10,10 +10,16 @@ namespace prowl {
 namespace {
 // A wait counts as over when the clock is within this of its end: frame times are sums of floats.
 constexpr double kTimeEpsilon = 1e-5;
+// Every scene's revisions are drawn from one count, so no two scenes ever share one.
+std::uint64_t lastRevision = 0;
 }  // namespace
 
 Scene::Scene(Engine& engine, int buildIndex, std::string name)
-    : engine_(engine), buildIndex_(buildIndex), name_(std::move(name)) {}
+    : engine_(engine), buildIndex_(buildIndex), name_(std::move(name)), revision_(++lastRevision) {}
+
+void Scene::noteChange() {
+    revision_ = ++lastRevision;
+}
 
 Scene::~Scene() {
     // Children first is not needed: objects unregister themselves and hold no ownership.
@@ -33,6 +39,7 @@ SceneObject& Scene::createObject(const ObjectDef& def) {
     o.localRotation_ = def.rotation;
     o.localScale_ = def.scale;
     objects_.push_back(std::move(object));
+    noteChange();
     // Last: should it fail, the object stays in the scene as a top-level one.
     if (def.parent) o.setParent(def.parent, false);
     return o;
@@ -66,6 +73,7 @@ void Scene::destroy(SceneObject& object, float delay) {
 void Scene::markDestroying(SceneObject& object) {
     object.destroying_ = true;
     anyDestroying_ = true;
+    noteChange();
     for (SceneObject* child : object.children_) markDestroying(*child);
 }
 
@@ -224,6 +232,7 @@ void Scene::deliverTrigger(SceneObject& self, SceneObject& other, bool enter) {
 void Scene::removeDestroyed() {
     if (!anyDestroying_) return;
     anyDestroying_ = false;
+    noteChange();
     auto gone = [](const Component* c) { return c->object().destroying_; };
     std::erase_if(behaviours_, gone);
     for (auto& list : byType_) std::erase_if(list, gone);

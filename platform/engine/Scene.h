@@ -3,6 +3,7 @@
 // their behaviours. Finding by name, by tag and by component class all return the first match in
 // creation order. The engine drives the steps (Engine.h); game code creates, finds and destroys.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -55,6 +56,10 @@ class Scene {
     // The first active object with the tag, and all of them.
     SceneObject* findWithTag(std::string_view tag) const;
     std::vector<SceneObject*> findAllWithTag(std::string_view tag) const;
+    // A number that changes whenever what find and findAllWithTag answer may change: an object
+    // comes or goes, is switched on or off, moves in the hierarchy or is renamed or retagged. No
+    // two scenes share one, so a system may keep an answer until it changes.
+    std::uint64_t revision() const { return revision_; }
     // The first enabled component of exactly class T on an active object.
     template <class T>
     T* findComponent() const;
@@ -91,6 +96,7 @@ class Scene {
 
   private:
     friend class SceneObject;
+    void noteChange();
     void registerComponent(Component& c, std::size_t type);
     void markDestroying(SceneObject& object);
     void runCreates(SceneObject& root);
@@ -119,6 +125,7 @@ class Scene {
     std::vector<Sequence> sequences_;
     std::vector<DelayedDestroy> delayedDestroys_;
     bool anyDestroying_ = false;
+    std::uint64_t revision_ = 0;
 };
 
 template <class T>

@@ -14,33 +14,50 @@ SceneObject::SceneObject(Scene& scene, std::string name, std::string tag)
 // Each component and the object leave the registry in their own destructors (Entity).
 SceneObject::~SceneObject() = default;
 
+void SceneObject::setName(std::string name) {
+    name_ = std::move(name);
+    scene_.noteChange();
+}
+
+void SceneObject::setTag(std::string tag) {
+    tag_ = std::move(tag);
+    scene_.noteChange();
+}
+
 std::string SceneObject::path() const {
     return parent_ ? parent_->path() + "/" + name_ : name_;
 }
 
-bool SceneObject::activeInHierarchy() const {
-    for (const SceneObject* o = this; o; o = o->parent_)
-        if (!o->active_) return false;
-    return true;
+bool SceneObject::workOutActive() const {
+    const bool on = active_ && (!parent_ || parent_->activeInHierarchy());
+    activeAbove_ = on ? kOn : kOff;
+    return on;
+}
+
+void SceneObject::markActiveStale() {
+    // An object is only worked out after its parent, so under an unknown one all are unknown.
+    if (activeAbove_ == kUnknown) return;
+    activeAbove_ = kUnknown;
+    for (SceneObject* child : children_) child->markActiveStale();
 }
 
 void SceneObject::setActive(bool active) {
     if (active_ == active) return;
     active_ = active;
+    markActiveStale();
+    scene_.noteChange();
     if (active && activeInHierarchy()) scene_.runCreates(*this);
 }
 
-const SceneObject::WorldTransform& SceneObject::world() const {
-    if (worldStale_) {
-        if (!parent_) {
-            world_ = {localPosition_, localRotation_, localScale_};
-        } else {
-            const WorldTransform& above = parent_->world();
-            world_ = {above.position + above.rotation * (above.scale * localPosition_),
-                      above.rotation * localRotation_, above.scale * localScale_};
-        }
-        worldStale_ = false;
+const SceneObject::WorldTransform& SceneObject::workOutWorld() const {
+    if (!parent_) {
+        world_ = {localPosition_, localRotation_, localScale_};
+    } else {
+        const WorldTransform& above = parent_->world();
+        world_ = {above.position + above.rotation * (above.scale * localPosition_),
+                  above.rotation * localRotation_, above.scale * localScale_};
     }
+    worldStale_ = false;
     return world_;
 }
 
@@ -48,18 +65,6 @@ void SceneObject::markWorldStale() {
     if (worldStale_) return;
     worldStale_ = true;
     for (SceneObject* child : children_) child->markWorldStale();
-}
-
-Vec3 SceneObject::position() const {
-    return world().position;
-}
-
-Quat SceneObject::rotation() const {
-    return world().rotation;
-}
-
-Vec3 SceneObject::lossyScale() const {
-    return world().scale;
 }
 
 void SceneObject::setPosition(Vec3 world) {
@@ -101,6 +106,8 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorld) {
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
     markWorldStale();
+    markActiveStale();
+    scene_.noteChange();
     if (keepWorld) {
         setPosition(worldPosition);
         setRotation(worldRotation);

@@ -28,9 +28,9 @@ class SceneObject final : public Entity {
 
     Scene& scene() const { return scene_; }
     const std::string& name() const { return name_; }
-    void setName(std::string name) { name_ = std::move(name); }
+    void setName(std::string name);
     const std::string& tag() const { return tag_; }
-    void setTag(std::string tag) { tag_ = std::move(tag); }
+    void setTag(std::string tag);
     bool hasTag(std::string_view tag) const { return tag_ == tag; }
     std::string describe() const override { return "object '" + name_ + "'"; }
     // "Parent/Child" from the top of the hierarchy.
@@ -38,7 +38,9 @@ class SceneObject final : public Entity {
 
     // The object's own flag, and whether it and all its parents are on.
     bool activeSelf() const { return active_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const {
+        return activeAbove_ != kUnknown ? activeAbove_ == kOn : workOutActive();
+    }
     // Switching on runs the creation step of behaviours that have not had it yet.
     void setActive(bool active);
     // Whether Scene::destroy has queued this object (it still lives until the end of the frame).
@@ -62,10 +64,10 @@ class SceneObject final : public Entity {
     }
 
     // Transform in world space, kept from one read to the next until this object or a parent moves.
-    Vec3 position() const;
-    Quat rotation() const;
+    Vec3 position() const { return world().position; }
+    Quat rotation() const { return world().rotation; }
     // The product of the local scales up the hierarchy (exact when parents are not skewed).
-    Vec3 lossyScale() const;
+    Vec3 lossyScale() const { return world().scale; }
     void setPosition(Vec3 world);
     void setRotation(Quat world);
     Vec3 forward() const { return rotation() * kForward; }
@@ -113,11 +115,16 @@ class SceneObject final : public Entity {
     };
     void attach(std::unique_ptr<Component> component, std::string_view className, std::size_t type);
     // The world transform, worked out from the parent's when it is stale.
-    const WorldTransform& world() const;
+    const WorldTransform& world() const { return worldStale_ ? workOutWorld() : world_; }
+    const WorldTransform& workOutWorld() const;
     // Drops the kept world transform of this object and everything under it. A stale object's
     // children are stale too (a world transform is only worked out after its parent's), so the
     // walk stops at the first one already stale.
     void markWorldStale();
+    // activeInHierarchy, kept like the world transform: worked out from the parent's and dropped,
+    // for this object and everything under it, when a flag or a parent changes on the way up.
+    bool workOutActive() const;
+    void markActiveStale();
 
     Scene& scene_;
     std::string name_;
@@ -129,6 +136,8 @@ class SceneObject final : public Entity {
     Vec3 localScale_{1.0f};
     mutable WorldTransform world_;
     mutable bool worldStale_ = true;
+    enum ActiveAbove : signed char { kUnknown = -1, kOff = 0, kOn = 1 };
+    mutable ActiveAbove activeAbove_ = kUnknown;
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
@@ -147,16 +156,29 @@ namespace detail {
 // Whether component `c` is a T: of class T or of a class derived from it. get<T> runs many times a
 // frame, and a dynamic_cast that fails walks the class's bases comparing type names, so each
 // class's answer is worked out once and kept by its componentType.
+// By class: 0 not asked yet, 1 a T, -1 not a T. A variable of its own rather than a static in
+// isA, so that reading it needs no check of whether it has been set up.
+template <class T>
+inline std::vector<signed char> knownAsA;
+
+template <class T>
+bool isAWorkedOut(const Component& c) {
+    std::vector<signed char>& known = knownAsA<T>;
+    const std::size_t type = c.classType();
+    if (type >= known.size()) known.resize(type + 1, 0);
+    known[type] = dynamic_cast<const T*>(&c) ? 1 : -1;
+    return known[type] > 0;
+}
+
 template <class T>
 bool isA(const Component& c) {
     if constexpr (std::is_base_of_v<T, Component>) {
         return true;  // every component is a Component
     } else {
-        static std::vector<signed char> known;  // by class: 0 not asked yet, 1 a T, -1 not a T
+        const std::vector<signed char>& known = knownAsA<T>;
         const std::size_t type = c.classType();
-        if (type >= known.size()) known.resize(type + 1, 0);
-        if (known[type] == 0) known[type] = dynamic_cast<const T*>(&c) ? 1 : -1;
-        return known[type] > 0;
+        if (type < known.size() && known[type] != 0) return known[type] > 0;
+        return isAWorkedOut<T>(c);
     }
 }
 }  // namespace detail

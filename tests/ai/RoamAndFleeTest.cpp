@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "app/World.h"
 #include "platform/ai/AIRig.h"
 #include "platform/physics/Grounded.h"
@@ -86,6 +88,38 @@ TEST_F(Roaming, RunsWhenTheLionComesNearAndWalksOnceItIsFarAgain) {
     const Vec3 before = prey.position();
     seconds(0.5);
     EXPECT_GT(glm::distance(prey.position(), before), 0.5f * 8 * 0.8f) << "running is faster than walking";
+}
+
+// The AI keeps the scene's lions between frames; one that comes, goes or is retagged later must
+// count from the next frame on.
+TEST_F(Roaming, FleesFromWhateverIsTheLionOnEachFrame) {
+    memory.setObject("TargetRun", marker({0, 0, 500}));
+    engine.runFrame();
+    SceneObject& stranger =
+        scene.createObject({.name = "Stranger", .position = prey.position() + Vec3{5, 0, 0}});
+    struct Step {
+        const char* change;
+        std::function<void()> apply;
+        bool running;
+    };
+    SceneObject* late = nullptr;
+    const Step steps[] = {
+        {"an untagged object close by", [] {}, false},
+        {"it is tagged as the lion", [&] { stranger.setTag("Player"); }, true},
+        {"it is switched off", [&] { stranger.setActive(false); }, false},
+        {"a lion comes into the scene",
+         [&] {
+             late = &lion(prey.position() + Vec3{0, 0, 5});
+         },
+         true},
+        {"that lion is destroyed", [&] { scene.destroy(*late); }, false},
+        {"the stranger is the lion again", [&] { stranger.setActive(true); }, true},
+    };
+    for (const Step& s : steps) {
+        s.apply();
+        engine.runFrame();
+        EXPECT_EQ(memory.getBool("run"), s.running) << s.change;
+    }
 }
 
 TEST_F(Roaming, FleesFromALionStandingBetweenItAndItsTarget) {

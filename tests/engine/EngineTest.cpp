@@ -394,3 +394,70 @@ TEST_F(Fixture, WorldTransformsFollowEveryChangeAbove) {
     }
     EXPECT_GT(std::abs(glm::dot(leaf.rotation(), Quat{1, 0, 0, 0})), 0.9999f) << "nothing turns it now";
 }
+
+// Whether an object is on in the hierarchy is kept between reads too: every switch and every change
+// of parent above it must show in the next read, and in what the finders answer.
+TEST_F(Fixture, ActiveInHierarchyFollowsEveryChangeAbove) {
+    auto& top = scene.createObject({.name = "Top"});
+    auto& middle = scene.createObject({.name = "Middle", .parent = &top});
+    auto& leaf = scene.createObject({.name = "Leaf", .tag = "Player", .parent = &middle});
+    auto& off = scene.createObject({.name = "Off", .active = false});
+
+    struct Step {
+        const char* change;
+        std::function<void()> apply;
+        bool leafOn;
+    };
+    const std::vector<Step> steps = {
+        {"nothing yet", [] {}, true},
+        {"the top goes off", [&] { top.setActive(false); }, false},
+        {"the middle goes off under it", [&] { middle.setActive(false); }, false},
+        {"the top comes back, the middle still off", [&] { top.setActive(true); }, false},
+        {"the middle comes back", [&] { middle.setActive(true); }, true},
+        {"the leaf moves under a switched-off object", [&] { leaf.setParent(&off); }, false},
+        {"that object comes on", [&] { off.setActive(true); }, true},
+        {"it goes under the switched-off top",
+         [&] {
+             top.setActive(false);
+             off.setParent(&middle);
+         },
+         false},
+        {"it becomes a top-level object again", [&] { off.setParent(nullptr); }, true},
+    };
+    for (const Step& step : steps) {
+        step.apply();
+        EXPECT_EQ(leaf.activeInHierarchy(), step.leafOn) << step.change;
+        EXPECT_EQ(scene.findWithTag("Player"), step.leafOn ? &leaf : nullptr) << step.change;
+        EXPECT_EQ(scene.findAllWithTag("Player").size(), step.leafOn ? 1u : 0u) << step.change;
+    }
+}
+
+// A system keeps what the finders answered until the scene's revision moves: every change that can
+// alter an answer moves it, and no two scenes share one.
+TEST_F(Fixture, TheSceneRevisionMovesWithEveryChangeTheFindersSee) {
+    auto& a = scene.createObject({.name = "A"});
+    auto& b = scene.createObject({.name = "B"});
+    struct Step {
+        const char* change;
+        std::function<void()> apply;
+    };
+    const std::vector<Step> steps = {
+        {"an object is made", [&] { scene.createObject({.name = "C"}); }},
+        {"one is switched off", [&] { a.setActive(false); }},
+        {"and on", [&] { a.setActive(true); }},
+        {"one is retagged", [&] { b.setTag("Player"); }},
+        {"one is renamed", [&] { b.setName("Lion"); }},
+        {"one changes parent", [&] { b.setParent(&a); }},
+        {"one is destroyed", [&] { scene.destroy(a); }},
+        {"the frame ends and it goes", [&] { engine.runFrame(); }},
+    };
+    for (const Step& step : steps) {
+        const std::uint64_t before = scene.revision();
+        step.apply();
+        EXPECT_NE(scene.revision(), before) << step.change;
+    }
+    const std::uint64_t settled = scene.revision();
+    engine.runFrames(3);
+    EXPECT_EQ(scene.revision(), settled) << "frames that change nothing the finders see";
+    EXPECT_NE(engine.resetScene(2, "another").revision(), settled);
+}
