@@ -16,24 +16,33 @@ constexpr double kHalfPiLow = 6.07710050650619224932e-11;
 constexpr double kLn2High = 6.93147180369123816490e-01;
 constexpr double kLn2Low = 1.90821492927058770002e-10;
 
+// 1 / (n (n - 1)), the factor between two terms of the series below, worked out when the game is
+// compiled: a division by it on every call would wait for the one before (a division takes
+// several times as long as a multiplication).
+constexpr double termFactor(int n) {
+    return 1.0 / static_cast<double>(n * (n - 1));
+}
+
 // sin r and cos r for |r| <= pi/4 (a little more is fine): their Taylor series to r^17 and
 // r^18 by Horner's rule, whose next terms are below 1e-17.
 double sinSeries(double r) {
     const double r2 = r * r;
     double sum = 1.0;
-    for (int n = 17; n >= 3; n -= 2) sum = 1.0 - r2 / static_cast<double>(n * (n - 1)) * sum;
+    for (int n = 17; n >= 3; n -= 2) sum = 1.0 - r2 * termFactor(n) * sum;
     return r * sum;
 }
 double cosSeries(double r) {
     const double r2 = r * r;
     double sum = 1.0;
-    for (int n = 18; n >= 2; n -= 2) sum = 1.0 - r2 / static_cast<double>(n * (n - 1)) * sum;
+    for (int n = 18; n >= 2; n -= 2) sum = 1.0 - r2 * termFactor(n) * sum;
     return sum;
 }
 
-// `x` as k quarter turns and what is left, |left| <= pi/4 or a hair more.
+// `x` as k quarter turns and what is left, |left| <= pi/4 or a hair more (k is picked by a
+// multiplication, so an x half way between two quarter turns may take either: both series hold
+// there).
 double reduce(double x, long long& quarter) {
-    const double k = std::floor(x / kHalfPi + 0.5);
+    const double k = std::floor(x * (1.0 / kHalfPi) + 0.5);
     quarter = static_cast<long long>(k);
     return (x - k * kHalfPiHigh) - k * kHalfPiLow;
 }
