@@ -1,12 +1,41 @@
 #include "platform/engine/SceneObject.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/engine/Scene.h"
 
 namespace prowl {
+namespace {
+
+// A group object above others (the prey under "Prey") mostly stands at the origin unturned and
+// unscaled: bit for bit, (+0, +0, +0), (1, +0, +0, +0) and (1, 1, 1). Through such a parent the
+// sums below leave a child's values as they are, and skipping them changes no bit.
+bool bitsAre(float v, std::uint32_t bits) {
+    return std::bit_cast<std::uint32_t>(v) == bits;
+}
+constexpr std::uint32_t kPlusZero = 0u, kOne = 0x3f800000u;
+bool noTurn(const Quat& q) {
+    return bitsAre(q.w, kOne) && bitsAre(q.x, kPlusZero) && bitsAre(q.y, kPlusZero) &&
+           bitsAre(q.z, kPlusZero);
+}
+bool leavesAsItIs(Vec3 position, const Quat& rotation, Vec3 scale) {
+    return bitsAre(position.x, kPlusZero) && bitsAre(position.y, kPlusZero) &&
+           bitsAre(position.z, kPlusZero) && noTurn(rotation) && bitsAre(scale.x, kOne) &&
+           bitsAre(scale.y, kOne) && bitsAre(scale.z, kOne);
+}
+bool finite(Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+// The inverse of a parent's rotation; of no turn, what glm::inverse gives it, without its divisions.
+Quat undoing(const Quat& q) {
+    return noTurn(q) ? Quat{1.0f, -0.0f, -0.0f, -0.0f} : glm::inverse(q);
+}
+
+}  // namespace
 
 SceneObject::SceneObject(Scene& scene, std::string name, std::string tag)
     : scene_(scene), name_(std::move(name)), tag_(std::move(tag)) {}
@@ -54,8 +83,12 @@ const SceneObject::WorldTransform& SceneObject::workOutWorld() const {
         world_ = {localPosition_, localRotation_, localScale_};
     } else {
         const WorldTransform& above = parent_->world();
-        world_ = {above.position + above.rotation * (above.scale * localPosition_),
-                  above.rotation * localRotation_, above.scale * localScale_};
+        if (leavesAsItIs(above.position, above.rotation, above.scale) && finite(localPosition_))
+            // A zero comes out as +0 there, as adding the origin's +0 makes it.
+            world_ = {localPosition_ + Vec3(0.0f), above.rotation * localRotation_, localScale_};
+        else
+            world_ = {above.position + above.rotation * (above.scale * localPosition_),
+                      above.rotation * localRotation_, above.scale * localScale_};
     }
     worldStale_ = false;
     return world_;
@@ -72,14 +105,22 @@ void SceneObject::setPosition(Vec3 world) {
         setLocalPosition(world);
         return;
     }
-    const Vec3 scale = parent_->lossyScale();
-    const Vec3 local = glm::inverse(parent_->rotation()) * (world - parent_->position());
+    const WorldTransform& above = parent_->world();
+    // Through a parent that leaves values as they are, a point with no zero and nothing infinite
+    // in it is its own local position (a zero's sign would depend on the other coordinates).
+    if (leavesAsItIs(above.position, above.rotation, above.scale) && finite(world) && world.x != 0.0f &&
+        world.y != 0.0f && world.z != 0.0f) {
+        setLocalPosition(world);
+        return;
+    }
+    const Vec3 scale = above.scale;
+    const Vec3 local = undoing(above.rotation) * (world - above.position);
     setLocalPosition({scale.x != 0 ? local.x / scale.x : 0.0f, scale.y != 0 ? local.y / scale.y : 0.0f,
                       scale.z != 0 ? local.z / scale.z : 0.0f});
 }
 
 void SceneObject::setRotation(Quat world) {
-    setLocalRotation(parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : world);
+    setLocalRotation(parent_ ? glm::normalize(undoing(parent_->rotation()) * world) : world);
 }
 
 void SceneObject::lookAt(Vec3 point, Vec3 up) {

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 
 #include "platform/engine/Engine.h"
@@ -460,4 +463,37 @@ TEST_F(Fixture, TheSceneRevisionMovesWithEveryChangeTheFindersSee) {
     engine.runFrames(3);
     EXPECT_EQ(scene.revision(), settled) << "frames that change nothing the finders see";
     EXPECT_NE(engine.resetScene(2, "another").revision(), settled);
+}
+
+// Under a group object at the origin, unturned and unscaled, the world transform is read and set
+// without the sums through the parent; it must come out as those sums give it, to the bit (zeros'
+// signs included), or replays and the browser build would part ways with what was recorded.
+TEST_F(Fixture, AGroupAtTheOriginPassesValuesThroughBitForBit) {
+    auto& group = scene.createObject({.name = "Prey"});
+    auto& child = scene.createObject({.name = "Sheep", .parent = &group});
+    const auto bits = [](Vec3 v) {
+        return std::array{std::bit_cast<std::uint32_t>(v.x), std::bit_cast<std::uint32_t>(v.y),
+                          std::bit_cast<std::uint32_t>(v.z)};
+    };
+    const Quat none{1, 0, 0, 0};
+    const Vec3 points[] = {{1.5f, -2.25f, 3e-8f},
+                           {0.0f, 1.0f, -0.0f},
+                           {-0.0f, -0.0f, -0.0f},
+                           {1e30f, -1e-30f, 7.0f},
+                           {-3.0f, 0.0f, 2.0f}};
+    for (const Vec3 p : points) {
+        child.setLocalPosition(p);
+        const Vec3 throughTheSums = Vec3(0.0f) + none * (Vec3(1.0f) * p);
+        EXPECT_EQ(bits(child.position()), bits(throughTheSums))
+            << "reading " << p.x << ", " << p.y << ", " << p.z;
+        child.setPosition(p);
+        const Vec3 local = glm::inverse(none) * (p - Vec3(0.0f));
+        EXPECT_EQ(bits(child.localPosition()), bits(local))
+            << "setting " << p.x << ", " << p.y << ", " << p.z;
+    }
+    const Quat turned = angleAxis(-30.0f, kWorldUp);  // its x and z are zeros of either sign
+    child.setRotation(turned);
+    const Quat local = glm::normalize(glm::inverse(none) * turned);
+    using QuatBits = std::array<std::uint32_t, 4>;
+    EXPECT_EQ(std::bit_cast<QuatBits>(child.localRotation()), std::bit_cast<QuatBits>(local));
 }
