@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include <glm/geometric.hpp>
 
@@ -62,10 +63,11 @@ void EventSounds::cuesOf(Component& on, const Clip* clip, int starts, float elap
     last.starts = starts;
     last.elapsed = elapsed;
     if (!clip || clip->sounds.empty() || (first && !started)) return;
-    const float gain = distanceGain(on.object(), listener);
+    std::optional<float> gain;  // worked out for the first cue that plays: most frames none does
     for (const SoundCue& cue : clip->sounds) {
         if (cue.atStart ? !started : !crosses(*clip, cue.at, from, elapsed)) continue;
-        audio.playOnce(cue.sound, cue.volume * gain, on.object().name() + ": clip " + clip->name,
+        if (!gain) gain = distanceGain(on.object(), listener);
+        audio.playOnce(cue.sound, cue.volume * *gain, on.object().name() + ": clip " + clip->name,
                        on.engine());
     }
 }

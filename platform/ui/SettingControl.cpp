@@ -6,9 +6,16 @@
 namespace prowl {
 
 std::optional<Setting> SettingControl::which() const {
+    if (whichLooked_ && whichKey_ == setting) return whichFound_;
+    whichFound_ = std::nullopt;
     for (const SettingInfo& info : allSettings())
-        if (info.key == setting) return info.setting;
-    return std::nullopt;
+        if (info.key == setting) {
+            whichFound_ = info.setting;
+            break;
+        }
+    whichKey_ = setting;
+    whichLooked_ = true;
+    return whichFound_;
 }
 
 PlayerSettings& SettingControl::settings() const {

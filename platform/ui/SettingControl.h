@@ -39,6 +39,10 @@ class SettingControl : public Behaviour {
     void change(int steps);
     // The setting named by `setting`; nullopt (said once in the log) when it names none.
     std::optional<Setting> which() const;
+    // The key `which` last looked up and what it found: the row asks on every frame.
+    mutable std::string whichKey_;
+    mutable std::optional<Setting> whichFound_;
+    mutable bool whichLooked_ = false;
     PlayerSettings& settings() const;
 
     std::optional<int> shown_;  // the value the label was last given
