@@ -299,8 +299,14 @@ std::string usage() {
         "  prowl --headless ...           run the same game with no window, no sound, as fast as it goes\n\n"
         "Options\n";
     for (const OptionRow& row : optionTable()) {
-        std::string left = "  " + std::string(row.name);
-        if (!row.value.empty()) left += (row.attached ? "" : " ") + std::string(row.value);
+        // Appended piece by piece: gcc 12 cannot rule out that the literal of a `"x" + string`
+        // overlaps the string's own buffer, and warns (-Wrestrict) at -O3.
+        std::string left = "  ";
+        left += row.name;
+        if (!row.value.empty()) {
+            if (!row.attached) left += ' ';
+            left += row.value;
+        }
         left.resize(std::max(kHelpColumn, left.size() + 1), ' ');
         std::string_view help = row.help;
         for (std::size_t line = 0; !help.empty(); ++line) {

@@ -20,8 +20,10 @@ class List {
     // Entry i; throws MissingReference when the list is shorter.
     const E& operator[](std::size_t i) const {
         if (i >= items_.size())
+            // '[' and not "[": gcc 12 at -O3 takes a one-letter literal put before a string for a
+            // possible overlap with the string's own buffer (-Wrestrict).
             throw MissingReference(this, "a list",
-                                   "[" + std::to_string(i) + "] is missing: the list has " +
+                                   '[' + std::to_string(i) + "] is missing: the list has " +
                                        std::to_string(items_.size()) + " entries");
         return items_[i];
     }

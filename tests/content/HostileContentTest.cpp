@@ -103,7 +103,7 @@ TEST_F(HostileContent, LoadingStopsAtTheBudgetsNamedLimit) {
     write("prefabs/n0.json", R"({"name": "Leaf"})");
     for (int i = 1; i <= 12; ++i)
         write("prefabs/n" + std::to_string(i) + ".json",
-              nestingPrefab("N" + std::to_string(i), "n" + std::to_string(i - 1), 4));
+              nestingPrefab('N' + std::to_string(i), 'n' + std::to_string(i - 1), 4));
     // A chain of prefabs, each holding the next once: deep, not wide.
     for (int i = 0; i < 20; ++i)
         write("prefabs/deep" + std::to_string(i) + ".json",
@@ -114,7 +114,7 @@ TEST_F(HostileContent, LoadingStopsAtTheBudgetsNamedLimit) {
     write("prefabs/c0.json", R"({"name": "Busy", "components": [)" + components + "]}");
     for (int i = 1; i <= 4; ++i)
         write("prefabs/c" + std::to_string(i) + ".json",
-              nestingPrefab("C" + std::to_string(i), "c" + std::to_string(i - 1), 8));
+              nestingPrefab('C' + std::to_string(i), 'c' + std::to_string(i - 1), 8));
 
     struct Case {
         const char* what;

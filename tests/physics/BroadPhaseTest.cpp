@@ -66,7 +66,7 @@ class BroadPhaseAgainstBruteForce : public ::testing::TestWithParam<RandomScene>
         const float side = 4.0f * std::cbrt(static_cast<float>(count));
         for (BodyId id = 0; id < count; ++id) {
             SceneObject& o = scene.createObject(
-                {.name = "B" + std::to_string(id),
+                {.name = 'B' + std::to_string(id),
                  .position = {random.between(0, side), random.between(0, side / 4), random.between(0, side)},
                  .rotation =
                      fromEuler({random.between(0, 360), random.between(0, 360), random.between(0, 360)})});
