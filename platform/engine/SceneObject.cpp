@@ -1,10 +1,10 @@
 #include "platform/engine/SceneObject.h"
 
 #include <algorithm>
-#include <bit>
 #include <cassert>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/engine/Scene.h"
 
@@ -15,7 +15,9 @@ namespace {
 // unscaled: bit for bit, (+0, +0, +0), (1, +0, +0, +0) and (1, 1, 1). Through such a parent the
 // sums below leave a child's values as they are, and skipping them changes no bit.
 bool bitsAre(float v, std::uint32_t bits) {
-    return std::bit_cast<std::uint32_t>(v) == bits;
+    std::uint32_t held = 0;
+    std::memcpy(&held, &v, sizeof held);  // the browser build's library has no std::bit_cast
+    return held == bits;
 }
 constexpr std::uint32_t kPlusZero = 0u, kOne = 0x3f800000u;
 bool noTurn(const Quat& q) {
