@@ -37,10 +37,15 @@ build_packages=(cmake ninja-build g++ pkg-config nlohmann-json3-dev libglm-dev l
 # and window moves on it, as a person makes them (tests/e2e/QuitTest.cpp).
 test_packages=(libgtest-dev googletest libbenchmark-dev xvfb xdotool)
 window_packages=(libglfw3-dev libgles-dev libegl-dev libopenal-dev fonts-dejavu-core)
+# scripts/package: what builds the .deb, and what checks it (--check).
+package_packages=(dpkg-dev file librsvg2-bin)
+check_packages=(lintian desktop-file-utils appstream)
+# scripts/web test: the browser the page's tests run in.
+browser_packages=(chromium)
 
-# Configures the preset once (later calls reuse it), then builds incrementally.
-# Usage: configure_and_build PRESET [cmake -D options...]
-configure_and_build() {
+# Configures the preset once (later calls reuse it, setting the options given again).
+# Usage: configure_preset PRESET [cmake -D options...]
+configure_preset() {
     local preset="$1"
     shift
     local dir="$prowl_root/build/$preset"
@@ -49,6 +54,15 @@ configure_and_build() {
     elif [ $# -gt 0 ]; then
         cmake "$dir" "$@" >/dev/null || return 1
     fi
+}
+
+# Configures the preset once (later calls reuse it), then builds incrementally.
+# Usage: configure_and_build PRESET [cmake -D options...]
+configure_and_build() {
+    local preset="$1"
+    shift
+    local dir="$prowl_root/build/$preset"
+    configure_preset "$preset" "$@" || return 1
     # The build speaks on standard error: standard output is the game's (scripts/play --summary | jq).
     cmake --build "$dir" -j "${PROWL_JOBS:-$(nproc)}" >&2 || { say "the $preset build failed"; return 1; }
 }
