@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <memory>
 
 #include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"
@@ -69,6 +70,47 @@ void BM_TriggerContacts(benchmark::State& state) {
         count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+// The same small scene many times over, each with its own contact system, stepped in turn: every
+// step finds its scene's data and its branches' history gone from the processor, as a level's
+// contact step does after the rest of the frame ran. Ten thousand bodies in all, so the figure per
+// body is to be set beside the single scene of 10,000 and beside the single scene of `count`, which
+// stays in the caches from one step to the next.
+void BM_TriggerContactsInTurn(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    const int scenes = 10000 / count;
+    const float side = std::sqrt(kSquareMetresPerBody * static_cast<float>(count));
+    struct World {
+        Engine engine;
+        ContactSystem contacts;
+        std::vector<MovingBody> bodies;
+    };
+    std::vector<std::unique_ptr<World>> worlds;
+    for (int w = 0; w < scenes; ++w) {
+        auto world = std::make_unique<World>();
+        world->engine.random().reseed(static_cast<std::uint64_t>(w + 1));
+        Scene& scene = world->engine.resetScene(1);
+        world->bodies = spreadBodies(scene, count, side);
+        world->contacts.sceneLoaded(scene);
+        worlds.push_back(std::move(world));
+    }
+    std::size_t pairs = 0;
+    for (auto _ : state) {
+        for (auto& world : worlds) {
+            move(world->bodies, side);
+            world->contacts.step(world->engine.scene());
+            pairs += world->contacts.contactCount();
+        }
+    }
+    const double bodies = static_cast<double>(scenes) * count;
+    state.counters["bodies"] = count;
+    state.counters["scenes"] = scenes;
+    state.counters["contacts"] =
+        static_cast<double>(pairs) / static_cast<double>(state.iterations() * scenes);
+    state.counters["per_body"] = benchmark::Counter(
+        bodies, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 }  // namespace
 
 BENCHMARK(BM_TriggerContacts)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TriggerContactsInTurn)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
