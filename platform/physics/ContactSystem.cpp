@@ -31,13 +31,11 @@ void ContactSystem::step(Scene& scene) {
 
 void ContactSystem::gatherBodies(Scene& scene) {
     bodies_.clear();
-    shapes_.clear();
     bounds_.clear();
     scene.each<Collider>([this](Collider& c) {
         if (!c.activeAndEnabled() || c.object().destroying()) return;
-        bodies_.push_back({c.handle(), c.isTrigger(), &c.object()});
-        shapes_.push_back(c.worldShape());
-        bounds_.push_back(shapes_.back().bounds());
+        bodies_.push_back({c.handle(), c.isTrigger(), &c});
+        bounds_.push_back(c.worldShape().bounds());
     });
 }
 
@@ -47,12 +45,14 @@ void ContactSystem::findOverlaps() {
     for (const auto& [i, j] : candidates_) {
         const Body& x = bodies_[i];
         const Body& y = bodies_[j];
-        if (x.object == y.object || !(x.trigger || y.trigger)) continue;
-        if (!overlaps(shapes_[i], shapes_[j])) continue;
-        overlaps_.push_back(before(x.collider, y.collider) ? Pair{x.collider, y.collider}
-                                                           : Pair{y.collider, x.collider});
+        if (&x.collider->object() == &y.collider->object() || !(x.trigger || y.trigger)) continue;
+        // The shapes again, for the few pairs whose boxes overlap: cheaper than keeping every one.
+        if (!overlaps(x.collider->worldShape(), y.collider->worldShape())) continue;
+        overlaps_.push_back(before(x.handle, y.handle) ? Pair{x.handle, y.handle} : Pair{y.handle, x.handle});
     }
-    std::sort(overlaps_.begin(), overlaps_.end(), pairBefore<Pair>);
+    // A lambda, not the function's address, so the sort inlines the comparison.
+    std::sort(overlaps_.begin(), overlaps_.end(),
+              [](const Pair& x, const Pair& y) { return pairBefore(x, y); });
 }
 
 void ContactSystem::compareWithLastFrame() {

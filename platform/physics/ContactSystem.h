@@ -20,6 +20,8 @@
 
 namespace prowl {
 
+class Collider;
+
 class ContactSystem : public System {
   public:
     void step(Scene& scene) override;
@@ -31,9 +33,9 @@ class ContactSystem : public System {
 
   private:
     struct Body {
-        Handle collider;
+        Handle handle;
         bool trigger;
-        const SceneObject* object;
+        const Collider* collider;
     };
     // Two colliders, ordered by handle.
     struct Pair {
@@ -52,7 +54,6 @@ class ContactSystem : public System {
     void deliver(Scene& scene);
 
     std::vector<Body> bodies_;
-    std::vector<WorldShape> shapes_;
     std::vector<Bounds> bounds_;
     BroadPhase broadPhase_;
     std::vector<BodyPair> candidates_;
