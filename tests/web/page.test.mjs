@@ -68,7 +68,7 @@ test('the first tap turns on the sound the browser held back', async () => {
 });
 
 test('the page plays the mixer\'s sound: buffers end to end on the audio clock, not silent, under the ceiling', async () => {
-  const context = await browser.newContext({ viewport: { width: 844, height: 390 }, hasTouch: true, isMobile: true });
+  const context = await web.browser.newContext({ viewport: { width: 844, height: 390 }, hasTouch: true, isMobile: true });
   // Every buffer the game hands to Web Audio, with where on the context's clock it starts.
   await context.addInitScript(() => {
     window.played = [];
@@ -86,7 +86,7 @@ test('the page plays the mixer\'s sound: buffers end to end on the audio clock, 
     };
   });
   // Level 3 with its ambience, and a catch at 1 s: the goats' alarm calls and the bite.
-  const page = await openGame(context, `${site.url}?scene=3&press=GamePlay.EnemyDeadDecrement@1`);
+  const page = await openGame(context, `${web.url}?scene=3&press=GamePlay.EnemyDeadDecrement@1`);
   await waitForState(page, 'level 3', (s) => s.scene === 3 && s.frames > 0);
   await page.touchscreen.tap(422, 100);
   await page.waitForFunction(() => {
