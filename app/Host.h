@@ -15,6 +15,10 @@
 
 namespace prowl {
 
+// The title of the game's window or page, and the one it has while a replay plays in it.
+inline constexpr const char* kGameTitle = "Prowl";
+inline constexpr const char* kReplayTitle = "Prowl (replay)";
+
 class Host {
   public:
     virtual ~Host() = default;

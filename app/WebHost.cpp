@@ -43,6 +43,7 @@ EM_JS(void, prowl_page_problem, (const char* text), {
         console.error(message);
 });
 // clang-format on
+EM_JS(void, prowl_page_title, (const char* title), { document.title = UTF8ToString(title); });
 
 }  // namespace
 
@@ -86,6 +87,7 @@ bool WebHost::init(App& app, std::string& error) {
     renderer_ = GlRenderer::create(
         std::move(programs), [&log](const std::string& line) { log.write(line); }, error);
     if (!renderer_) return false;
+    showTitle();
     fitCanvas();
     lastRefresh_ = emscripten_get_now() / 1000.0;
     return true;
@@ -108,8 +110,18 @@ bool WebHost::frame() {
         if (covered_) event({.kind = InputEvent::Kind::FocusLost});
         app_->frame();
     }
+    showTitle();
     draw();
     return true;
+}
+
+// As a window's title does, the page's says "Prowl (replay)" while a replay plays: until its last
+// frame, after which the page's own input moves the game again.
+void WebHost::showTitle() {
+    const bool replay = watchingReplay();
+    if (replay == titleSaysReplay_) return;
+    titleSaysReplay_ = replay;
+    prowl_page_title(replay ? kReplayTitle : kGameTitle);
 }
 
 void WebHost::draw() {

@@ -56,6 +56,8 @@ class WebHost final : public Host {
         return !app_->options().replayPath.empty() && app_->framesRun() < app_->options().frames.value_or(0);
     }
     void fitCanvas();
+    // Sets the page's title to say whether a replay is playing, when that changed.
+    void showTitle();
     // Reads the first gamepad of the browser's standard layout; a change becomes an input event.
     void pollGamepad();
     // The UI's screen: the canvas in CSS pixels, less the safe-area insets.
@@ -80,6 +82,7 @@ class WebHost final : public Host {
     bool contextLost_ = false;  // the page's canvas said so (webglcontextlost)
     bool toldContextLost_ = false;
     bool covered_ = false;
+    bool titleSaysReplay_ = false;
     GamepadState pad_;                      // the last poll, so an unchanged pad makes no event
     std::optional<UiScreen> postedScreen_;  // likewise for the page's screen
 };

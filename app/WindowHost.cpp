@@ -156,7 +156,7 @@ bool WindowHost::openWindow(std::string& error) {
     // EGL first, as the web and phones have it; the system's own API where EGL cannot serve.
     for (int api : {GLFW_EGL_CONTEXT_API, GLFW_NATIVE_CONTEXT_API}) {
         glfwWindowHint(GLFW_CONTEXT_CREATION_API, api);
-        window_ = glfwCreateWindow(width, height, watching_ ? "Prowl (replay)" : "Prowl", monitor, nullptr);
+        window_ = glfwCreateWindow(width, height, watching_ ? kReplayTitle : kGameTitle, monitor, nullptr);
         if (window_) break;
     }
     if (!window_) {

@@ -135,13 +135,17 @@ describe('a replay saved from the pause screen and dropped on the page', () => {
     assert.ok(text.length < 4096, `a short run is a short file (${text.length} bytes)`);
 
     const progress = await page.evaluate(() => JSON.stringify(localStorage));
+    assert.equal(await page.title(), 'Prowl');
     await dropFile(page, 'bug.replay', text);
     await page.waitForURL(/\?replay=/);
+    // The title says a replay plays, as a desktop window's does, until the replay's last frame.
+    await page.waitForFunction(() => document.title === 'Prowl (replay)', null, { timeout: 30000 });
     const end = Number(/\nend (\d+)\n$/.exec(text)[1]);
     const watched = await waitForState(page, 'the replay at its end', (s) => s.frames >= end);
     assert.equal(watched.scene, 3);
     assert.ok(watched.visiblePanels.includes('PausedPanel'), 'paused where the replay was saved');
     assert.equal(await page.evaluate(() => JSON.stringify(localStorage)), progress, 'the progress is untouched');
+    await page.waitForFunction(() => document.title === 'Prowl', null, { timeout: 5000 });
   });
 
   test('a dropped file that is no replay is refused on the page with the reason', async () => {
@@ -152,5 +156,6 @@ describe('a replay saved from the pause screen and dropped on the page', () => {
     const problem = page.locator('#problem');
     await problem.waitFor({ state: 'visible' });
     assert.match(await problem.innerText(), /This replay cannot be played: .*no prowl replay file/);
+    assert.equal(await page.title(), 'Prowl', 'no replay plays');
   });
 });
