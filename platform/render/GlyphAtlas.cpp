@@ -5,7 +5,7 @@
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb/stb_truetype.h>
 
-#include "platform/engine/TextFile.h"
+#include "platform/engine/MappedFile.h"
 
 namespace prowl {
 namespace {
@@ -14,15 +14,10 @@ constexpr char32_t kReplacement = 0xFFFD;
 constexpr char32_t kMissingGlyph = U'?';
 constexpr std::size_t kRowsAtATime = 64;  // rows the atlas's pixels grow by
 
-std::vector<unsigned char> readFile(const std::filesystem::path& path) {
-    const std::string bytes = readWholeFile(path).value_or(std::string());
-    return {bytes.begin(), bytes.end()};
-}
-
 }  // namespace
 
 struct GlyphAtlas::Font {
-    std::vector<unsigned char> data;  // stb_truetype reads from it for the font's life
+    std::optional<MappedFile> file;  // stb_truetype reads from it for the font's life
     stbtt_fontinfo info{};
     float scale = 1.0f;       // font units to bake pixels
     float ascent = 0.0f;      // bake pixels above the baseline
@@ -56,9 +51,10 @@ GlyphAtlas::GlyphAtlas(const FontFiles& files, DevLog& log) {
     const std::filesystem::path paths[2] = {files.regular, files.bold};
     for (int face = 0; face < 2; ++face) {
         auto font = std::make_unique<Font>();
-        font->data = readFile(paths[face]);
-        const unsigned char* data = font->data.data();
-        if (font->data.empty() || !stbtt_InitFont(&font->info, data, stbtt_GetFontOffsetForIndex(data, 0))) {
+        font->file = MappedFile::open(paths[face]);
+        const unsigned char* data = font->file ? font->file->bytes().data() : nullptr;
+        if (!font->file || font->file->bytes().empty() ||
+            !stbtt_InitFont(&font->info, data, stbtt_GetFontOffsetForIndex(data, 0))) {
             log.write("font " + paths[face].string() +
                       " cannot be read; install fonts-dejavu-core for the UI's text");
             continue;
