@@ -179,36 +179,59 @@ void GlRenderer::createVertexArrays() {
 }
 
 void GlRenderer::createTextures() {
-    glGenTextures(1, &textures_);
-    glBindTexture(GL_TEXTURE_2D_ARRAY, textures_);
-    glTexStorage3D(GL_TEXTURE_2D_ARRAY, kTextureLevels, GL_RGBA8, kTextureLayerSize, kTextureLayerSize,
-                   kTextureLayerCount);
-    uploadLayer(0, std::vector<std::uint8_t>(
-                       static_cast<std::size_t>(kTextureLayerSize) * kTextureLayerSize * 4, 255));
-    sampling(GL_TEXTURE_2D_ARRAY, GL_LINEAR_MIPMAP_LINEAR, GL_REPEAT);
+    makeTextureArray(kTextureLayerStep);
 
     glGenTextures(1, &glyphs_);
     glBindTexture(GL_TEXTURE_2D, glyphs_);
     sampling(GL_TEXTURE_2D, GL_LINEAR, GL_CLAMP_TO_EDGE);
 }
 
+void GlRenderer::makeTextureArray(int layers) {
+    // Only the layers in use, in steps (TextureLayers.h): the driver holds every layer from the start.
+    const int capacity = std::min(kTextureLayerCount,
+                                  (layers + kTextureLayerStep - 1) / kTextureLayerStep * kTextureLayerStep);
+    if (textures_) glDeleteTextures(1, &textures_);
+    glGenTextures(1, &textures_);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, textures_);
+    glTexStorage3D(GL_TEXTURE_2D_ARRAY, kTextureLevels, GL_RGBA8, kTextureLayerSize, kTextureLayerSize,
+                   capacity);
+    textureCapacity_ = capacity;
+    sampling(GL_TEXTURE_2D_ARRAY, GL_LINEAR_MIPMAP_LINEAR, GL_REPEAT);
+    uploadLayer(0, std::vector<std::uint8_t>(
+                       static_cast<std::size_t>(kTextureLayerSize) * kTextureLayerSize * 4, 255));
+    for (std::size_t layer = 1; layer < layerTextures_.size(); ++layer)
+        if (layerTextures_[layer]) fillLayer(static_cast<int>(layer), *layerTextures_[layer]);
+}
+
 void GlRenderer::uploadTextures(const RenderFrame& frame) {
     if (frame.uploads.empty()) return;
+    int needed = 0;
+    for (const TextureUpload& upload : frame.uploads) needed = std::max(needed, upload.layer + 1);
+    // A larger array takes the layers filled before with it.
+    if (needed > textureCapacity_) makeTextureArray(needed);
     glBindTexture(GL_TEXTURE_2D_ARRAY, textures_);
     for (const TextureUpload& upload : frame.uploads) {
-        const int size = upload.texture->recipe.size;
-        const std::vector<std::uint8_t>& pixels = upload.texture->pixels();
-        const std::vector<std::uint8_t> resampled = size == kTextureLayerSize
-                                                        ? std::vector<std::uint8_t>()
-                                                        : resampleSquare(pixels, size, kTextureLayerSize);
-        const std::vector<std::uint8_t>& data = resampled.empty() ? pixels : resampled;
-        if (data.size() < static_cast<std::size_t>(kTextureLayerSize) * kTextureLayerSize * 4) {
-            reportOnce("texture " + upload.texture->id +
-                       " has fewer pixels than its size; it is drawn white");
-            continue;
-        }
-        uploadLayer(upload.layer, data);
+        if (upload.layer <= 0 || upload.layer >= textureCapacity_ || !upload.texture) continue;
+        if (!fillLayer(upload.layer, *upload.texture)) continue;
+        if (layerTextures_.size() <= static_cast<std::size_t>(upload.layer))
+            layerTextures_.resize(static_cast<std::size_t>(upload.layer) + 1);
+        layerTextures_[static_cast<std::size_t>(upload.layer)] = upload.texture;
     }
+}
+
+bool GlRenderer::fillLayer(int layer, const Texture& texture) {
+    const int size = texture.recipe.size;
+    const std::vector<std::uint8_t>& pixels = texture.pixels();
+    const std::vector<std::uint8_t> resampled = size == kTextureLayerSize
+                                                    ? std::vector<std::uint8_t>()
+                                                    : resampleSquare(pixels, size, kTextureLayerSize);
+    const std::vector<std::uint8_t>& data = resampled.empty() ? pixels : resampled;
+    if (data.size() < static_cast<std::size_t>(kTextureLayerSize) * kTextureLayerSize * 4) {
+        reportOnce("texture " + texture.id + " has fewer pixels than its size; it is drawn white");
+        return false;
+    }
+    uploadLayer(layer, data);
+    return true;
 }
 
 void GlRenderer::uploadLayer(int layer, std::vector<std::uint8_t> pixels) {

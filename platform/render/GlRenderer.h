@@ -66,7 +66,12 @@ class GlRenderer {
     void createResources();
     void createVertexArrays();
     void createTextures();
+    // (Re)makes the texture array with room for `layers`, filled with every layer known so far.
+    void makeTextureArray(int layers);
     void uploadTextures(const RenderFrame& frame);
+    // Fills `layer` with `texture`, resampled to the layers' size; false (and said once) when the
+    // texture has too few pixels.
+    bool fillLayer(int layer, const Texture& texture);
     // Fills `layer` of the texture array with 64 x 64 RGBA8 `pixels` and every mipmap level below.
     void uploadLayer(int layer, std::vector<std::uint8_t> pixels);
     void uploadGlyphs(const AtlasImage& atlas);
@@ -90,6 +95,8 @@ class GlRenderer {
     GLuint skyVao_ = 0;
     GLuint uiVao_ = 0, uiBuffer_ = 0;
     GLuint textures_ = 0, glyphs_ = 0;
+    int textureCapacity_ = 0;                                    // layers of the array
+    std::vector<std::shared_ptr<const Texture>> layerTextures_;  // each filled layer's texture
     std::uint64_t glyphRevision_ = 0;
     int glyphsWidth_ = 0, glyphsHeight_ = 0;  // the glyph texture's size, once made
     std::uint64_t framesDrawn_ = 0;

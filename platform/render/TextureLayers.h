@@ -16,12 +16,13 @@ namespace prowl {
 
 // Pixels per side of every layer; textures of another size are resampled to it.
 inline constexpr int kTextureLayerSize = 64;
-// Layers of the array: the content's 24 textures and the white layer, with room for as many again
-// and more. Every layer is allocated with the array (22 KB each with its mipmaps, in the driver's
-// memory, which a software driver keeps in the game's process), so layers far beyond what the
-// content uses cost memory for nothing; a texture beyond the last is drawn white, said once in
-// the log.
+// Layers of the array at most: the content's 24 textures and the white layer, with room for as
+// many again and more; a texture beyond the last is drawn white, said once in the log.
 inline constexpr int kTextureLayerCount = 64;
+// The driver holds every layer of the array from its start (22 KB each with its mipmaps, in the
+// driver's memory, which a software driver keeps in the game's process), so the renderer's array
+// has the layers in use, rounded up to a step of this many, and grows when more come.
+inline constexpr int kTextureLayerStep = 8;
 
 class TextureLayers {
   public:
