@@ -123,14 +123,34 @@ const Glyph* GlyphAtlas::icon(UiIcon which) {
     constexpr int side = kIconPixels + 2 * kPadding;
     constexpr float unitsPerPixel = 2.0f / kIconPixels;
     std::vector<unsigned char> pixels(static_cast<std::size_t>(side) * side);
-    for (int y = 0; y < side; ++y) {
-        for (int x = 0; x < side; ++x) {
-            // Pixel centres on the icon's square, y up; the distance in pixels, as the font's glyphs.
-            const Vec2 p{(static_cast<float>(x - kPadding) + 0.5f) * unitsPerPixel - 1.0f,
-                         1.0f - (static_cast<float>(y - kPadding) + 0.5f) * unitsPerPixel};
-            const float value = 128.0f - iconDistance(which, p) / unitsPerPixel * kDistanceScale;
-            pixels[static_cast<std::size_t>(y * side + x)] =
-                static_cast<unsigned char>(std::clamp(value, 0.0f, 255.0f));
+    // Pixel centres on the icon's square, y up; the distance in pixels, as the font's glyphs.
+    auto distance = [which](float x, float y) {
+        const Vec2 p{(x - static_cast<float>(kPadding) + 0.5f) * unitsPerPixel - 1.0f,
+                     1.0f - (y - static_cast<float>(kPadding) + 0.5f) * unitsPerPixel};
+        return iconDistance(which, p) / unitsPerPixel;
+    };
+    // Only pixels within kPadding of the outline take a value between empty and full. A distance
+    // changes by at most the way moved, so a block whose middle lies far enough out (or in) is
+    // empty (or full) throughout, and only blocks along the outline are worked out pixel by pixel.
+    constexpr int block = 4;
+    constexpr float reach = static_cast<float>(block) * 0.7072f + 1.0f;  // centre to corner, and a margin
+    for (int by = 0; by < side; by += block) {
+        for (int bx = 0; bx < side; bx += block) {
+            const int endX = std::min(bx + block, side), endY = std::min(by + block, side);
+            const float middle =
+                distance(static_cast<float>(bx + endX - 1) * 0.5f, static_cast<float>(by + endY - 1) * 0.5f);
+            const bool empty = middle - reach >= static_cast<float>(kPadding);
+            const bool full = middle + reach <= -static_cast<float>(kPadding);
+            for (int y = by; y < endY; ++y)
+                for (int x = bx; x < endX; ++x) {
+                    const float value =
+                        empty  ? 0.0f
+                        : full ? 255.0f
+                               : 128.0f -
+                                     distance(static_cast<float>(x), static_cast<float>(y)) * kDistanceScale;
+                    pixels[static_cast<std::size_t>(y * side + x)] =
+                        static_cast<unsigned char>(std::clamp(value, 0.0f, 255.0f));
+                }
         }
     }
     Vec2 at{0.0f};

@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/render/GlyphAtlas.h"
+#include "platform/render/UiIcons.h"
 
 using namespace prowl;
 
@@ -60,6 +64,33 @@ TEST_F(GlyphAtlasTest, GlyphsAreBakedOnFirstUseInsideTheAtlas) {
     ASSERT_NE(missing, nullptr);
     EXPECT_EQ(missing->uvMin, atlas.glyph(FontFace::Regular, U'?')->uvMin)
         << "a character the font lacks shows as '?'";
+}
+
+// Each icon's pixels are its distance from the outline at every pixel, clamped: the blocks the
+// bake skips (far out or far in) hold what working every pixel out gives.
+TEST_F(GlyphAtlasTest, EveryIconBakesAsItsDistanceAtEveryPixel) {
+    constexpr int pad = GlyphAtlas::kPadding, side = GlyphAtlas::kIconPixels + 2 * pad;
+    constexpr float unitsPerPixel = 2.0f / GlyphAtlas::kIconPixels;
+    for (int i = 1; i <= kIconCount; ++i) {
+        const auto icon = static_cast<UiIcon>(i);
+        const Glyph* g = atlas.icon(icon);
+        ASSERT_NE(g, nullptr);
+        const AtlasImage& image = atlas.image();
+        const int left = static_cast<int>(std::lround(g->uvMin.x * static_cast<float>(image.width)));
+        const int top = static_cast<int>(std::lround(g->uvMin.y * static_cast<float>(image.height)));
+        int wrong = 0;
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x) {
+                const Vec2 p{(static_cast<float>(x - pad) + 0.5f) * unitsPerPixel - 1.0f,
+                             1.0f - (static_cast<float>(y - pad) + 0.5f) * unitsPerPixel};
+                const float value =
+                    128.0f - iconDistance(icon, p) / unitsPerPixel * GlyphAtlas::kDistanceScale;
+                const auto expected = static_cast<unsigned char>(std::clamp(value, 0.0f, 255.0f));
+                wrong +=
+                    image.pixels[static_cast<std::size_t>((top + y) * image.width + left + x)] != expected;
+            }
+        EXPECT_EQ(wrong, 0) << "icon " << i;
+    }
 }
 
 TEST_F(GlyphAtlasTest, WordsWrapAtTheWidthAndLinesAreCentred) {
