@@ -32,7 +32,7 @@ class MappedFile {
 
     const unsigned char* data_ = nullptr;
     std::size_t size_ = 0;
-    bool mapped_ = false;  // else data_ points into copy_
+    [[maybe_unused]] bool mapped_ = false;  // else data_ points into copy_ (always, in the browser)
     std::string copy_;
 };
 
