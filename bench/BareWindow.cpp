@@ -1,14 +1,55 @@
 // The yardstick of the window host's start: a bare GLFW window with the same OpenGL ES 3.0
 // context, cleared and shown once, then closed. scripts/bench times a run of it, start to exit,
 // beside a one-frame run of the game, so both are measured on the same machine at the same load.
+// With --triangle it also compiles a program of a few lines and draws one triangle with it before
+// the frame is shown: the least any drawing costs, which with a software driver is the compiler
+// and the code generator it starts on the first draw (scripts/bench prints its peak memory too).
 
 #include <GLES3/gl3.h>
 #include <GLFW/glfw3.h>
 
 #include <cstdio>
 #include <initializer_list>
+#include <string_view>
 
-int main() {
+namespace {
+
+GLuint shader(GLenum stage, const char* source) {
+    const GLuint made = glCreateShader(stage);
+    glShaderSource(made, 1, &source, nullptr);
+    glCompileShader(made);
+    return made;
+}
+
+// One triangle over the middle of the window, in one colour.
+void drawTriangle() {
+    const GLuint program = glCreateProgram();
+    const GLuint vertex =
+        shader(GL_VERTEX_SHADER,
+               "#version 300 es\n"
+               "void main() {\n"
+               "    vec2 p = vec2(gl_VertexID == 1 ? 1.0 : -1.0, gl_VertexID == 2 ? 1.0 : -1.0);\n"
+               "    gl_Position = vec4(p * 0.5, 0.0, 1.0);\n"
+               "}\n");
+    const GLuint fragment = shader(GL_FRAGMENT_SHADER,
+                                   "#version 300 es\n"
+                                   "precision mediump float;\n"
+                                   "out vec4 colour;\n"
+                                   "void main() { colour = vec4(0.9, 0.6, 0.2, 1.0); }\n");
+    glAttachShader(program, vertex);
+    glAttachShader(program, fragment);
+    glLinkProgram(program);
+    GLuint arrays = 0;
+    glGenVertexArrays(1, &arrays);
+    glBindVertexArray(arrays);
+    glUseProgram(program);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const bool triangle = argc > 1 && std::string_view(argv[1]) == "--triangle";
     if (!glfwInit()) {
         std::fputs("bare_window: no display\n", stderr);
         return 2;
@@ -32,6 +73,7 @@ int main() {
     glfwMakeContextCurrent(window);
     glClearColor(0.5f, 0.7f, 0.9f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (triangle) drawTriangle();
     glfwSwapBuffers(window);
     glfwDestroyWindow(window);
     glfwTerminate();
