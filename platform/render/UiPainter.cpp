@@ -1,6 +1,7 @@
 #include "platform/render/UiPainter.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -279,16 +280,66 @@ void UiPainter::minimap(const Minimap& map, float alpha, const UiRect& rect) {
     roundedBox(rect, kMapCorner, {1.0f, 1.0f, 1.0f, 0.7f * alpha}, 3.0f);
 }
 
+namespace {
+
+constexpr float kTan22 = 0.41421356f;  // tan 22.5 degrees
+constexpr float kCos22 = 0.92387953f, kSin22 = 0.38268343f;
+constexpr int kOutline = 8;  // corners of the octagons that bound a rounded box
+
+// Eight points around a rounded box of `half` size and corner `radius`, two at each corner arc
+// (at 22.5 and 67.5 degrees round it), counter-clockwise from the right side, relative to the
+// box's centre. `outside` true: the octagon whose sides touch the arcs, grown by `grow`, which
+// holds the box and its margin; false: the one whose corners lie on the arcs, inside the box.
+std::array<Vec2, kOutline> octagon(Vec2 half, float radius, float grow, bool outside) {
+    const Vec2 arcCentre = half - radius;
+    const float reach = radius + grow;
+    const Vec2 near = outside ? Vec2{reach, reach * kTan22} : Vec2{radius * kCos22, radius * kSin22};
+    const Vec2 signs[4] = {{1, 1}, {-1, 1}, {-1, -1}, {1, -1}};
+    std::array<Vec2, kOutline> out;
+    for (int corner = 0; corner < 4; ++corner) {
+        const Vec2 sign = signs[corner];
+        const Vec2 c = arcCentre * sign;
+        // Going round, the point on the box's x side comes first at the first and third corners.
+        const Vec2 alongX = c + Vec2{near.x, near.y} * sign, alongY = c + Vec2{near.y, near.x} * sign;
+        const bool xFirst = corner % 2 == 0;
+        out[static_cast<std::size_t>(2 * corner)] = xFirst ? alongX : alongY;
+        out[static_cast<std::size_t>(2 * corner + 1)] = xFirst ? alongY : alongX;
+    }
+    return out;
+}
+
+}  // namespace
+
 void UiPainter::roundedBox(const UiRect& rect, float radius, Vec4 color, float ringWidth) {
-    if (!hasArea(rect) || color.a <= 0.0f) return;
+    if (!drawing_ || !hasArea(rect) || color.a <= 0.0f) return;  // drawing_: not under the covering panel
     const Vec2 half = rect.size() * 0.5f, centre = rect.centre();
-    // The quad reaches a little past the box so the smoothed edge is not cut off.
-    const Vec2 reach = half + 1.5f * unitsPerPixel_;
-    const Vec2 locals[4] = {
-        {-reach.x, -reach.y}, {reach.x, -reach.y}, {reach.x, reach.y}, {-reach.x, reach.y}};
-    const Vec2 corners[4] = {centre + locals[0], centre + locals[1], centre + locals[2], centre + locals[3]};
     const float r = std::clamp(radius, 0.0f, std::min(half.x, half.y));
-    quad(corners, locals, color, {half.x, half.y, r, ringWidth}, UiShape::RoundedBox);
+    const Vec4 shape{half.x, half.y, r, ringWidth};
+    // Every covered pixel is blended (under multisampling, every sample of it), so the triangles
+    // hold only what the shader can colour: an octagon a little past the box, whose sides touch
+    // the corners' arcs, so the smoothed edge is not cut off; and for a ring, less the octagon
+    // inside the hole, which stays further than the smoothing from the ring's inner edge.
+    const float margin = 1.5f * unitsPerPixel_;
+    const auto outer = octagon(half, r, margin, true);
+    const Vec2 holeHalf = half - (ringWidth + margin);
+    std::vector<Vec2>& corners = shapeCorners_;
+    corners.clear();
+    const auto at = [](const std::array<Vec2, kOutline>& points, int i) {
+        return points[static_cast<std::size_t>(i % kOutline)];
+    };
+    if (ringWidth > 0.0f && holeHalf.x > 0.0f && holeHalf.y > 0.0f) {
+        const float holeRadius = std::clamp(r - (ringWidth + margin), 0.0f, std::min(holeHalf.x, holeHalf.y));
+        const auto inner = octagon(holeHalf, holeRadius, 0.0f, false);
+        for (int i = 0; i < kOutline; ++i)
+            corners.insert(corners.end(), {at(outer, i), at(outer, i + 1), at(inner, i + 1), at(outer, i),
+                                           at(inner, i + 1), at(inner, i)});
+    } else {
+        for (int i = 1; i + 1 < kOutline; ++i)
+            corners.insert(corners.end(), {outer[0], at(outer, i), at(outer, i + 1)});
+    }
+    // The shader draws from each corner's place relative to the box's centre.
+    for (const Vec2 local : corners)
+        out_->push_back({centre + local, local, color, shape, static_cast<float>(UiShape::RoundedBox)});
 }
 
 void UiPainter::disc(Vec2 centre, float radius, Vec4 color, float ringWidth) {

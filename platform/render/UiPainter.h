@@ -72,6 +72,7 @@ class UiPainter {
     bool drawing_ = true;                 // false until the walk reaches cover_
     float unitsPerPixel_ = 1.0f;
     std::vector<UiVertex>* out_ = nullptr;
+    std::vector<Vec2> shapeCorners_;  // scratch: the triangles of one rounded box
     std::unordered_set<std::string> warned_;
 };
 

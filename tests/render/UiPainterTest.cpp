@@ -21,13 +21,46 @@ using namespace prowl;
 
 namespace {
 
-// One drawn shape: six vertices of a quad.
+// One drawn shape: a glyph's or an icon's six vertices, or the triangles of a rounded box.
 struct Quad {
     UiShape kind;
     Vec2 centre;
     Vec4 shape;
     Vec4 color;
+    std::vector<Vec2> corners;  // three a triangle, in UI units
 };
+
+// A rounded box's triangles share its shape and colour, and each corner's place less its local
+// point is the box's centre.
+bool sameBox(const UiVertex& a, const UiVertex& b) {
+    return a.kind == b.kind && a.shape == b.shape && a.color == b.color &&
+           glm::distance(a.position - a.local, b.position - b.local) < 1e-3f;
+}
+
+// The shapes of painted `vertices`, in the order they are drawn.
+std::vector<Quad> shapesOf(const std::vector<UiVertex>& vertices) {
+    std::vector<Quad> quads;
+    for (std::size_t i = 0; i < vertices.size();) {
+        const auto kind = static_cast<UiShape>(static_cast<int>(vertices[i].kind));
+        std::size_t end = i + 6;
+        if (kind == UiShape::RoundedBox)
+            for (end = i + 1; end < vertices.size() && sameBox(vertices[i], vertices[end]);) ++end;
+        EXPECT_LE(end, vertices.size());
+        EXPECT_EQ((end - i) % 3, 0u) << "whole triangles";
+        end = std::min(end, vertices.size());
+        Vec2 low = vertices[i].position, high = low;
+        std::vector<Vec2> corners;
+        for (std::size_t k = i; k < end; ++k) {
+            low = glm::min(low, vertices[k].position);
+            high = glm::max(high, vertices[k].position);
+            corners.push_back(vertices[k].position);
+        }
+        quads.push_back(
+            {kind, (low + high) * 0.5f, vertices[i].shape, vertices[i].color, std::move(corners)});
+        i = end;
+    }
+    return quads;
+}
 
 class UiPainterTest : public ::testing::Test {
   protected:
@@ -41,18 +74,7 @@ class UiPainterTest : public ::testing::Test {
     std::vector<Quad> paint() {
         std::vector<UiVertex> vertices;
         painter.paint(scene, screen, 1.0f, vertices);
-        EXPECT_EQ(vertices.size() % 6, 0u);
-        std::vector<Quad> quads;
-        for (std::size_t i = 0; i + 5 < vertices.size(); i += 6) {
-            Vec2 low = vertices[i].position, high = low;
-            for (std::size_t k = i; k < i + 6; ++k) {
-                low = glm::min(low, vertices[k].position);
-                high = glm::max(high, vertices[k].position);
-            }
-            quads.push_back({static_cast<UiShape>(static_cast<int>(vertices[i].kind)), (low + high) * 0.5f,
-                             vertices[i].shape, vertices[i].color});
-        }
-        return quads;
+        return shapesOf(vertices);
     }
     // The level's map (its MAPSystem object, with no Widget), following `player` and seeing
     // kMapRange metres each way.
@@ -135,6 +157,105 @@ TEST_F(UiPainterTest, TheHungerBarFillsFromTheLeft) {
     }
     fill.setFillAmount(0.0f);
     EXPECT_TRUE(paint().empty());
+}
+
+namespace {
+
+// The UI shader's distance to a rounded box or ring (v_shape) at `p`, from the box's centre.
+float shapeDistance(Vec2 p, Vec4 shape) {
+    const Vec2 d = glm::abs(p) - (Vec2(shape) - shape.z);
+    float distance = glm::length(glm::max(d, 0.0f)) + std::min(std::max(d.x, d.y), 0.0f) - shape.z;
+    if (shape.w > 0.0f) distance = std::abs(distance + 0.5f * shape.w) - 0.5f * shape.w;
+    return distance;
+}
+
+bool insideTriangles(Vec2 p, const std::vector<Vec2>& corners) {
+    const auto cross = [](Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; };
+    for (std::size_t i = 0; i + 2 < corners.size(); i += 3) {
+        const Vec2 a = corners[i], b = corners[i + 1], c = corners[i + 2];
+        const float area = cross(b - a, c - a);
+        if (std::abs(area) < 1e-6f) continue;
+        const float u = cross(b - p, c - p) / area, v = cross(c - p, a - p) / area, w = 1.0f - u - v;
+        if (u >= -1e-4f && v >= -1e-4f && w >= -1e-4f) return true;
+    }
+    return false;
+}
+
+float areaOf(const std::vector<Vec2>& corners) {
+    float sum = 0.0f;
+    for (std::size_t i = 0; i + 2 < corners.size(); i += 3) {
+        const Vec2 ab = corners[i + 1] - corners[i], ac = corners[i + 2] - corners[i];
+        sum += 0.5f * std::abs(ab.x * ac.y - ab.y * ac.x);
+    }
+    return sum;
+}
+
+}  // namespace
+
+// A rounded box is drawn as triangles that hold every pixel its shader colours (the smoothed
+// edge included) and little else: every covered pixel costs a blend, so a ring leaves out its
+// hole and a disc the corners of its square.
+TEST(UiPainterShapes, RoundedBoxesAndRingsCoverEveryPixelTheyColourAndLittleMore) {
+    struct Case {
+        const char* name;
+        Vec2 size;
+        float corner;
+        bool joystick, highContrastButton;
+        float unitsPerPixel;
+        float mostOfQuads;  // the share of their bounding squares the shapes may cover together
+    };
+    const Case cases[] = {
+        {"a sharp box", {200, 100}, 0.0f, false, false, 1.0f, 1.0f},
+        {"a rounded button", {108, 108}, 24.0f, false, false, 1.0f, 0.99f},
+        {"a pill, on a small screen", {380, 64}, 32.0f, false, false, 1.5f, 0.99f},
+        {"the joystick's disc, ring and knob", {260, 260}, 12.0f, true, false, 1.0f, 0.6f},
+        {"the joystick on a sharp phone", {260, 260}, 12.0f, true, false, 0.6f, 0.6f},
+        {"a high-contrast button and its ring", {200, 100}, 24.0f, false, true, 1.0f, 0.7f},
+        {"a ring thicker than its box is wide", {6, 6}, 2.0f, false, true, 1.0f, 1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine engine;
+        Scene& scene = engine.resetScene(2, "ui");
+        GlyphAtlas atlas{FontFiles{}, engine.log()};
+        UiPainter painter{atlas, engine.log()};
+        UiContrast contrast;
+        engine.provide<UiContrast>(contrast);
+        contrast.set(c.highContrastButton);
+        Widget& w = scene.createObject({.name = "Shape"}).add<Widget>();
+        w.anchor = {0.0f, 0.0f};
+        w.offset = {400, 300};
+        w.size = c.size;
+        w.corner = c.corner;
+        w.opacity = 0.5f;
+        if (c.joystick) w.object().add<Joystick>();
+        if (c.highContrastButton) w.object().add<Button>();
+        std::vector<UiVertex> vertices;
+        painter.paint(scene, UiScreen{{1280.0f, 720.0f}}, c.unitsPerPixel, vertices);
+        std::vector<Quad> boxes;
+        for (Quad& q : shapesOf(vertices))
+            if (q.kind == UiShape::RoundedBox) boxes.push_back(std::move(q));
+        ASSERT_FALSE(boxes.empty());
+        const float unitsPerPixel = c.unitsPerPixel;
+        float drawn = 0.0f, quads = 0.0f;
+        for (const Quad& box : boxes) {
+            // Where the shader's smoothing (fwidth, at most the diagonal of a pixel) still colours.
+            const float reach = 0.5f * std::sqrt(2.0f) * unitsPerPixel;
+            const Vec2 half = Vec2(box.shape) + 3.0f * unitsPerPixel;
+            const float step = 0.37f * unitsPerPixel;
+            int missed = 0;
+            for (float y = -half.y; y <= half.y; y += step)
+                for (float x = -half.x; x <= half.x; x += step)
+                    if (shapeDistance({x, y}, box.shape) < reach &&
+                        !insideTriangles(box.centre + Vec2{x, y}, box.corners))
+                        ++missed;
+            EXPECT_EQ(missed, 0) << "points the shader colours outside the triangles, ring " << box.shape.w;
+            drawn += areaOf(box.corners);
+            const Vec2 quad = 2.0f * (Vec2(box.shape) + 1.5f * unitsPerPixel);  // a box and its smoothing
+            quads += quad.x * quad.y;
+        }
+        EXPECT_LE(drawn, c.mostOfQuads * quads) << "of " << boxes.size() << " shapes";
+    }
 }
 
 TEST_F(UiPainterTest, APressedButtonLooksPressed) {
