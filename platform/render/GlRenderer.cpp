@@ -1,6 +1,8 @@
 #include "platform/render/GlRenderer.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdio>
 #include <vector>
@@ -17,6 +19,23 @@ static_assert(sizeof(PartVertex) == 28 && sizeof(BlobShadow) == 48 && sizeof(UiV
 constexpr GLenum kContextLost = 0x0507;  // GL_CONTEXT_LOST of GLES 3.2 and KHR_robustness
 constexpr int kTextureLevels = 7;        // 64 x 64 down to 1 x 1
 constexpr std::uint64_t kFramesBetweenErrorChecks = 60;
+
+// A blob shadow fades out at 1 from its middle (in its own units): the octagon whose sides touch
+// that circle holds all of it, and every pixel it covers is blended, so not the square around it.
+constexpr std::size_t kShadowCorners = 8;
+std::array<float, 2 * kShadowCorners> shadowOutline() {
+    const float pi = 3.14159265f, step = pi / static_cast<float>(kShadowCorners),
+                reach = 1.0f / std::cos(step);
+    // Round the octagon, then in the order a triangle strip fills it: 0, 1, 7, 2, 6, 3, 5, 4.
+    constexpr int kStripOrder[kShadowCorners] = {0, 1, 7, 2, 6, 3, 5, 4};
+    std::array<float, 2 * kShadowCorners> out{};
+    for (std::size_t i = 0; i < kShadowCorners; ++i) {
+        const float angle = step * static_cast<float>(2 * kStripOrder[i] + 1);
+        out[2 * i] = reach * std::cos(angle);
+        out[2 * i + 1] = reach * std::sin(angle);
+    }
+    return out;
+}
 
 const void* at(std::size_t offset) {
     return reinterpret_cast<const void*>(offset);
@@ -155,9 +174,9 @@ void GlRenderer::createVertexArrays() {
     glGenBuffers(1, &cornerBuffer_);
     glGenBuffers(1, &shadowBuffer_);
     glBindVertexArray(shadowVao_);
-    const float corners[] = {-1, -1, 1, -1, -1, 1, 1, 1};
+    const std::array<float, 2 * kShadowCorners> corners = shadowOutline();
     glBindBuffer(GL_ARRAY_BUFFER, cornerBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners.data(), GL_STATIC_DRAW);
     attribute(0, 2, 2 * sizeof(float), 0);
     glBindBuffer(GL_ARRAY_BUFFER, shadowBuffer_);
     attribute(1, 4, sizeof(BlobShadow), offsetof(BlobShadow, centreRadius), 1);
@@ -376,8 +395,9 @@ void GlRenderer::drawShadows(const RenderFrame& frame) {
     glPolygonOffset(-2.0f, -4.0f);
     glDepthFunc(GL_LEQUAL);
     glBindVertexArray(shadowVao_);
-    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(frame.shadows.size()));
-    counted(4 * frame.shadows.size());
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, static_cast<GLsizei>(kShadowCorners),
+                          static_cast<GLsizei>(frame.shadows.size()));
+    counted(kShadowCorners * frame.shadows.size());
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
