@@ -3,7 +3,7 @@
 // fields content may set (by their exact names) and its public handlers (no arguments, no result).
 // Content reads field values through a FieldSource, so the engine knows nothing of the file format.
 
-#include <functional>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -157,23 +157,53 @@ std::optional<std::string> locateIn(const std::vector<E>& list, const void* wher
     return locateInEntries(list, where);
 }
 
+// A call bound to members of one class: a plain function and the bytes of what it is bound to (a
+// member pointer, or one with a check beside it). Each binding costs one small function, where a
+// std::function would be a class of its own, with its virtual functions and type information,
+// for every field of every class.
+template <class Signature>
+class BoundCall;
+
+template <class R, class... Args>
+class BoundCall<R(Args...)> {
+  public:
+    // `function` gets the bytes of the bound value and the call's arguments.
+    using Function = R (*)(const void* bound, Args...);
+
+    BoundCall() = default;
+    template <class Bound>
+    BoundCall(Function function, const Bound& bound) : function_(function) {
+        static_assert(std::is_trivially_copyable_v<Bound> && sizeof(Bound) <= kBoundBytes);
+        std::memcpy(bound_, &bound, sizeof bound);
+    }
+
+    R operator()(Args... args) const { return function_(bound_, std::forward<Args>(args)...); }
+    explicit operator bool() const { return function_ != nullptr; }
+
+  private:
+    // Room for a pointer to a member function, the largest thing a binding holds.
+    static constexpr std::size_t kBoundBytes = sizeof(void(Component::*)());
+    Function function_ = nullptr;
+    alignas(void (Component::*)()) unsigned char bound_[kBoundBytes]{};
+};
+
 struct FieldInfo {
     std::string name;
-    std::function<void(Component&, FieldSource&)> read;
+    BoundCall<void(Component&, FieldSource&)> read;
     // For a field bound to a member: where in it a reference at an address sits (see locateIn).
     // Empty for a field set through a setter.
-    std::function<std::optional<std::string>(const Component&, const void*)> locate;
+    BoundCall<std::optional<std::string>(const Component&, const void*)> locate;
 };
 
 struct HandlerInfo {
     std::string name;
-    std::function<void(Component&)> call;
+    BoundCall<void(Component&)> call;
 };
 
 struct ClassInfo {
     std::string name;
     std::size_t type = 0;  // the class's componentType
-    std::function<Component&(SceneObject&)> create;
+    Component& (*create)(SceneObject&) = nullptr;
     std::vector<FieldInfo> fields;
     // Members the class fills itself, which content cannot set: named in fault lines only.
     std::vector<FieldInfo> ownMembers;
@@ -192,23 +222,16 @@ class ClassBuilder {
     template <class M>
     ClassBuilder& field(std::string_view name, M T::*member) {
         info_.fields.push_back(
-            {.name = std::string(name),
-             .read = [member](Component& c, FieldSource& s) { readField(s, static_cast<T&>(c).*member); },
-             .locate = locator(member)});
+            {.name = std::string(name), .read = {&readMember<M>, member}, .locate = locator(member)});
         return *this;
     }
     // A field whose value must keep a rule of the class (a list with an entry per lion): `check`
     // sees the value once read and throws std::invalid_argument saying what is wrong, which the
     // content reports with the file and the field.
-    template <class M, class Check>
-    ClassBuilder& field(std::string_view name, M T::*member, Check check) {
+    template <class M>
+    ClassBuilder& field(std::string_view name, M T::*member, void (*check)(const std::type_identity_t<M>&)) {
         info_.fields.push_back({.name = std::string(name),
-                                .read =
-                                    [member, check](Component& c, FieldSource& s) {
-                                        auto& value = static_cast<T&>(c).*member;
-                                        readField(s, value);
-                                        check(std::as_const(value));
-                                    },
+                                .read = {&readChecked<M>, Checked<M>{member, check}},
                                 .locate = locator(member)});
         return *this;
     }
@@ -222,29 +245,56 @@ class ClassBuilder {
     // A field content sets through a setter of T (for values the class keeps in range).
     template <class V>
     ClassBuilder& setter(std::string_view name, void (T::*set)(V)) {
-        info_.fields.push_back({.name = std::string(name),
-                                .read =
-                                    [set](Component& c, FieldSource& s) {
-                                        std::decay_t<V> value{};
-                                        readField(s, value);
-                                        (static_cast<T&>(c).*set)(value);
-                                    },
-                                .locate = {}});
+        info_.fields.push_back({.name = std::string(name), .read = {&readSetter<V>, set}, .locate = {}});
         return *this;
     }
     // A public handler buttons and joystick events may call by name.
     ClassBuilder& handler(std::string name, void (T::*method)()) {
-        info_.handlers.push_back(
-            {std::move(name), [method](Component& c) { (static_cast<T&>(c).*method)(); }});
+        info_.handlers.push_back({std::move(name), {&callHandler, method}});
         return *this;
     }
 
   private:
     template <class M>
-    static auto locator(M T::*member) {
-        return [member](const Component& c, const void* where) {
-            return locateIn(static_cast<const T&>(c).*member, where);
-        };
+    struct Checked {
+        M T::*member;
+        void (*check)(const M&);
+    };
+    // What a binding was made with, from the bytes its function gets.
+    template <class P>
+    static P unbind(const void* bound) {
+        P value;
+        std::memcpy(&value, bound, sizeof value);
+        return value;
+    }
+
+    template <class M>
+    static void readMember(const void* bound, Component& c, FieldSource& s) {
+        readField(s, static_cast<T&>(c).*unbind<M T::*>(bound));
+    }
+    template <class M>
+    static void readChecked(const void* bound, Component& c, FieldSource& s) {
+        const auto checked = unbind<Checked<M>>(bound);
+        M& value = static_cast<T&>(c).*checked.member;
+        readField(s, value);
+        checked.check(std::as_const(value));
+    }
+    template <class V>
+    static void readSetter(const void* bound, Component& c, FieldSource& s) {
+        std::decay_t<V> value{};
+        readField(s, value);
+        (static_cast<T&>(c).*unbind<void (T::*)(V)>(bound))(value);
+    }
+    static void callHandler(const void* bound, Component& c) {
+        (static_cast<T&>(c).*unbind<void (T::*)()>(bound))();
+    }
+    template <class M>
+    static std::optional<std::string> locateMember(const void* bound, const Component& c, const void* where) {
+        return locateIn(static_cast<const T&>(c).*unbind<M T::*>(bound), where);
+    }
+    template <class M>
+    static BoundCall<std::optional<std::string>(const Component&, const void*)> locator(M T::*member) {
+        return {&locateMember<M>, member};
     }
     ClassInfo& info_;
 };
