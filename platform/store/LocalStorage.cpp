@@ -57,8 +57,10 @@ std::optional<ItemStorage::Items> LocalStorage::itemsStartingWith(const std::str
     const std::unique_ptr<char, decltype(&std::free)> json(prowl_local_storage_items(prefix.c_str()),
                                                            &std::free);
     if (!json) return std::nullopt;
+    // Parsed as a std::string, as content files are: one instance of the JSON parser serves both.
+    const std::string text(json.get());
     Items items;
-    for (const auto& pair : nlohmann::json::parse(json.get()))
+    for (const auto& pair : nlohmann::json::parse(text))
         items.emplace_back(pair.at(0).get<std::string>(), pair.at(1).get<std::string>());
     return items;
 }
