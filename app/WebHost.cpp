@@ -256,13 +256,32 @@ struct PageGame {
 };
 PageGame* page = nullptr;
 
-void refresh(void*) {
-    page->host.frame();
-}
+// JavaScript, which clang-format would garble.
+// clang-format off
+// The page's frame loop: each animation frame of the browser runs prowl_refresh(). A fault that
+// escapes a frame stops the loop and is shown on the page, as an abort of the game is.
+EM_JS(void, prowl_page_loop, (), {
+    const step = () => {
+        try {
+            _prowl_refresh();
+        } catch (e) {
+            if (Module.onAbort) Module.onAbort(e);
+            throw e;
+        }
+        requestAnimationFrame(step);
+    };
+    requestAnimationFrame(step);
+});
+// clang-format on
 
 }  // namespace
 
 extern "C" {
+
+// One animation frame of the page (prowl_page_loop).
+EMSCRIPTEN_KEEPALIVE void prowl_refresh() {
+    page->host.frame();
+}
 
 EMSCRIPTEN_KEEPALIVE void prowl_pointer(int phase, int pointer, float x, float y) {
     if (page && phase >= 0 && phase <= 2)
@@ -368,6 +387,7 @@ int main(int argc, char** argv) {
         prowl_page_problem(("Prowl cannot start: " + error).c_str());
         return 3;
     }
-    emscripten_set_main_loop_arg(refresh, nullptr, 0, false);
+    // The browser's animation frames drive the game from here on, after main() has returned.
+    prowl_page_loop();
     return 0;
 }
