@@ -3,7 +3,10 @@
 # stylesheet), build.json (the files, their sizes and this build's name) and sw.js (the offline
 # store, named after this build). index.html names the game's files and their sizes itself, so the
 # page starts their downloads without asking build.json first. Run by the web_page target:
-#   cmake -DWEB=web -DGAME=build/web/app -DPAGES=content/pages -DDIST=build/web/dist -P web/dist.cmake
+#   cmake -DWEB=web -DGAME=build/web/app -DPAGES=content/pages -DDIST=build/web/dist
+#         -DMINIFIER=.../emscripten/tools/acorn-optimizer.js -DSCRATCH=build/web/web/minified -P web/dist.cmake
+# The page's own scripts (boot.js, sw.js) go without their comments and whitespace (MINIFIER,
+# Emscripten's pass over its own JavaScript; SCRATCH holds what it writes).
 #
 # Every file but the entry points carries the start of its SHA-256 in its name (prowl.3f2a9c1d7b8e.wasm),
 # so a server can let browsers keep it for good: a new build is new names. The entry points
@@ -16,6 +19,16 @@ set(entry_files index.html manifest.webmanifest)
 
 file(REMOVE_RECURSE ${DIST})
 file(MAKE_DIRECTORY ${DIST})
+file(MAKE_DIRECTORY ${SCRATCH})
+
+# Writes the script FILE without comments and whitespace to OUT.
+function(minify_js file out)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs node ${MINIFIER} ${file} minifyWhitespace
+                  OUTPUT_FILE ${out} RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "${file} could not be minified")
+  endif()
+endfunction()
 
 # Copies FILE into DIST under its hashed name and sets OUT_NAME to that name.
 function(copy_hashed file out_name)
@@ -43,7 +56,12 @@ foreach(name ${game_pages})
 endforeach()
 
 foreach(name ${hashed_page_files})
-  copy_hashed(${WEB}/${name} hashed)
+  set(source ${WEB}/${name})
+  if(name MATCHES "\\.js$")
+    minify_js(${source} ${SCRATCH}/${name})
+    set(source ${SCRATCH}/${name})
+  endif()
+  copy_hashed(${source} hashed)
   string(MAKE_C_IDENTIFIER ${name} key)
   set(page_${key} ${hashed})
   list(APPEND offline_files ${hashed})
@@ -89,4 +107,5 @@ list(TRANSFORM offline_files APPEND "\"")
 list(JOIN offline_files ", " PROWL_FILES)
 set(PROWL_FILES "[${PROWL_FILES}]")
 set(PROWL_BUILD ${build})
-configure_file(${WEB}/sw.js ${DIST}/sw.js @ONLY)
+configure_file(${WEB}/sw.js ${SCRATCH}/sw.js @ONLY)
+minify_js(${SCRATCH}/sw.js ${DIST}/sw.js)
