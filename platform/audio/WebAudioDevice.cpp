@@ -52,7 +52,8 @@ EM_JS(int, prowl_sound_wanted, (double ahead), {
     }
     return Math.max(0, Math.ceil((now + ahead - s.start) * s.rate) - s.queued);
 });
-// Plays `count` samples (mono, -1..1, at the mixer's rate) after those queued.
+// Plays `count` samples (mono, -1..1, at the mixer's rate) after those queued, or now when the
+// queue ran out while they were mixed.
 EM_JS(void, prowl_sound_play, (const float* samples, int count), {
     const s = Module.prowlSound;
     const buffer = s.context.createBuffer(1, count, s.rate);
@@ -60,6 +61,11 @@ EM_JS(void, prowl_sound_play, (const float* samples, int count), {
     const source = s.context.createBufferSource();
     source.buffer = buffer;
     source.connect(s.context.destination);
+    const now = s.context.currentTime;
+    if (s.start + s.queued / s.rate < now) {
+        s.start = now;
+        s.queued = 0;
+    }
     source.start(s.start + s.queued / s.rate);
     s.queued += count;
 });

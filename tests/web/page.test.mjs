@@ -95,12 +95,13 @@ test('the page plays the mixer\'s sound: buffers end to end on the audio clock, 
   }, null, { timeout: 60000 });
   const played = await page.evaluate(() => window.played);
   // A buffer starts where the one before ends, unless the page stalled past the queue and it
-  // started afresh (later, never earlier, and never before the clock's now).
+  // started afresh (later, never earlier, and not before the clock's now, to a render quantum).
+  const kQuantum = 0.01;
   for (let i = 1; i < played.length; ++i) {
     const end = played[i - 1].when + played[i - 1].length / played[i - 1].rate;
     assert.ok(played[i].when >= end - 1e-6, `buffer ${i} starts ${end - played[i].when} s before the last one ends`);
-    assert.ok(played[i].when >= played[i].now - 1e-6, `buffer ${i} starts in the past`);
-    if (played[i].when > end + 1e-6) assert.ok(played[i].when - played[i].now < 0.01, `buffer ${i} leaves a gap`);
+    assert.ok(played[i].when >= played[i].now - kQuantum, `buffer ${i} starts in the past`);
+    if (played[i].when > end + 1e-6) assert.ok(played[i].when - played[i].now < kQuantum, `buffer ${i} leaves a gap`);
     assert.ok(played[i].when - played[i].now < 0.2, `buffer ${i} is queued ${played[i].when - played[i].now} s ahead`);
   }
   const samples = played.reduce((n, b) => n + b.length, 0);
