@@ -87,9 +87,17 @@ foreach(name ${game_files})
   string(APPEND fingerprint ${hashed})
 endforeach()
 
-# The entry points name the hashed files; the build's name follows from all of them.
+# The entry points name the hashed files; the build's name follows from all of them. The page
+# goes without its comments, and the page and the manifest without the line breaks and indents
+# between their tags, style rules and values (none of them stands inside a text or a value).
 foreach(name ${entry_files})
   file(READ ${WEB}/${name} text)
+  if(name STREQUAL "index.html")
+    string(REGEX REPLACE "<!--[^>]*-->" "" text "${text}")
+    string(REGEX REPLACE "/\\*[^*]*\\*/" "" text "${text}")
+  endif()
+  string(REGEX REPLACE "\n[ ]*" "" text "${text}")
+  string(APPEND text "\n")
   string(REPLACE "boot.js" "${page_boot_js}" text "${text}")
   string(REPLACE "icon.svg" "${page_icon_svg}" text "${text}")
   string(REPLACE "@PROWL_GAME_FILES@" "{ ${game_files_json} }" text "${text}")
