@@ -58,17 +58,23 @@ struct PageFile {
     std::size_t size = 0;
 };
 
-// Every file by its path, and every folder above one.
+enum class Kind { Missing, File, Folder };
+
+struct Found {
+    Kind kind = Kind::Missing;
+    PageFile file;
+};
+
+// Every file by its path, every folder above one, and every path asked of the page that it had
+// no file for (as Missing, so it is asked once).
 struct PageFiles {
-    std::map<std::string, PageFile, std::less<>> files;
-    std::map<std::string, bool, std::less<>> folders{{"/", true}};
-    std::map<std::string, bool, std::less<>> askedThePage;
+    std::map<std::string, Found> paths{{"/", {Kind::Folder, {}}}};
 
     void add(std::string path, PageFile file) {
         for (std::size_t slash = path.find('/', 1); slash != std::string::npos;
              slash = path.find('/', slash + 1))
-            folders.emplace(path.substr(0, slash), true);
-        files.insert_or_assign(std::move(path), file);
+            paths.emplace(path.substr(0, slash), Found{Kind::Folder, {}});
+        paths.insert_or_assign(std::move(path), Found{Kind::File, file});
     }
 };
 
@@ -132,25 +138,16 @@ std::string normalise(std::string_view path) {
     return out.empty() ? "/" : out;
 }
 
-enum class Kind { Missing, File, Folder };
-
-struct Found {
-    Kind kind = Kind::Missing;
-    PageFile file;
-};
-
 Found find(const std::string& path) {
     PageFiles& files = pageFiles();
-    if (auto it = files.files.find(path); it != files.files.end()) return {Kind::File, it->second};
-    if (files.folders.contains(path)) return {Kind::Folder, {}};
+    if (auto it = files.paths.find(path); it != files.paths.end()) return it->second;
     // Asked once: the page's answer stays the file (or its absence) for the life of the page.
-    if (files.askedThePage.emplace(path, true).second) {
-        int size = 0;
-        if (const char* text = prowl_page_file(path.c_str(), &size)) {
-            files.add(path, {text, static_cast<std::size_t>(size)});
-            return {Kind::File, files.files.find(path)->second};
-        }
+    int size = 0;
+    if (const char* text = prowl_page_file(path.c_str(), &size)) {
+        files.add(path, {text, static_cast<std::size_t>(size)});
+        return files.paths.at(path);
     }
+    files.paths.emplace(path, Found{});
     return {};
 }
 
