@@ -16,6 +16,18 @@ const HandlerInfo* ClassInfo::handler(std::string_view handlerName) const {
     return nullptr;
 }
 
+void ClassInfo::addField(std::string_view fieldName, FieldInfo::Reader read, FieldInfo::Locator locate) {
+    fields.push_back({.name = std::string(fieldName), .read = read, .locate = locate});
+}
+
+void ClassInfo::addOwnMember(std::string_view memberName, FieldInfo::Locator locate) {
+    ownMembers.push_back({.name = std::string(memberName), .read = {}, .locate = locate});
+}
+
+void ClassInfo::addHandler(std::string_view handlerName, HandlerInfo::Caller call) {
+    handlers.push_back({.name = std::string(handlerName), .call = call});
+}
+
 const ClassInfo* ClassRegistry::find(std::string_view name) const {
     for (const auto& c : classes_)
         if (c->name == name) return c.get();

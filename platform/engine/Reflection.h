@@ -188,16 +188,19 @@ class BoundCall<R(Args...)> {
 };
 
 struct FieldInfo {
+    using Reader = BoundCall<void(Component&, FieldSource&)>;
+    using Locator = BoundCall<std::optional<std::string>(const Component&, const void*)>;
     std::string name;
-    BoundCall<void(Component&, FieldSource&)> read;
+    Reader read;
     // For a field bound to a member: where in it a reference at an address sits (see locateIn).
     // Empty for a field set through a setter.
-    BoundCall<std::optional<std::string>(const Component&, const void*)> locate;
+    Locator locate;
 };
 
 struct HandlerInfo {
+    using Caller = BoundCall<void(Component&)>;
     std::string name;
-    BoundCall<void(Component&)> call;
+    Caller call;
 };
 
 struct ClassInfo {
@@ -211,6 +214,12 @@ struct ClassInfo {
 
     const FieldInfo* field(std::string_view fieldName) const;
     const HandlerInfo* handler(std::string_view handlerName) const;
+
+    // What ClassBuilder adds, out of line: a class registers hundreds of these, and each is then
+    // a call rather than a string and a vector's growth written out at every field.
+    void addField(std::string_view name, FieldInfo::Reader read, FieldInfo::Locator locate);
+    void addOwnMember(std::string_view name, FieldInfo::Locator locate);
+    void addHandler(std::string_view name, HandlerInfo::Caller call);
 };
 
 template <class T>
@@ -221,8 +230,7 @@ class ClassBuilder {
     // A field content may set, bound to a member of T.
     template <class M>
     ClassBuilder& field(std::string_view name, M T::*member) {
-        info_.fields.push_back(
-            {.name = std::string(name), .read = {&readMember<M>, member}, .locate = locator(member)});
+        info_.addField(name, {&readMember<M>, member}, locator(member));
         return *this;
     }
     // A field whose value must keep a rule of the class (a list with an entry per lion): `check`
@@ -230,27 +238,25 @@ class ClassBuilder {
     // content reports with the file and the field.
     template <class M>
     ClassBuilder& field(std::string_view name, M T::*member, void (*check)(const std::type_identity_t<M>&)) {
-        info_.fields.push_back({.name = std::string(name),
-                                .read = {&readChecked<M>, Checked<M>{member, check}},
-                                .locate = locator(member)});
+        info_.addField(name, {&readChecked<M>, Checked<M>{member, check}}, locator(member));
         return *this;
     }
     // A member the class fills itself (a list it builds): content cannot set it, but a fault line
     // about a reference in it names it as it does a field.
     template <class M>
     ClassBuilder& ownMember(std::string_view name, M T::*member) {
-        info_.ownMembers.push_back({.name = std::string(name), .read = {}, .locate = locator(member)});
+        info_.addOwnMember(name, locator(member));
         return *this;
     }
     // A field content sets through a setter of T (for values the class keeps in range).
     template <class V>
     ClassBuilder& setter(std::string_view name, void (T::*set)(V)) {
-        info_.fields.push_back({.name = std::string(name), .read = {&readSetter<V>, set}, .locate = {}});
+        info_.addField(name, {&readSetter<V>, set}, {});
         return *this;
     }
     // A public handler buttons and joystick events may call by name.
-    ClassBuilder& handler(std::string name, void (T::*method)()) {
-        info_.handlers.push_back({std::move(name), {&callHandler, method}});
+    ClassBuilder& handler(std::string_view name, void (T::*method)()) {
+        info_.addHandler(name, {&callHandler, method});
         return *this;
     }
 
@@ -293,7 +299,7 @@ class ClassBuilder {
         return locateIn(static_cast<const T&>(c).*unbind<M T::*>(bound), where);
     }
     template <class M>
-    static BoundCall<std::optional<std::string>(const Component&, const void*)> locator(M T::*member) {
+    static FieldInfo::Locator locator(M T::*member) {
         return {&locateMember<M>, member};
     }
     ClassInfo& info_;
