@@ -5,7 +5,8 @@
 // by boot.js), and else does not exist. Nothing can be written: opening a file to write fails as
 // on a read-only disk, so the game says it could not write it, as the desktop game does when a
 // disk is read-only. Standard input reads as empty, and standard output and error stay the
-// browser's console.
+// browser's console. The page has no environment variables either: every getenv() finds none,
+// and the game's folders come from its options.
 //
 // The game reads its content through open/fstat/read and fopen as natively: the same checks (a
 // regular file, the size limit) run on the same answers.
@@ -319,6 +320,16 @@ __wasi_errno_t __wasi_fd_close(__wasi_fd_t fd) {
     if (!file) return __WASI_ERRNO_BADF;
     openFiles()[fd - kFirstFile] = nullptr;
     delete file;
+    return __WASI_ERRNO_SUCCESS;
+}
+
+__wasi_errno_t __wasi_environ_sizes_get(__wasi_size_t* count, __wasi_size_t* bytes) {
+    *count = 0;
+    *bytes = 0;
+    return __WASI_ERRNO_SUCCESS;
+}
+
+__wasi_errno_t __wasi_environ_get(std::uint8_t**, std::uint8_t*) {
     return __WASI_ERRNO_SUCCESS;
 }
 
