@@ -12,7 +12,7 @@ import { fileURLToPath } from 'node:url';
 import { kPhone, launchBrowser, newPhone, openGame, serveGame, waitForState } from '../tests/web/harness.mjs';
 
 const kRuns = 3;
-const kBudgetBytes = 400 * 1024;
+const kBudgetBytes = 250 * 1024;
 const dist = process.env.PROWL_WEB_DIST;
 const readme = fileURLToPath(new URL('../README.md', import.meta.url));
 
