@@ -96,16 +96,20 @@ void AI::step(SceneObject& body, const AiTuning& tuning, const SceneObject* thre
     wanted = clearWay(ground(here), wanted,
                       std::clamp(speed * kLookAheadSeconds, kShortestLook, kLongestLook), around);
 
-    const float heading = body.heading();
+    const float heading = body.rotation() == turnedTo_ ? heading_ : body.heading();
     const float turn = turnBetween(heading, glm::degrees(portable::atan2(wanted.x, wanted.y)));
     const float maxTurn = tuning.turnRate * dt;
     const float turned = std::clamp(turn, -maxTurn, maxTurn);
     const float newHeading = heading + turned;
     const float facing = std::max(kMinTurningSpeed, portable::cos(glm::radians(turn - turned)));
     const float distance = speed * facing * dt;
-    const float h = glm::radians(newHeading);
-    body.setRotation(angleAxis(newHeading, kWorldUp));
-    body.setPosition(here + Vec3{portable::sin(h), 0.0f, portable::cos(h)} * distance);
+    // angleAxis(newHeading, kWorldUp), whose half turn's sine and cosine give the way it faces.
+    const float half = glm::radians(newHeading) * 0.5f;
+    const float s = portable::sin(half), c = portable::cos(half);
+    body.setRotation(Quat{c, kWorldUp.x * s, kWorldUp.y * s, kWorldUp.z * s});
+    body.setPosition(here + Vec3{2.0f * s * c, 0.0f, c * c - s * s} * distance);
+    heading_ = wrapDegrees(newHeading);
+    turnedTo_ = body.rotation();
 }
 
 }  // namespace prowl

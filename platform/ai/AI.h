@@ -66,6 +66,10 @@ class AI {
 
     WorkingMemory memory_;
     float turnSide_ = 1.0f;  // +1 or -1: the side the last way round an obstacle turned to
+    // The heading this AI last gave its body (0..360) and the world rotation that came of it:
+    // while the body still has that rotation its heading is known, not worked out again.
+    float heading_ = 0.0f;
+    Quat turnedTo_{0.0f, 0.0f, 0.0f, 0.0f};  // no rotation a body has: none given yet
 };
 
 }  // namespace prowl

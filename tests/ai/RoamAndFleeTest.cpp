@@ -58,6 +58,20 @@ TEST_F(Roaming, WalksToItsTargetAndTurnsToEachNewOneAtItsTurnRate) {
     EXPECT_NEAR(prey.position().y, 0.0f, 1e-5f) << "it moves along the ground plane only";
 }
 
+// The AI keeps the heading it gave its body while the body keeps that rotation; once something
+// else turns the body, the next step turns on from where the body faces now.
+TEST_F(Roaming, TurnsOnFromWhereverSomethingElseTurnedIt) {
+    memory.setObject("TargetRun", marker({0, 0, 50}));
+    seconds(0.5);
+    EXPECT_NEAR(prey.heading(), 0.0f, 0.01f);
+    prey.setRotation(fromEuler({0, 90, 0}));
+    engine.runFrame();
+    EXPECT_NEAR(prey.heading(), 87.0f, 0.01f) << "3 degrees a frame back toward the target, from 90";
+    prey.setLocalRotation(fromEuler({0, 300, 0}));
+    engine.runFrame();
+    EXPECT_NEAR(prey.heading(), 303.0f, 0.01f) << "a local turn counts too";
+}
+
 TEST_F(Roaming, NeverCirclesATargetItMustTurnSharplyFor) {
     rig.walkSpeed = 9.5f;  // the stag's run, with a slow turn
     rig.turnRate = 200;
