@@ -1,9 +1,11 @@
 #include "platform/engine/MappedFile.h"
 
+#ifndef __EMSCRIPTEN__
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <utility>
 
@@ -11,12 +13,19 @@
 
 namespace prowl {
 
-std::optional<MappedFile> MappedFile::open(const std::filesystem::path& path) {
+// Maps the regular file at `path` into `file`; false when it is no regular file. A file that is
+// empty, or on a file system that cannot map, is left unmapped for the caller to read.
+bool MappedFile::map(const std::filesystem::path& path, MappedFile& file) {
+#ifdef __EMSCRIPTEN__
+    // The page's files are in memory already (WebFiles.cpp): reading them is all there is.
+    (void)path;
+    (void)file;
+    return true;
+#else
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return std::nullopt;
+    if (fd < 0) return false;
     struct stat about {};
     const bool regular = ::fstat(fd, &about) == 0 && S_ISREG(about.st_mode);
-    MappedFile file;
     if (regular && about.st_size > 0) {
         void* at = ::mmap(nullptr, static_cast<std::size_t>(about.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
         if (at != MAP_FAILED) {
@@ -26,7 +35,13 @@ std::optional<MappedFile> MappedFile::open(const std::filesystem::path& path) {
         }
     }
     ::close(fd);
-    if (!regular) return std::nullopt;
+    return regular;
+#endif
+}
+
+std::optional<MappedFile> MappedFile::open(const std::filesystem::path& path) {
+    MappedFile file;
+    if (!map(path, file)) return std::nullopt;
     if (!file.mapped_) {
         // An empty file, or a file system that cannot map: its bytes are read instead.
         std::optional<std::string> bytes = readWholeFile(path);
@@ -58,7 +73,9 @@ MappedFile::~MappedFile() {
 }
 
 void MappedFile::release() {
+#ifndef __EMSCRIPTEN__
     if (mapped_ && data_) ::munmap(const_cast<unsigned char*>(data_), size_);
+#endif
     data_ = nullptr;
     size_ = 0;
     mapped_ = false;

@@ -2,7 +2,7 @@
 // A whole file's bytes, read-only, for as long as the object lives. Natively the file is mapped,
 // so only the pages that are read take memory (a font of which the UI draws a hundred glyphs
 // costs those glyphs' pages, not the whole file); in the browser, whose files are in memory
-// already, the bytes are read into it (MappedFileWeb.cpp). A mapped file cut shorter by another
+// already, the bytes are read into it. A mapped file cut shorter by another
 // program while it is mapped would fault when read past its new end: map only files that are
 // replaced whole, never rewritten in place (the system's fonts, which packages replace).
 
@@ -28,11 +28,12 @@ class MappedFile {
 
   private:
     MappedFile() = default;
+    static bool map(const std::filesystem::path& path, MappedFile& file);
     void release();
 
     const unsigned char* data_ = nullptr;
     std::size_t size_ = 0;
-    [[maybe_unused]] bool mapped_ = false;  // else data_ points into copy_ (always, in the browser)
+    bool mapped_ = false;  // else data_ points into copy_ (always, in the browser)
     std::string copy_;
 };
 
