@@ -106,13 +106,19 @@ export const waitForState = async (page, what, test, timeout = 30000) => {
 export const buttonFor = (state, handler) => state.buttons.find((b) => b.handlers.includes(handler));
 
 // Waits for the button of `handler` to be tappable and at rest (menu buttons glide in), then
-// taps its centre with a finger.
+// taps its centre with a finger. At rest means in the same place after the game has drawn frames
+// in between: on a busy machine two looks at the page can fall between the same two frames.
 export const tapButton = async (page, handler) => {
   let last = null;
   const state = await waitForState(page, `a button calling ${handler} at rest`, (s) => {
     const button = buttonFor(s, handler);
-    const resting = button && last && Math.abs(button.x - last.x) < 0.5 && Math.abs(button.y - last.y) < 0.5;
-    last = button;
+    if (!button) {
+      last = null;
+      return false;
+    }
+    if (last && s.frames < last.frames + 2) return false;
+    const resting = last && Math.abs(button.x - last.button.x) < 0.5 && Math.abs(button.y - last.button.y) < 0.5;
+    last = { button, frames: s.frames };
     return resting;
   });
   const button = buttonFor(state, handler);
