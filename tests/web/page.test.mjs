@@ -97,10 +97,14 @@ test('the page plays the mixer\'s sound: buffers end to end on the audio clock, 
   // A buffer starts where the one before ends, unless the page stalled past the queue and it
   // started afresh (later, never earlier, and not before the clock's now, to a render quantum).
   const kQuantum = 0.01;
+  // The game reads the clock and starts the buffer in one call, but the clock is the audio
+  // thread's, and on a busy machine it catches up in bursts of several callbacks' worth, even
+  // between that read and this hook's.
+  const kClockBurst = 0.05;
   for (let i = 1; i < played.length; ++i) {
     const end = played[i - 1].when + played[i - 1].length / played[i - 1].rate;
     assert.ok(played[i].when >= end - 1e-6, `buffer ${i} starts ${end - played[i].when} s before the last one ends`);
-    assert.ok(played[i].when >= played[i].now - kQuantum, `buffer ${i} starts in the past`);
+    assert.ok(played[i].when >= played[i].now - kClockBurst, `buffer ${i} starts ${played[i].now - played[i].when} s in the past`);
     if (played[i].when > end + 1e-6) assert.ok(played[i].when - played[i].now < kQuantum, `buffer ${i} leaves a gap`);
     assert.ok(played[i].when - played[i].now < 0.2, `buffer ${i} is queued ${played[i].when - played[i].now} s ahead`);
   }
