@@ -80,8 +80,8 @@ const frameInterval = (seconds) => new Promise((done) => {
 const game = await serve(process.env.PROWL_WEB_DIST, 0, {});
 const pages = [{ name: 'prowl', url: `${game.url}?scene=12&autopilot`, ready: 'window.prowlFirstFrameTime' }];
 const others = [];
-for (const spec of also) {
-  const [folder, query = ''] = spec.split('?');
+for (const other of also) {
+  const [folder, query = ''] = other.split('?');
   const site = await serve(folder, 0, {});
   others.push(site);
   // A page other than the game says it has drawn once its canvas has been sized and a frame passed.
