@@ -8,13 +8,11 @@
 #include <sys/stat.h>
 
 #include <fstream>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/render/DriverAllocations.h"
-#include "platform/render/EglContext.h"
 #include "platform/render/GlRenderer.h"
+#include "tests/gl/OffscreenGlTest.h"
 #include "tests/support/TempFolder.h"
 
 namespace prowl {
@@ -106,16 +104,8 @@ class Watched final : public ProgramStore {
     ProgramCache& cache_;
 };
 
-class ProgramCacheGl : public ::testing::Test {
+class ProgramCacheGl : public test::OffscreenGlTest {
   protected:
-    void SetUp() override {
-        std::string error;
-        context_ = EglContext::createOffscreen(error);
-        ASSERT_TRUE(context_) << error;
-    }
-    // The driver keeps allocations of its start and its compiler to the end of the process.
-    const DriverAllocations driver_;
-    std::unique_ptr<EglContext> context_;
     TempFolder folder_;
 };
 

@@ -7,11 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/DriverAllocations.h"
-#include "platform/render/EglContext.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/Screenshot.h"
 #include "platform/render/TextureLayers.h"
+#include "tests/gl/OffscreenGlTest.h"
 
 namespace prowl {
 namespace {
@@ -45,12 +44,12 @@ RenderFrame coveredBy(int layer) {
     return frame;
 }
 
-class TextureArray : public ::testing::Test {
+class TextureArray : public test::OffscreenGlTest {
   protected:
     void SetUp() override {
+        OffscreenGlTest::SetUp();
+        if (HasFatalFailure()) return;
         std::string error;
-        context_ = EglContext::createOffscreen(error);
-        ASSERT_TRUE(context_) << error;
         renderer_ = GlRenderer::create(nullptr, error);
         ASSERT_TRUE(renderer_) << error;
         target_ = OffscreenTarget::create(kSide, kSide, error);
@@ -65,8 +64,6 @@ class TextureArray : public ::testing::Test {
         return {pixels[at], pixels[at + 1], pixels[at + 2]};
     }
 
-    const DriverAllocations driver_;
-    std::unique_ptr<EglContext> context_;
     std::unique_ptr<GlRenderer> renderer_;
     std::unique_ptr<OffscreenTarget> target_;
 };
