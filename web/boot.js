@@ -21,15 +21,25 @@
     if (text) document.getElementById('status').textContent = text;
   };
 
-  // The game's own drawing context, made here with the game's attributes and at the size the game
-  // gives the canvas (WebHost.cpp: its CSS size times the pixel ratio, at most 2). Asking for it is
-  // the check that the browser draws WebGL 2 at all, and the game later finds it made, as a canvas
-  // has one context: no second context is made for the check, and none is made again.
+  // The game's own drawing context, made here with the game's attributes. Asking for it is the
+  // check that the browser draws WebGL 2 at all, and the game later finds it made, as a canvas has
+  // one context: no second context is made for the check, and none is made again. It is made on a
+  // canvas of one pixel, and its drawing buffer is grown to the size the game gives the canvas
+  // (WebHost.cpp: its CSS size times the pixel ratio, at most 2) once the downloads are on their
+  // way: the page waits while the browser makes a multisampled buffer of the screen's size, and the
+  // files come in meanwhile.
   const kMaxPixelRatio = 2;
-  const box = canvas.getBoundingClientRect();
-  const ratio = Math.min(Math.max(window.devicePixelRatio || 1, 1), kMaxPixelRatio);
-  canvas.width = Math.floor(Math.max(1, box.width) * ratio + 0.5);
-  canvas.height = Math.floor(Math.max(1, box.height) * ratio + 0.5);
+  canvas.width = 1;
+  canvas.height = 1;
+  const fitCanvas = () => {
+    const box = canvas.getBoundingClientRect();
+    const ratio = Math.min(Math.max(window.devicePixelRatio || 1, 1), kMaxPixelRatio);
+    canvas.width = Math.floor(Math.max(1, box.width) * ratio + 0.5);
+    canvas.height = Math.floor(Math.max(1, box.height) * ratio + 0.5);
+  };
+  // Hidden under the loading screen until the game has drawn into it, so the browser does not
+  // copy out an empty drawing buffer for the loading screen's frames.
+  canvas.style.visibility = 'hidden';
   const gameContext = canvas.getContext('webgl2', {
     alpha: false, depth: true, stencil: false, antialias: true, premultipliedAlpha: true,
     preserveDrawingBuffer: false, powerPreference: 'high-performance', failIfMajorPerformanceCaveat: false,
@@ -149,6 +159,7 @@
       // Called by the game (WebHost.cpp).
       prowlFirstFrame: () => {
         window.prowlFirstFrameTime = performance.now();
+        canvas.style.visibility = '';
         document.getElementById('loading').hidden = true;
         sendCovered();
         sendSafeArea();
@@ -168,6 +179,7 @@
   };
 
   const game = downloadGame();
+  fitCanvas();
   game.data.then((packageBytes) => start(game, packageBytes));
   Promise.all([game.wasm, game.data]).then(() => showProgress(0.97, 'Starting…'), (error) => {
     console.error(error);
