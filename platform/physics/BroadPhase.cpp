@@ -16,6 +16,8 @@ constexpr float kCellsPerMeanBox = 3.0f;
 constexpr float kMinCellSize = 1e-3f;
 // Cell coordinates stay in this range, so no cast from float to int overflows.
 constexpr float kMaxCellCoordinate = 1 << 30;
+// A cell's number is 32 bits: the grid has at most this many cells.
+constexpr std::int64_t kMaxCells = std::int64_t{1} << 32;
 constexpr std::uint32_t kLowestOnEveryAxis = 7;
 // An entry keeps the box's index in its low bits and its lowest-cell bits above them.
 constexpr int kBodyBits = 29;
@@ -23,50 +25,12 @@ constexpr std::uint32_t kBodyMask = (std::uint32_t{1} << kBodyBits) - 1;
 // Boxes all within this many cells of height share one layer of the grid: on open ground the
 // boxes then cover one cell of height, not two, whatever height the ground lies at.
 constexpr float kFlatLayers = 4.0f;
-// A block of the grid is 4 x 4 cells across the ground, one cell high: 16 buckets side by side.
-constexpr int kBlockBits = 4;
 
 bool finite(const Bounds& b) {
     for (int i = 0; i < 3; ++i)
         if (!std::isfinite(b.min[i]) || !std::isfinite(b.max[i])) return false;
     return true;
 }
-
-// The key of a block of cells: the block's coordinates across the ground and the cells' height,
-// with bits enough that cells 2^kKeyBitsPerAxis apart along any axis share it. Blocks far apart may
-// share a key; the bucket walk compares the cells themselves.
-std::uint64_t blockKeyOf(glm::ivec3 c) {
-    constexpr int kBits = BroadPhase::kKeyBitsPerAxis;
-    constexpr int kAcross = kBits - kBlockBits / 2;
-    constexpr std::uint64_t kMask = (std::uint64_t{1} << kBits) - 1;
-    constexpr std::uint64_t kAcrossMask = (std::uint64_t{1} << kAcross) - 1;
-    return ((static_cast<std::uint64_t>(c.x >> 2) & kAcrossMask) << (kBits + kAcross)) |
-           ((static_cast<std::uint64_t>(c.y) & kMask) << kAcross) |
-           (static_cast<std::uint64_t>(c.z >> 2) & kAcrossMask);
-}
-
-}  // namespace
-
-void BroadPhase::chooseCellSize(const std::vector<Bounds>& bounds) {
-    double total = 0.0;
-    std::size_t counted = 0;
-    float lowest = std::numeric_limits<float>::max();
-    float highest = std::numeric_limits<float>::lowest();
-    for (const Bounds& b : bounds) {
-        if (!finite(b)) continue;
-        const glm::vec3 extent = b.max - b.min;
-        total += static_cast<double>(std::max({extent.x, extent.y, extent.z}));
-        ++counted;
-        lowest = std::min(lowest, b.min.y);
-        highest = std::max(highest, b.max.y);
-    }
-    const float mean = counted ? static_cast<float>(total / static_cast<double>(counted)) : 1.0f;
-    const float edge = std::max(kMinCellSize, kCellsPerMeanBox * mean);
-    cellsPerMetre_ = glm::vec3{1.0f / edge};
-    if (counted && highest - lowest <= kFlatLayers * edge) cellsPerMetre_.y = 0.0f;
-}
-
-namespace {
 
 // Rounded down without a call to floor: clamped first, the value converts to int safely, and is one
 // below its truncation when truncating rounded it up.
@@ -76,7 +40,49 @@ int floorToCell(float scaled) {
     return truncated - (clamped < static_cast<float>(truncated) ? 1 : 0);
 }
 
+// A cell's coordinate from the grid's first along each axis: below 2^32, so unsigned arithmetic
+// gets it right even where the signed difference would not fit an int.
+glm::uvec3 fromFirst(glm::ivec3 cell, glm::ivec3 first) {
+    return glm::uvec3{cell} - glm::uvec3{first};
+}
+
 }  // namespace
+
+void BroadPhase::chooseGrid(const std::vector<Bounds>& bounds) {
+    double total = 0.0;
+    std::size_t counted = 0;
+    glm::vec3 lowest{std::numeric_limits<float>::max()};
+    glm::vec3 highest{std::numeric_limits<float>::lowest()};
+    for (const Bounds& b : bounds) {
+        if (!finite(b)) continue;
+        const glm::vec3 extent = b.max - b.min;
+        total += static_cast<double>(std::max({extent.x, extent.y, extent.z}));
+        ++counted;
+        lowest = glm::min(lowest, b.min);
+        highest = glm::max(highest, b.max);
+    }
+    if (!counted) lowest = highest = glm::vec3{0.0f};
+    const float mean = counted ? static_cast<float>(total / static_cast<double>(counted)) : 1.0f;
+    float edge = std::max(kMinCellSize, kCellsPerMeanBox * mean);
+    // Boxes spread so far apart that their cells would outnumber a cell's number get larger cells:
+    // slower, never a pair more or less. Each round halves the cells along every axis, and at the
+    // latest an edge that has grown past every float puts all the boxes in one cell.
+    for (;;) {
+        cellsPerMetre_ = glm::vec3{1.0f / edge};
+        if (highest.y - lowest.y <= kFlatLayers * edge) cellsPerMetre_.y = 0.0f;
+        firstCell_ = cellOf(lowest);
+        const glm::uvec3 last = fromFirst(cellOf(highest), firstCell_);
+        const std::int64_t cells =
+            (std::int64_t{last.x} + 1) * (std::int64_t{last.y} + 1) * (std::int64_t{last.z} + 1);
+        if (cells <= kMaxCells) {
+            span_ = glm::ivec3{last} + 1;
+            const auto bits = std::bit_width(static_cast<std::uint64_t>(cells - 1));
+            digits_ = std::max(1, static_cast<int>((bits + kDigitBits - 1) / kDigitBits));
+            return;
+        }
+        edge *= 2.0f;
+    }
+}
 
 glm::ivec3 BroadPhase::cellOf(glm::vec3 point) const {
     return {floorToCell(point.x * cellsPerMetre_.x), floorToCell(point.y * cellsPerMetre_.y),
@@ -86,99 +92,125 @@ glm::ivec3 BroadPhase::cellOf(glm::vec3 point) const {
 void BroadPhase::findPairs(const std::vector<Bounds>& bounds, std::vector<BodyPair>& pairs) {
     assert(bounds.size() <= kBodyMask);
     pairs.clear();
-    chooseCellSize(bounds);
+    chooseGrid(bounds);
     enterCells(bounds);
-    groupByBucket();
-    addBucketPairs(bounds, pairs);
+    addCellPairs(sortByCell(), bounds, pairs);
     addLargePairs(bounds, pairs);
 }
 
 void BroadPhase::enterCells(const std::vector<Bounds>& bounds) {
-    entries_.clear();
     large_.clear();
     isLarge_.assign(bounds.size(), false);
+    const auto spanY = static_cast<std::uint32_t>(span_.y);
+    const auto spanZ = static_cast<std::uint32_t>(span_.z);
+    std::size_t count = 0;
     for (std::uint32_t i = 0; i < bounds.size(); ++i) {
+        if (entries_.size() < count + kMaxCellsPerBox)
+            entries_.resize(2 * count + static_cast<std::size_t>(kMaxCellsPerBox));
         const Bounds& box = bounds[i];
         if (!finite(box)) continue;
-        const glm::ivec3 lo = cellOf(box.min);
-        const glm::ivec3 hi = cellOf(box.max);
-        const std::int64_t cells = (std::int64_t{hi.x} - lo.x + 1) * (std::int64_t{hi.y} - lo.y + 1) *
-                                   (std::int64_t{hi.z} - lo.z + 1);
+        const glm::uvec3 lo = fromFirst(cellOf(box.min), firstCell_);
+        const glm::uvec3 hi = fromFirst(cellOf(box.max), firstCell_);
+        const glm::uvec3 more = hi - lo;
+        Entry* out = entries_.data() + count;
+        if (more.x <= 1 && more.y <= 1 && more.z <= 1) {
+            // A box within two cells along every axis, as nearly all are: its up to eight cells are
+            // written without a branch, each slot kept when the box covers that cell. How many a
+            // box covers is anyone's guess, and a loop over them mispredicts at ten thousand boxes.
+            const std::uint32_t first = (lo.x * spanY + lo.y) * spanZ + lo.z;
+            std::size_t kept = 0;
+            for (std::uint32_t corner = 0; corner < 8; ++corner) {
+                const std::uint32_t dx = corner & 1;
+                const std::uint32_t dy = (corner >> 1) & 1;
+                const std::uint32_t dz = corner >> 2;
+                const std::uint32_t lowest = (dx ^ 1) | (dy ^ 1) << 1 | (dz ^ 1) << 2;
+                out[kept] = {first + (dx * spanY + dy) * spanZ + dz, i | (lowest << kBodyBits)};
+                kept += (dx <= more.x) & (dy <= more.y) & (dz <= more.z) ? 1u : 0u;
+            }
+            count += kept;
+            continue;
+        }
+        const std::int64_t cells =
+            (std::int64_t{more.x} + 1) * (std::int64_t{more.y} + 1) * (std::int64_t{more.z} + 1);
         if (cells > kMaxCellsPerBox) {
             large_.push_back(i);
             isLarge_[i] = true;
             continue;
         }
-        for (int x = lo.x; x <= hi.x; ++x)
-            for (int y = lo.y; y <= hi.y; ++y)
-                for (int z = lo.z; z <= hi.z; ++z) {
+        for (std::uint32_t x = lo.x; x <= hi.x; ++x)
+            for (std::uint32_t y = lo.y; y <= hi.y; ++y)
+                for (std::uint32_t z = lo.z; z <= hi.z; ++z) {
                     const auto lowest = static_cast<std::uint32_t>((x == lo.x ? 1 : 0) | (y == lo.y ? 2 : 0) |
                                                                    (z == lo.z ? 4 : 0));
-                    entries_.push_back({i | (lowest << kBodyBits), {x, y, z}});
+                    entries_[count++] = {(x * spanY + y) * spanZ + z, i | (lowest << kBodyBits)};
                 }
     }
+    entryCount_ = count;
+    for (int d = 0; d < digits_; ++d) counts_[static_cast<std::size_t>(d)].fill(0);
+    for (std::size_t e = 0; e < count; ++e)
+        for (int d = 0; d < digits_; ++d)
+            ++counts_[static_cast<std::size_t>(d)][(entries_[e].cell >> (d * kDigitBits)) & 0xff];
 }
 
-std::uint32_t BroadPhase::bucketOf(glm::ivec3 cell) const {
-    // Fibonacci hashing of the block: the top bits of the product depend on every bit of the key.
-    // The cell's place in its block picks one of the block's 16 buckets.
-    constexpr std::uint64_t kGoldenRatio = 0x9E3779B97F4A7C15ull;
-    const auto block =
-        static_cast<std::uint32_t>((blockKeyOf(cell) * kGoldenRatio) >> (64 - (bucketBits_ - kBlockBits)));
-    const auto inBlock = static_cast<std::uint32_t>((cell.x & 3) | ((cell.z & 3) << 2));
-    return (block << kBlockBits) | inBlock;
-}
-
-void BroadPhase::groupByBucket() {
-    // More buckets than entries, fewer than twice as many: buckets stay short, the table small.
-    bucketBits_ = std::max(kBlockBits + 1, static_cast<int>(std::bit_width(entries_.size())));
-    bucketStart_.assign((std::size_t{1} << bucketBits_) + 1, 0);
-    entryBucket_.resize(entries_.size());
-    // The buckets that get a second entry, listed as they get it: the only ones that can pair.
-    // Listed without a branch, as which buckets fill is anyone's guess.
-    shared_.resize(entries_.size());
-    std::size_t shared = 0;
-    for (std::size_t e = 0; e < entries_.size(); ++e) {
-        const std::uint32_t bucket = bucketOf(entries_[e].cell);
-        entryBucket_[e] = bucket;
-        shared_[shared] = bucket;
-        shared += ++bucketStart_[bucket] == 2 ? 1u : 0u;
-    }
-    shared_.resize(shared);
-    std::uint32_t end = 0;
-    for (std::uint32_t& start : bucketStart_) start = end += start;
-    // Placed from the last entry back, so each bucket keeps its entries in body order and every
-    // slot ends up at its bucket's first entry.
-    grouped_.resize(entries_.size());
-    for (std::size_t e = entries_.size(); e-- > 0;) grouped_[--bucketStart_[entryBucket_[e]]] = entries_[e];
-}
-
-void BroadPhase::addBucketPairs(const std::vector<Bounds>& bounds, std::vector<BodyPair>& pairs) const {
-    for (const std::uint32_t bucket : shared_) {
-        const std::uint32_t end = bucketStart_[bucket + 1];
-        for (std::uint32_t a = bucketStart_[bucket]; a + 1 < end; ++a) {
-            const Entry& ea = grouped_[a];
-            const std::uint32_t bodyA = ea.bodyAndLowest & kBodyMask;
-            const std::uint32_t lowestA = ea.bodyAndLowest >> kBodyBits;
-            const Bounds& boxA = bounds[bodyA];
-            for (std::uint32_t b = a + 1; b < end; ++b) {
-                const Entry& eb = grouped_[b];
-                const std::uint32_t bodyB = eb.bodyAndLowest & kBodyMask;
-                const Bounds& boxB = bounds[bodyB];
-                // A bucket may hold several cells, and one box twice in two of them; a pair is
-                // reported only from the lowest cell both cover. All of it in one test, with no
-                // branch between: only a pair that overlaps takes it.
-                const bool sameCell =
-                    ((ea.cell.x ^ eb.cell.x) | (ea.cell.y ^ eb.cell.y) | (ea.cell.z ^ eb.cell.z)) == 0;
-                const bool firstShared = (lowestA | (eb.bodyAndLowest >> kBodyBits)) == kLowestOnEveryAxis;
-                const bool overlap = (boxA.min.x <= boxB.max.x) & (boxB.min.x <= boxA.max.x) &
-                                     (boxA.min.y <= boxB.max.y) & (boxB.min.y <= boxA.max.y) &
-                                     (boxA.min.z <= boxB.max.z) & (boxB.min.z <= boxA.max.z);
-                // A bucket lists its entries in body order.
-                if (sameCell & firstShared & overlap) pairs.emplace_back(bodyA, bodyB);
-            }
+const BroadPhase::Entry* BroadPhase::sortByCell() {
+    // Least significant digit first, each pass stable: the entries of a cell keep body order.
+    const std::size_t n = entryCount_;
+    if (spare_.size() < n) spare_.resize(entries_.size());
+    Entry* from = entries_.data();
+    Entry* to = spare_.data();
+    for (int d = 0; d < digits_ && n > 1; ++d) {
+        auto& count = counts_[static_cast<std::size_t>(d)];
+        const int shift = d * kDigitBits;
+        // A digit every entry shares would leave them where they are.
+        if (count[(from->cell >> shift) & 0xff] == n) continue;
+        std::uint32_t start = 0;
+        for (std::uint32_t& c : count) {
+            const std::uint32_t here = c;
+            c = start;
+            start += here;
         }
+        for (std::size_t e = 0; e < n; ++e) to[count[(from[e].cell >> shift) & 0xff]++] = from[e];
+        std::swap(from, to);
     }
+    return from;
+}
+
+void BroadPhase::addCellPairs(const Entry* sorted, const std::vector<Bounds>& bounds,
+                              std::vector<BodyPair>& pairs) {
+    const std::size_t n = entryCount_;
+    // The entries the next one shares a cell with: the only ones that start a pair. Listed without a
+    // branch, as which cells hold two is anyone's guess at ten thousand boxes.
+    firstOfPair_.resize(n);
+    std::size_t listed = 0;
+    for (std::size_t a = 0; a + 1 < n; ++a) {
+        firstOfPair_[listed] = static_cast<std::uint32_t>(a);
+        listed += sorted[a].cell == sorted[a + 1].cell ? 1u : 0u;
+    }
+    std::size_t found = pairs.size();
+    for (std::size_t i = 0; i < listed; ++i) {
+        const std::size_t a = firstOfPair_[i];
+        const Entry& ea = sorted[a];
+        const std::uint32_t bodyA = ea.bodyAndLowest & kBodyMask;
+        const Bounds& boxA = bounds[bodyA];
+        auto test = [&](const Entry& eb) {
+            const std::uint32_t bodyB = eb.bodyAndLowest & kBodyMask;
+            const Bounds& boxB = bounds[bodyB];
+            // A pair is reported only from the lowest cell both cover, decided with the overlap in
+            // one test with no branch between: only a pair that overlaps is kept.
+            const bool firstShared =
+                ((ea.bodyAndLowest | eb.bodyAndLowest) >> kBodyBits) == kLowestOnEveryAxis;
+            const bool overlap = (boxA.min.x <= boxB.max.x) & (boxB.min.x <= boxA.max.x) &
+                                 (boxA.min.y <= boxB.max.y) & (boxB.min.y <= boxA.max.y) &
+                                 (boxA.min.z <= boxB.max.z) & (boxB.min.z <= boxA.max.z);
+            if (found == pairs.size()) pairs.resize(2 * found + 16);
+            // A cell lists its entries in body order.
+            pairs[found] = {bodyA, bodyB};
+            found += firstShared & overlap ? 1u : 0u;
+        };
+        test(sorted[a + 1]);
+        for (std::size_t b = a + 2; b < n && sorted[b].cell == ea.cell; ++b) test(sorted[b]);
+    }
+    pairs.resize(found);
 }
 
 void BroadPhase::addLargePairs(const std::vector<Bounds>& bounds, std::vector<BodyPair>& pairs) const {

@@ -4,14 +4,17 @@
 // it covers; a pair is reported only from the first cell the two boxes share, so never twice.
 // Boxes much larger than the cells (a level-wide trigger) are kept aside and tested against all.
 //
-// Entries are grouped by bucket with a counting sort (two linear passes, no comparison sort); a
-// bucket is a cell's place inside a 4 x 4 block of cells, the block found by a hash, so the cells
-// of a box mostly count into one cache line. On open ground (every box within a few cells of
-// height) the grid is one layer, so a box covers one cell of height, not two. Only buckets that got
-// a second entry are walked, and the walk decides each pair in one test with no branch between its
-// parts, whose outcomes no predictor could learn at ten thousand boxes. The buffers are kept
-// between calls: after the first frames no call allocates.
+// The grid spans the boxes, so every cell has a number of its own, and an entry is a cell's number
+// and a box's index: 8 bytes. The entries are put in cell order by a radix sort, passes that read
+// one array from start to end and write to 256 places at once, so the boxes that share a cell lie
+// side by side and the walk that pairs them reads the entries in order. Nothing in the step looks a
+// table up at random, and what no predictor could learn at ten thousand boxes (how many cells a box
+// covers, which cells hold two) is decided without a branch, so a body of ten thousand costs about
+// what one of a hundred does. On open ground (every box within a few cells of height) the grid is
+// one layer, so a box covers one cell of height, not two. The buffers are kept between calls: after
+// the first frames no call allocates.
 
+#include <array>
 #include <cstdint>
 #include <glm/vec3.hpp>
 #include <utility>
@@ -29,39 +32,41 @@ class BroadPhase {
     // no particular order. Boxes with a coordinate that is not finite overlap nothing.
     void findPairs(const std::vector<Bounds>& bounds, std::vector<BodyPair>& pairs);
     // The edge of a grid cell across the ground (x and z) in metres, as the last findPairs chose it
-    // from the boxes' sizes.
+    // from the boxes' sizes and the room they spread over.
     float cellSize() const { return 1.0f / cellsPerMetre_.x; }
 
-    // Bits of each cell coordinate in a cell's key: cells 2^kKeyBitsPerAxis apart along an axis
-    // share a key (and a bucket), and the bucket walk tells them apart by the cells themselves.
-    static constexpr int kKeyBitsPerAxis = 21;
-
   private:
-    // 16 bytes: four entries to a cache line.
+    // 8 bytes: eight entries to a cache line.
     struct Entry {
+        std::uint32_t cell;  // the cell's number in the grid
         // The box's index in the low bits; in the top three, bit i set when the cell is the lowest
         // the box covers along axis i. Two boxes that share the cell meet first in it when, along
         // every axis, it is the lowest of one or the other.
         std::uint32_t bodyAndLowest;
-        glm::ivec3 cell;
     };
-    void chooseCellSize(const std::vector<Bounds>& bounds);
+    static constexpr int kDigitBits = 8;
+    static constexpr int kMaxDigits = 4;
+    using Counts = std::array<std::array<std::uint32_t, 1 << kDigitBits>, kMaxDigits>;
+
+    void chooseGrid(const std::vector<Bounds>& bounds);
     glm::ivec3 cellOf(glm::vec3 point) const;
     void enterCells(const std::vector<Bounds>& bounds);
-    void groupByBucket();
-    void addBucketPairs(const std::vector<Bounds>& bounds, std::vector<BodyPair>& pairs) const;
+    const Entry* sortByCell();
+    void addCellPairs(const Entry* sorted, const std::vector<Bounds>& bounds, std::vector<BodyPair>& pairs);
     void addLargePairs(const std::vector<Bounds>& bounds, std::vector<BodyPair>& pairs) const;
-    std::uint32_t bucketOf(glm::ivec3 cell) const;
 
     // One over the cell's edge along each axis: a multiply where a divide would cost more. Zero
     // along y when every box lies within a few cells of height: the grid is one layer then.
     glm::vec3 cellsPerMetre_{1.0f};
-    std::vector<Entry> entries_;              // in body order
-    std::vector<std::uint32_t> entryBucket_;  // per entry, its bucket
-    std::vector<Entry> grouped_;              // the same entries, bucket after bucket, body order kept
-    std::vector<std::uint32_t> bucketStart_;  // per bucket, its first entry in grouped_; then the end
-    std::vector<std::uint32_t> shared_;       // the buckets with more than one entry
-    int bucketBits_ = 0;
+    glm::ivec3 firstCell_{0};  // the grid's lowest cell along each axis
+    glm::ivec3 span_{1};       // cells along each axis; their product fits a cell's number
+    int digits_ = 1;           // radix digits of the highest cell number
+    Counts counts_{};          // per digit, how many entries have each of its values
+    // The entries in body order, the first entryCount_ of them: the buffer only grows.
+    std::vector<Entry> entries_;
+    std::size_t entryCount_ = 0;
+    std::vector<Entry> spare_;                // the other buffer of the sort's passes
+    std::vector<std::uint32_t> firstOfPair_;  // sorted entries whose next shares their cell
     std::vector<std::uint32_t> large_;
     std::vector<bool> isLarge_;
 };

@@ -1,6 +1,5 @@
-// The broad phase's grid on its own, against testing every pair: boxes whose cells are far apart but
-// fold onto the same grid key (and so the same bucket) must not pair, while true neighbours still
-// do, on flat ground and in a tall world alike.
+// The broad phase's grid on its own, against testing every pair: boxes spread over any room, on
+// flat ground and in a tall world alike, pair when their boxes overlap and only then.
 
 #include <gtest/gtest.h>
 
@@ -19,31 +18,6 @@ Bounds unitBoxAt(Vec3 corner) {
     return {corner, corner + Vec3{1.0f}};
 }
 
-TEST(BroadPhaseGrid, CellsThatShareAKeyButLieFarApartDoNotPair) {
-    // The grid sizes its cells from the boxes (all unit boxes here, wherever they are); that many
-    // cells along an axis wrap the key around.
-    BroadPhase sizing;
-    std::vector<BodyPair> none;
-    sizing.findPairs({unitBoxAt({0, 0, 0})}, none);
-    const float wrap = sizing.cellSize() * static_cast<float>(1 << BroadPhase::kKeyBitsPerAxis);
-    struct Case {
-        const char* name;
-        Vec3 offset;
-    };
-    for (const Case& c : {Case{"x", {wrap, 0, 0}}, Case{"y", {0, wrap, 0}}, Case{"z", {0, 0, wrap}},
-                          Case{"all", {wrap, -wrap, wrap}}}) {
-        SCOPED_TRACE(c.name);
-        const std::vector<Bounds> bounds = {unitBoxAt({0, 0, 0}), unitBoxAt(c.offset),
-                                            unitBoxAt({0.5f, 0.5f, 0.5f}),
-                                            unitBoxAt(c.offset + Vec3{0.5f, 0.0f, 0.0f})};
-        BroadPhase broadPhase;
-        std::vector<BodyPair> pairs;
-        broadPhase.findPairs(bounds, pairs);
-        std::sort(pairs.begin(), pairs.end());
-        EXPECT_EQ(pairs, (std::vector<BodyPair>{{0, 2}, {1, 3}}));
-    }
-}
-
 // Every pair of boxes whose bounds overlap, by testing all of them.
 std::vector<BodyPair> bruteForcePairs(const std::vector<Bounds>& bounds) {
     std::vector<BodyPair> pairs;
@@ -60,6 +34,42 @@ std::vector<BodyPair> bruteForcePairs(const std::vector<Bounds>& bounds) {
 
 Bounds boxAt(Vec3 centre, Vec3 half) {
     return {centre - half, centre + half};
+}
+
+// Boxes spread so far apart that a grid of their cells would need more cells than a cell's number
+// counts: the grid takes larger cells, and the pairs are still every overlapping pair, once. Along
+// one axis, along all three, and out to where floats run out of room.
+TEST(BroadPhaseGrid, BoxesFarApartPairAsNearOnes) {
+    struct Case {
+        const char* name;
+        Vec3 away;  // where the second group of boxes lies
+    };
+    for (const Case& c : {Case{"a thousand kilometres along x", {1e6f, 0, 0}},
+                          Case{"a thousand kilometres along y", {0, 1e6f, 0}},
+                          Case{"every axis, a million kilometres", {1e9f, -1e9f, 1e9f}},
+                          Case{"beyond the grid's coordinates", {3e30f, 0, -3e30f}},
+                          Case{"at the largest floats", {3e38f, 3e38f, -3e38f}}}) {
+        SCOPED_TRACE(c.name);
+        std::vector<Bounds> bounds;
+        Random random{11};
+        for (Vec3 group : {Vec3{0.0f}, c.away}) {
+            // The second group's boxes are as large as the float's step there, so they overlap
+            // as often as the first group's.
+            const float size = std::max(1.0f, std::abs(group.x + group.y + group.z) * 1e-6f);
+            for (int i = 0; i < 40; ++i) {
+                const Vec3 at =
+                    group + size * Vec3{random.between(-5, 5), random.between(0, 2), random.between(-5, 5)};
+                bounds.push_back(boxAt(at, Vec3{size * random.between(0.3f, 1.2f)}));
+            }
+        }
+        BroadPhase broadPhase;
+        std::vector<BodyPair> pairs;
+        broadPhase.findPairs(bounds, pairs);
+        std::sort(pairs.begin(), pairs.end());
+        const std::vector<BodyPair> expected = bruteForcePairs(bounds);
+        EXPECT_EQ(pairs, expected);
+        EXPECT_FALSE(expected.empty());
+    }
 }
 
 // Small scenes where the grid's choices show: boxes that only touch on a cell's edge, ground far
