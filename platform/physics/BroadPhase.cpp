@@ -146,30 +146,45 @@ void BroadPhase::enterCells(const std::vector<Bounds>& bounds) {
                 }
     }
     entryCount_ = count;
-    for (int d = 0; d < digits_; ++d) counts_[static_cast<std::size_t>(d)].fill(0);
-    for (std::size_t e = 0; e < count; ++e)
-        for (int d = 0; d < digits_; ++d)
-            ++counts_[static_cast<std::size_t>(d)][(entries_[e].cell >> (d * kDigitBits)) & 0xff];
 }
 
 const BroadPhase::Entry* BroadPhase::sortByCell() {
-    // Least significant digit first, each pass stable: the entries of a cell keep body order.
+    // Least significant digit first, each pass stable: the entries of a cell keep body order. Each
+    // pass counts the next digit's values as it moves the entries, so no pass reads them only to
+    // count.
     const std::size_t n = entryCount_;
     if (spare_.size() < n) spare_.resize(entries_.size());
     Entry* from = entries_.data();
     Entry* to = spare_.data();
-    for (int d = 0; d < digits_ && n > 1; ++d) {
-        auto& count = counts_[static_cast<std::size_t>(d)];
+    Count* count = counts_.data();
+    count->fill(0);
+    for (std::size_t e = 0; e < n; ++e) ++(*count)[from[e].cell & 0xff];
+    for (int d = 0; d < digits_; ++d, ++count) {
         const int shift = d * kDigitBits;
+        const int nextShift = shift + kDigitBits;
+        const bool last = d + 1 == digits_;
+        if (!last) count[1].fill(0);
         // A digit every entry shares would leave them where they are.
-        if (count[(from->cell >> shift) & 0xff] == n) continue;
+        if (n == 0 || (*count)[(from->cell >> shift) & 0xff] == n) {
+            if (!last)
+                for (std::size_t e = 0; e < n; ++e) ++count[1][(from[e].cell >> nextShift) & 0xff];
+            continue;
+        }
         std::uint32_t start = 0;
-        for (std::uint32_t& c : count) {
+        for (std::uint32_t& c : *count) {
             const std::uint32_t here = c;
             c = start;
             start += here;
         }
-        for (std::size_t e = 0; e < n; ++e) to[count[(from[e].cell >> shift) & 0xff]++] = from[e];
+        if (last) {
+            for (std::size_t e = 0; e < n; ++e) to[(*count)[(from[e].cell >> shift) & 0xff]++] = from[e];
+        } else {
+            for (std::size_t e = 0; e < n; ++e) {
+                const std::uint32_t cell = from[e].cell;
+                to[(*count)[(cell >> shift) & 0xff]++] = from[e];
+                ++count[1][(cell >> nextShift) & 0xff];
+            }
+        }
         std::swap(from, to);
     }
     return from;

@@ -46,7 +46,7 @@ class BroadPhase {
     };
     static constexpr int kDigitBits = 8;
     static constexpr int kMaxDigits = 4;
-    using Counts = std::array<std::array<std::uint32_t, 1 << kDigitBits>, kMaxDigits>;
+    using Count = std::array<std::uint32_t, 1 << kDigitBits>;
 
     void chooseGrid(const std::vector<Bounds>& bounds);
     glm::ivec3 cellOf(glm::vec3 point) const;
@@ -58,10 +58,10 @@ class BroadPhase {
     // One over the cell's edge along each axis: a multiply where a divide would cost more. Zero
     // along y when every box lies within a few cells of height: the grid is one layer then.
     glm::vec3 cellsPerMetre_{1.0f};
-    glm::ivec3 firstCell_{0};  // the grid's lowest cell along each axis
-    glm::ivec3 span_{1};       // cells along each axis; their product fits a cell's number
-    int digits_ = 1;           // radix digits of the highest cell number
-    Counts counts_{};          // per digit, how many entries have each of its values
+    glm::ivec3 firstCell_{0};                 // the grid's lowest cell along each axis
+    glm::ivec3 span_{1};                      // cells along each axis; their product fits a cell's number
+    int digits_ = 1;                          // radix digits of the highest cell number
+    std::array<Count, kMaxDigits> counts_{};  // per digit, how many entries have each of its values
     // The entries in body order, the first entryCount_ of them: the buffer only grows.
     std::vector<Entry> entries_;
     std::size_t entryCount_ = 0;
