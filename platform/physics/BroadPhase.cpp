@@ -46,6 +46,24 @@ glm::uvec3 fromFirst(glm::ivec3 cell, glm::ivec3 first) {
     return glm::uvec3{cell} - glm::uvec3{first};
 }
 
+// The cells of a box within two cells along every axis, from its first cell `first` and how many
+// more it covers along each axis (0 or 1), written to `out` without a branch: each of the block's
+// corners is written, and kept when the box covers that cell. The four corners of one layer come
+// first, so a grid of one layer writes only those. Returns how many were kept.
+template <std::uint32_t kCorners, class Entry>
+std::size_t enterCorners(Entry* out, std::uint32_t first, glm::uvec3 more, std::uint32_t body,
+                         std::uint32_t spanY, std::uint32_t spanZ) {
+    std::size_t kept = 0;
+    for (std::uint32_t corner = 0; corner < kCorners; ++corner) {
+        const std::uint32_t dx = corner & 1;
+        const std::uint32_t dz = (corner >> 1) & 1;
+        const std::uint32_t dy = corner >> 2;
+        const std::uint32_t lowest = (dx ^ 1) | (dy ^ 1) << 1 | (dz ^ 1) << 2;
+        out[kept] = {first + (dx * spanY + dy) * spanZ + dz, body | (lowest << kBodyBits)};
+        kept += (dx <= more.x) & (dy <= more.y) & (dz <= more.z) ? 1u : 0u;
+    }
+    return kept;
+}
 }  // namespace
 
 void BroadPhase::chooseGrid(const std::vector<Bounds>& bounds) {
@@ -118,15 +136,8 @@ void BroadPhase::enterCells(const std::vector<Bounds>& bounds) {
             // written without a branch, each slot kept when the box covers that cell. How many a
             // box covers is anyone's guess, and a loop over them mispredicts at ten thousand boxes.
             const std::uint32_t first = (lo.x * spanY + lo.y) * spanZ + lo.z;
-            std::size_t kept = 0;
-            for (std::uint32_t corner = 0; corner < 8; ++corner) {
-                const std::uint32_t dx = corner & 1;
-                const std::uint32_t dy = (corner >> 1) & 1;
-                const std::uint32_t dz = corner >> 2;
-                const std::uint32_t lowest = (dx ^ 1) | (dy ^ 1) << 1 | (dz ^ 1) << 2;
-                out[kept] = {first + (dx * spanY + dy) * spanZ + dz, i | (lowest << kBodyBits)};
-                kept += (dx <= more.x) & (dy <= more.y) & (dz <= more.z) ? 1u : 0u;
-            }
+            const std::size_t kept = spanY == 1 ? enterCorners<4>(out, first, more, i, spanY, spanZ)
+                                                : enterCorners<8>(out, first, more, i, spanY, spanZ);
             count += kept;
             continue;
         }
