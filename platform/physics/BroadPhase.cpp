@@ -25,6 +25,9 @@ constexpr std::uint32_t kBodyMask = (std::uint32_t{1} << kBodyBits) - 1;
 // Boxes all within this many cells of height share one layer of the grid: on open ground the
 // boxes then cover one cell of height, not two, whatever height the ground lies at.
 constexpr float kFlatLayers = 4.0f;
+// As few entries as a level's colliders give sort faster one by one into place (stably, as the
+// radix sort does) than through the radix sort's tables of 256 counts.
+constexpr std::size_t kFewEntries = 48;
 
 bool finite(const Bounds& b) {
     for (int i = 0; i < 3; ++i)
@@ -164,8 +167,17 @@ const BroadPhase::Entry* BroadPhase::sortByCell() {
     // pass counts the next digit's values as it moves the entries, so no pass reads them only to
     // count.
     const std::size_t n = entryCount_;
-    if (spare_.size() < n) spare_.resize(entries_.size());
     Entry* from = entries_.data();
+    if (n <= kFewEntries) {
+        for (std::size_t e = 1; e < n; ++e) {
+            const Entry moving = from[e];
+            std::size_t at = e;
+            for (; at > 0 && from[at - 1].cell > moving.cell; --at) from[at] = from[at - 1];
+            from[at] = moving;
+        }
+        return from;
+    }
+    if (spare_.size() < n) spare_.resize(entries_.size());
     Entry* to = spare_.data();
     Count* count = counts_.data();
     count->fill(0);
