@@ -50,9 +50,49 @@ void ContactSystem::findOverlaps() {
         if (!overlaps(x.collider->worldShape(), y.collider->worldShape())) continue;
         overlaps_.push_back(before(x.handle, y.handle) ? Pair{x.handle, y.handle} : Pair{y.handle, x.handle});
     }
-    // A lambda, not the function's address, so the sort inlines the comparison.
-    std::sort(overlaps_.begin(), overlaps_.end(),
-              [](const Pair& x, const Pair& y) { return pairBefore(x, y); });
+    sortOverlaps();
+}
+
+void ContactSystem::sortOverlaps() {
+    // A few pairs sort fastest by comparison; a lambda, not the function's address, so the sort
+    // inlines it.
+    constexpr std::size_t kFewPairs = 64;
+    const std::size_t n = overlaps_.size();
+    if (n <= kFewPairs) {
+        std::sort(overlaps_.begin(), overlaps_.end(),
+                  [](const Pair& x, const Pair& y) { return pairBefore(x, y); });
+        return;
+    }
+    // A crowd's pairs go through a radix sort instead: the comparisons of thousands of pairs in no
+    // order mispredict about every other time. Live handles differ in their index, so the indices
+    // alone put the pairs in handle order: a pass for each byte of an index that is not the same
+    // in every pair, the second collider's first, each pass stable.
+    spare_.resize(n);
+    Pair* from = overlaps_.data();
+    Pair* to = spare_.data();
+    for (Handle Pair::*side : {&Pair::b, &Pair::a}) {
+        std::uint32_t any = 0;
+        std::uint32_t every = ~std::uint32_t{0};
+        for (std::size_t p = 0; p < n; ++p) {
+            any |= (from[p].*side).index;
+            every &= (from[p].*side).index;
+        }
+        for (int shift = 0; shift < 32; shift += 8) {
+            if ((((any ^ every) >> shift) & 0xff) == 0) continue;
+            std::array<std::uint32_t, 256> count{};
+            for (std::size_t p = 0; p < n; ++p) ++count[((from[p].*side).index >> shift) & 0xff];
+            std::uint32_t start = 0;
+            for (std::uint32_t& c : count) {
+                const std::uint32_t here = c;
+                c = start;
+                start += here;
+            }
+            for (std::size_t p = 0; p < n; ++p)
+                to[count[((from[p].*side).index >> shift) & 0xff]++] = from[p];
+            std::swap(from, to);
+        }
+    }
+    if (from != overlaps_.data()) overlaps_.swap(spare_);
 }
 
 void ContactSystem::compareWithLastFrame() {

@@ -12,6 +12,7 @@
 // (System::beforeRemoval). No step ever reaches an object that is gone; a scene switch drops every
 // contact without steps.
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -50,6 +51,7 @@ class ContactSystem : public System {
 
     void gatherBodies(Scene& scene);
     void findOverlaps();
+    void sortOverlaps();
     void compareWithLastFrame();
     void deliver(Scene& scene);
 
@@ -58,6 +60,7 @@ class ContactSystem : public System {
     BroadPhase broadPhase_;
     std::vector<BodyPair> candidates_;
     std::vector<Pair> overlaps_;  // this frame's, sorted
+    std::vector<Pair> spare_;     // the other buffer of the sort's passes
     std::vector<Pair> contacts_;  // after the last step, sorted
     std::vector<Event> events_;   // this step's, leaves first
     std::vector<Event> entered_;  // this step's enters, while they are sorted out

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "app/World.h"
+#include "platform/engine/Random.h"
 #include "platform/physics/Collider.h"
 #include "platform/store/MemoryStore.h"
 #include "tests/support/FaultCheck.h"
@@ -173,4 +176,80 @@ TEST_F(Contacts, LeavesOfAStepAreDeliveredBeforeItsEnters) {
     EXPECT_TRUE(std::none_of(firstEnter, journal.end(), [](const std::string& line) {
         return line.find('-') != std::string::npos;
     })) << ::testing::PrintToString(journal);
+}
+
+namespace {
+
+// Notes each trigger step's two colliders, in the order the steps come.
+struct StepOrder : Behaviour {
+    static constexpr std::string_view kClassName = "StepOrder";
+    struct Step {
+        Handle self;
+        Handle other;
+        bool enter;
+    };
+    std::vector<Step>* steps = nullptr;
+    void onTriggerEnter(SceneObject& other) override { note(other, true); }
+    void onTriggerLeave(SceneObject& other) override { note(other, false); }
+    void note(SceneObject& other, bool enter) {
+        steps->push_back({object().get<Collider>()->handle(), other.get<Collider>()->handle(), enter});
+    }
+};
+
+bool handleBefore(Handle x, Handle y) {
+    return std::pair{x.index, x.generation} < std::pair{y.index, y.generation};
+}
+
+}  // namespace
+
+// A crowd's steps in one frame come in one order whatever order the grid found them in, as the
+// game's replays and state hashes need: the leaves, then the enters, each pair of colliders by
+// their handles, and each contact's two sides one after the other. Hundreds of pairs, and colliders
+// made again in slots that others left, so the scene lists them in another order than their
+// handles'.
+TEST_F(Contacts, ACrowdsStepsComeLeavesFirstThenEntersEachInHandleOrder) {
+    std::vector<StepOrder::Step> steps;
+    Random random{5};
+    std::vector<SceneObject*> crowd;
+    auto add = [&] {
+        SceneObject& o = scene->createObject(
+            {.name = "Body", .position = {random.between(0, 12), 0, random.between(0, 12)}});
+        o.add<Collider>(ColliderDef{.radius = 0.6f, .isTrigger = random.unit() < 0.5f});
+        o.add<StepOrder>().steps = &steps;
+        crowd.push_back(&o);
+    };
+    for (int i = 0; i < 300; ++i) add();
+    engine.runFrame();
+    std::vector<SceneObject*> kept;
+    for (std::size_t i = 0; i < crowd.size(); ++i) {
+        if (i % 3 == 0)
+            scene->destroy(*crowd[i]);
+        else
+            kept.push_back(crowd[i]);
+    }
+    crowd = kept;
+    engine.runFrame();
+    for (int i = 0; i < 100; ++i) add();
+    for (int frame = 0; frame < 3; ++frame) {
+        steps.clear();
+        engine.runFrame();
+        ASSERT_GT(steps.size(), 2u * 64u) << "a crowd has hundreds of contacts";
+        ASSERT_EQ(steps.size() % 2, 0u);
+        for (std::size_t s = 0; s < steps.size(); s += 2) {
+            SCOPED_TRACE(s);
+            const StepOrder::Step& first = steps[s];
+            const StepOrder::Step& second = steps[s + 1];
+            EXPECT_TRUE(handleBefore(first.self, first.other));
+            EXPECT_TRUE(second.self == first.other && second.other == first.self &&
+                        second.enter == first.enter);
+            if (s == 0) continue;
+            const StepOrder::Step& last = steps[s - 2];
+            const bool leavesThenEnters = !last.enter && first.enter;
+            const bool inOrder = handleBefore(last.self, first.self) ||
+                                 (last.self == first.self && handleBefore(last.other, first.other));
+            EXPECT_TRUE(leavesThenEnters || (last.enter == first.enter && inOrder));
+        }
+        for (SceneObject* o : crowd)
+            o->setPosition(o->localPosition() + Vec3{random.between(-1, 1), 0, random.between(-1, 1)});
+    }
 }
