@@ -45,7 +45,7 @@ const RenderFrame& FrameBuilder::build(const Scene& scene, int width, int height
     frame_.light = lightingOf(scene.findComponent<Sun>());
     frame_.clearColor = frame_.light.fogColor;
     buildWorld(scene);
-    partTriangles_.write(frame_.parts, frame_.partVertices);
+    partTriangles_.write(frame_.parts, frame_.partVertices, frame_.view.eye);
     frame_.uploads = layers_.takeUploads();
 
     const auto w = static_cast<float>(frame_.width), h = static_cast<float>(frame_.height);

@@ -6,6 +6,7 @@
 // triangles do.
 
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "platform/render/PrimitiveMesh.h"
@@ -20,10 +21,12 @@ class PartTriangles {
 
     // Writes every instance of `batches`, batch by batch, as its mesh placed in the world: sized
     // (a capsule's ends kept round), turned and moved by its frame, lit by its flat or smooth
-    // normals, with its material's colour and texture layer. `out` is replaced; its storage is
-    // kept, so a frame allocates nothing once it has grown.
+    // normals, with its material's colour and texture layer. Seen from `eye`, the triangles
+    // turned away from it are left out, as the GPU would cull them after the cost of sending and
+    // transforming them (about half of every closed shape). `out` is replaced; its storage is kept,
+    // so a frame allocates nothing once it has grown.
     void write(const std::array<std::vector<PartInstance>, kPartBatches>& batches,
-               std::vector<PartVertex>& out) const;
+               std::vector<PartVertex>& out, std::optional<Vec3> eye = std::nullopt) const;
 
     // Vertices of the mesh of one batch.
     std::size_t verticesOf(std::size_t batch) const { return meshes_[batch].vertices.size(); }

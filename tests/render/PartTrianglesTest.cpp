@@ -1,13 +1,18 @@
 // The placed parts as triangles in the world: each primitive sized, turned and moved by its part's
 // frame (a capsule's ends round under any size), normals that follow the surface under uneven
-// sizes, and the material's colour and texture layer on every corner.
+// sizes, the material's colour and texture layer on every corner, and the triangles turned away
+// from the eye left out just as the screen's culling leaves them.
 
 #include <gtest/gtest.h>
 
 #include <glm/gtc/matrix_access.hpp>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
+#include <map>
+#include <utility>
 
+#include "platform/engine/Engine.h"
+#include "platform/render/CameraView.h"
 #include "platform/render/PartTriangles.h"
 
 using namespace prowl;
@@ -103,5 +108,73 @@ TEST(PartTriangles, BatchesFollowEachOtherAndCarryColourAndLayer) {
     for (std::size_t i = 0; i < out.size(); ++i) {
         const std::size_t part = i < box ? 0 : i < 2 * box ? 1 : 2;
         ASSERT_EQ(out[i].colorLayer, expected[part]) << "vertex " << i;
+    }
+}
+
+TEST(PartTriangles, TrianglesTurnedFromTheEyeAreLeftOutAsTheScreenWouldCullThem) {
+    // Parts as a model lays them out, one of them mirrored (a negative scale turns its winding).
+    const Mat4 turned = glm::rotate(glm::translate(Mat4{1.0f}, Vec3{0.0f, 1.0f, 6.0f}), 0.9f,
+                                    glm::normalize(Vec3{0.3f, 1.0f, -0.2f}));
+    std::array<std::vector<PartInstance>, kPartBatches> batches;
+    batches[batchOf(Primitive::Box, MeshDetail::Full)].push_back(partAt(turned, {2.0f, 1.0f, 1.5f}, true));
+    batches[batchOf(Primitive::Box, MeshDetail::Full)].push_back(
+        partAt(glm::scale(glm::translate(Mat4{1.0f}, Vec3{-2.5f, 0.5f, 5.0f}), Vec3{-1.0f, 1.0f, 1.0f}),
+               {1.0f, 1.0f, 1.0f}, true));
+    batches[batchOf(Primitive::Sphere, MeshDetail::Full)].push_back(
+        partAt(glm::translate(Mat4{1.0f}, Vec3{2.5f, 1.0f, 4.0f}), {1.5f, 1.0f, 2.0f}, false));
+    batches[batchOf(Primitive::Capsule, MeshDetail::Coarse)].push_back(
+        partAt(glm::translate(Mat4{1.0f}, Vec3{0.5f, 0.2f, 2.0f}), {0.4f, 3.0f, 0.4f}, false));
+    const PartTriangles triangles;
+    std::vector<PartVertex> all;
+    triangles.write(batches, all);
+
+    struct EyeCase {
+        Vec3 position;
+        Vec3 degrees;  // the camera's turn (pitch, heading, roll)
+        const char* name;
+    };
+    const EyeCase eyes[] = {
+        {{0.0f, 1.5f, -4.0f}, {5.0f, 0.0f, 0.0f}, "ahead"},
+        {{1.0f, 9.0f, 4.0f}, {85.0f, 10.0f, 0.0f}, "above"},
+        {{-6.0f, 0.5f, 9.0f}, {0.0f, 130.0f, 20.0f}, "fromTheSideRolled"},
+        {{0.6f, 0.3f, 2.9f}, {10.0f, 180.0f, 0.0f}, "closeEnoughThatPartsPassBehind"},
+    };
+    for (const EyeCase& e : eyes) {
+        Engine engine;
+        Camera& camera = engine.resetScene(1, "eyes").createObject({.name = "Eye"}).add<Camera>();
+        camera.object().setLocalPosition(e.position);
+        camera.object().setLocalRotation(fromEuler(e.degrees));
+        const ViewSetup view = viewOf(camera, 16.0f / 9.0f);
+        std::vector<PartVertex> kept;
+        triangles.write(batches, kept, view.eye);
+        ASSERT_EQ(kept.size() % 3, 0u) << e.name;
+        std::map<std::pair<std::array<float, 3>, std::array<float, 3>>, int> keptCorners;
+        auto key = [](const PartVertex* t) {
+            return std::pair{std::array{t[0].position.x, t[0].position.y, t[0].position.z},
+                             std::array{t[1].position.x, t[1].position.y, t[1].position.z}};
+        };
+        for (std::size_t t = 0; t < kept.size(); t += 3) ++keptCorners[key(&kept[t])];
+
+        std::size_t front = 0, back = 0;
+        for (std::size_t t = 0; t < all.size(); t += 3) {
+            // The screen's own test: clockwise in the window is the front (the view mirrors the
+            // world), read from the homogeneous corners so triangles passing behind the eye count too.
+            glm::mat3 corners;
+            for (int k = 0; k < 3; ++k) {
+                const Vec4 clip =
+                    view.viewProjection * Vec4(all[t + static_cast<std::size_t>(k)].position, 1.0f);
+                corners[k] = Vec3{clip.x, clip.y, clip.w};
+            }
+            const float winding = glm::determinant(corners);
+            const float scale = glm::length(corners[0]) * glm::length(corners[1]) * glm::length(corners[2]);
+            if (std::abs(winding) < 1e-2f * scale) continue;  // edge-on: either answer is right
+            const bool drawn = winding < 0.0f;
+            (drawn ? front : back)++;
+            EXPECT_EQ(keptCorners.count(key(&all[t])), drawn ? 1u : 0u)
+                << e.name << ": triangle " << t / 3 << (drawn ? " faces the eye" : " is turned away");
+        }
+        EXPECT_GT(front, 0u) << e.name;
+        EXPECT_GT(back, 0u) << e.name;
+        EXPECT_LT(kept.size(), all.size()) << e.name;
     }
 }
