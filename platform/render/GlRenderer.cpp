@@ -14,7 +14,7 @@ namespace prowl {
 namespace {
 
 static_assert(sizeof(PartVertex) == 28 && sizeof(BlobShadow) == 48 && sizeof(UiVertex) == 52 &&
-              sizeof(TerrainVertex) == 36);
+              sizeof(TerrainVertex) == 20);
 
 constexpr GLenum kContextLost = 0x0507;  // GL_CONTEXT_LOST of GLES 3.2 and KHR_robustness
 constexpr int kTextureLevels = 7;        // 64 x 64 down to 1 x 1
@@ -167,8 +167,8 @@ void GlRenderer::createVertexArrays() {
     glBindVertexArray(terrainVao_);
     glBindBuffer(GL_ARRAY_BUFFER, terrainBuffer_);
     attribute(0, 3, sizeof(TerrainVertex), offsetof(TerrainVertex, position));
-    attribute(1, 3, sizeof(TerrainVertex), offsetof(TerrainVertex, normal));
-    attribute(2, 3, sizeof(TerrainVertex), offsetof(TerrainVertex, color));
+    byteAttribute(1, GL_BYTE, sizeof(TerrainVertex), offsetof(TerrainVertex, normal));
+    byteAttribute(2, GL_UNSIGNED_BYTE, sizeof(TerrainVertex), offsetof(TerrainVertex, color));
 
     glGenVertexArrays(1, &shadowVao_);
     glGenBuffers(1, &cornerBuffer_);

@@ -65,11 +65,17 @@ struct Lighting {
 };
 
 // Terrain triangles with their colours, three vertices each (flat-shaded), in chunks of the
-// square so what the camera cannot see is not drawn.
+// square so what the camera cannot see is not drawn. The normal and the colour are bytes, as the
+// terrain program reads them (20 bytes a vertex, for both the game's copy and the driver's).
 struct TerrainVertex {
     Vec3 position{0.0f};
-    Vec3 normal{0.0f, 1.0f, 0.0f};
-    Vec3 color{1.0f};
+    std::array<std::int8_t, 4> normal{0, 127, 0, 0};        // xyz: the unit normal x 127; w unused
+    std::array<std::uint8_t, 4> color{255, 255, 255, 255};  // rgb: 0..1 x 255; a unused
+
+    // Packs a unit `normal` and a `color` of 0..1 (beyond it, clamped).
+    static TerrainVertex of(Vec3 position, Vec3 normal, Vec3 color);
+    Vec3 unitNormal() const;  // the normal as drawn, of length 1 within 1/127
+    Vec3 rgb() const;         // the colour as drawn, 0..1
 };
 struct VertexRange {
     std::uint32_t first = 0;

@@ -22,14 +22,36 @@ float variation(int i, int j, int half) {
     return 1.0f + kColorVariation * (static_cast<float>(h & 0xFFFF) / 32767.5f - 1.0f);
 }
 
+// Rounded to the nearest byte: -127..127 for a unit vector's component, 0..255 for a colour's.
+std::int8_t signedByte(float value) {
+    return static_cast<std::int8_t>(std::lround(std::clamp(value, -1.0f, 1.0f) * 127.0f));
+}
+std::uint8_t unitByte(float value) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
+}
+
 void triangle(TerrainMesh& mesh, Vec3 a, Vec3 b, Vec3 c, Vec3 color) {
     Vec3 n = glm::cross(b - a, c - a);
     const float length = glm::length(n);
     n = length > 0.0f ? n / length : Vec3{0.0f, 1.0f, 0.0f};
-    for (Vec3 p : {a, b, c}) mesh.vertices.push_back({p, n, color});
+    for (Vec3 p : {a, b, c}) mesh.vertices.push_back(TerrainVertex::of(p, n, color));
 }
 
 }  // namespace
+
+TerrainVertex TerrainVertex::of(Vec3 position, Vec3 normal, Vec3 color) {
+    return {position,
+            {signedByte(normal.x), signedByte(normal.y), signedByte(normal.z), 0},
+            {unitByte(color.r), unitByte(color.g), unitByte(color.b), 255}};
+}
+
+Vec3 TerrainVertex::unitNormal() const {
+    return glm::normalize(Vec3{normal[0], normal[1], normal[2]});
+}
+
+Vec3 TerrainVertex::rgb() const {
+    return Vec3{color[0], color[1], color[2]} / 255.0f;
+}
 
 const TerrainMesh& TerrainShape::meshOf(const Terrain& terrain) {
     const bool same = terrain.handle() == terrain_ && terrain.def() == def_ && !mesh_.vertices.empty() &&
@@ -49,15 +71,28 @@ void TerrainShape::rebuild(const Terrain& terrain) {
     const int step = (resolution + kMaxDrawnCells - 1) / kMaxDrawnCells;
     const int chunk = step * kChunkCells;
     auto at = [&](int i, int j) { return terrain.vertex(std::min(i, resolution), std::min(j, resolution)); };
+    const std::optional<float> water = terrain.waterHeight();
+    auto underWater = [&](Vec3 a, Vec3 b, Vec3 c, Vec3 d) {
+        return water && std::min({a.y, b.y, c.y, d.y}) < *water;
+    };
+    // Six vertices a drawn cell, a cell under water and a skirt's segment, reserved at once: grown
+    // by doubling, the mesh would pass through copies of half its size on the first frame.
+    const int drawn = (resolution + step - 1) / step;
+    std::size_t wet = 0;
+    if (water)
+        for (int j = 0; j < resolution; j += step)
+            for (int i = 0; i < resolution; i += step)
+                wet += underWater(at(i, j), at(i + step, j), at(i + step, j + step), at(i, j + step)) ? 1 : 0;
+    mesh_.vertices.reserve(6u *
+                           (static_cast<std::size_t>(drawn) * static_cast<std::size_t>(drawn + 4) + wet));
     auto colorAt = [&](Vec3 a, Vec3 b, Vec3 c, int i, int j, int half) {
         const Vec3 centre = (a + b + c) / 3.0f;
         return terrain.colorAt(centre.x, centre.z) * variation(i, j, half);
     };
-    const std::optional<float> water = terrain.waterHeight();
     // The lake's surface: a flat square over every cell with a corner under it; the ground that
     // rises through it draws the shoreline.
     auto waterOver = [&](Vec3 a, Vec3 b, Vec3 c, Vec3 d, int i, int j) {
-        if (!water || std::min({a.y, b.y, c.y, d.y}) >= *water) return;
+        if (!underWater(a, b, c, d)) return;
         const auto level = [&](Vec3 p) { return Vec3{p.x, *water, p.z}; };
         const Vec3 color = terrain.def().waterColor * variation(i, j, 2);
         triangle(mesh_, level(a), level(c), level(b), color);

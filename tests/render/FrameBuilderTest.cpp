@@ -216,17 +216,20 @@ TEST_F(FrameBuilderTest, TheDrawnTerrainIsTheGroundAnimalsStandOn) {
     for (std::size_t v = 0; v < mesh->vertices.size(); v += 3) {
         const TerrainVertex* k = &mesh->vertices[v];
         const Vec3 centre = (k[0].position + k[1].position + k[2].position) / 3.0f;
-        if (k[0].normal.y > 0.2f) {
+        const Vec3 normal = k[0].unitNormal();
+        if (normal.y > 0.2f) {
             ++top;
             EXPECT_NEAR(centre.y, ground.heightAt(centre.x, centre.z), 1e-3f) << "triangle " << v / 3;
-            EXPECT_LT(glm::distance(k[0].normal, ground.normalAt(centre.x, centre.z)), 1e-3f);
+            // The normal is drawn from bytes: within a step of 1/127 in each component.
+            EXPECT_LT(glm::distance(normal, ground.normalAt(centre.x, centre.z)), 1e-2f);
         } else {
             // The skirt faces out of the square.
             const Vec3 middle = ground.vertex(8, 8);
-            EXPECT_GT(glm::dot(k[0].normal, centre - middle), 0.0f) << "skirt triangle " << v / 3;
+            EXPECT_GT(glm::dot(normal, centre - middle), 0.0f) << "skirt triangle " << v / 3;
         }
     }
     EXPECT_EQ(top, 2u * 16u * 16u);
+    EXPECT_EQ(mesh->vertices.capacity(), mesh->vertices.size()) << "made at its size, never grown";
 
     const std::uint64_t revision = mesh->revision;
     EXPECT_EQ(build().terrain->revision, revision) << "an unchanged terrain is not rebuilt";
@@ -247,18 +250,19 @@ TEST_F(FrameBuilderTest, ALakeIsAFlatSheetAtTheWaterLevelOverTheCellsItReaches) 
     for (std::size_t v = 0; v < mesh->vertices.size(); v += 3) {
         const TerrainVertex* k = &mesh->vertices[v];
         const Vec3 centre = (k[0].position + k[1].position + k[2].position) / 3.0f;
-        if (k[0].normal.y < 0.2f) continue;  // the skirt
+        if (k[0].unitNormal().y < 0.2f) continue;  // the skirt
         if (std::abs(centre.y - ground.heightAt(centre.x, centre.z)) < 1e-3f) {
             ++onGround;
             continue;
         }
         ++water;
         for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(k[i].position.y, 1.0f - 1.0f) << "triangle " << v / 3;
-        EXPECT_LT(glm::distance(k[0].color, def.waterColor), 0.05f);
+        EXPECT_LT(glm::distance(k[0].rgb(), def.waterColor), 0.05f);
         EXPECT_LT(glm::distance(Vec2(centre.x, centre.z), Vec2(3, -2)), 6 + 4 + 2) << "only near the lake";
     }
     EXPECT_EQ(onGround, 2u * 30u * 30u) << "the ground is all there under the water";
     EXPECT_GT(water, 2u * 8u * 8u) << "the lake's floor, 12 across, is covered";
+    EXPECT_EQ(mesh->vertices.capacity(), mesh->vertices.size()) << "the lake's cells counted in";
 }
 
 TEST_F(FrameBuilderTest, TheSunSetsTheLightAndASceneWithoutOneHasNoon) {
