@@ -90,6 +90,15 @@ std::string errorName(GLenum e) {
     }
 }
 
+// Rows of the glyph texture for `rows` of an atlas `atlasHeight` tall: a power of two above them
+// (at least kMinGlyphRows), never more than the atlas.
+constexpr int kMinGlyphRows = 64;
+int glyphTextureRows(int rows, int atlasHeight) {
+    int height = kMinGlyphRows;
+    while (height <= rows) height *= 2;
+    return std::min(height, atlasHeight);
+}
+
 std::string glText(GLenum name) {
     const auto* text = reinterpret_cast<const char*>(glGetString(name));
     return text ? text : "";
@@ -270,16 +279,20 @@ void GlRenderer::uploadGlyphs(const AtlasImage& atlas) {
     glyphRevision_ = atlas.revision;
     glBindTexture(GL_TEXTURE_2D, glyphs_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    // Made empty (zero) at its whole size once; then only the rows the glyphs reach are sent.
-    if (atlas.width != glyphsWidth_ || atlas.height != glyphsHeight_) {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.width, atlas.height, 0, GL_RED, GL_UNSIGNED_BYTE,
-                     nullptr);
-        glyphsWidth_ = atlas.width;
-        glyphsHeight_ = atlas.height;
-    }
     const auto rows = static_cast<GLsizei>(
         std::min(atlas.pixels.size() / static_cast<std::size_t>(std::max(atlas.width, 1)),
                  static_cast<std::size_t>(atlas.height)));
+    // The texture holds the rows in use and an empty one below them, rounded up to a power of two
+    // (the driver keeps every row of a texture from the moment it is made): the atlas's uv times a
+    // power of two is exact, so a glyph samples the same texels at any height. A taller texture is
+    // made empty and gets every row again.
+    const int height = glyphTextureRows(rows, atlas.height);
+    if (atlas.width != glyphsWidth_ || height != glyphsHeight_) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.width, height, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+        glyphsWidth_ = atlas.width;
+        glyphsHeight_ = height;
+        glyphsScale_ = static_cast<float>(atlas.height) / static_cast<float>(height);
+    }
     if (rows > 0)
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, atlas.width, rows, GL_RED, GL_UNSIGNED_BYTE,
                         atlas.pixels.data());
@@ -409,6 +422,7 @@ void GlRenderer::drawUi(const RenderFrame& frame) {
     program.use();
     program.set("u_uiSize", frame.uiSize);
     program.set("u_glyphs", 1);
+    program.set("u_glyphsScale", glyphsScale_);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, glyphs_);
     glActiveTexture(GL_TEXTURE0);

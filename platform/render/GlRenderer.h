@@ -99,6 +99,7 @@ class GlRenderer {
     std::vector<std::shared_ptr<const Texture>> layerTextures_;  // each filled layer's texture
     std::uint64_t glyphRevision_ = 0;
     int glyphsWidth_ = 0, glyphsHeight_ = 0;  // the glyph texture's size, once made
+    float glyphsScale_ = 1.0f;                // the atlas's height over the texture's
     std::uint64_t framesDrawn_ = 0;
     int drawCalls_ = 0;
     std::uint64_t vertices_ = 0;

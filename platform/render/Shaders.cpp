@@ -161,13 +161,14 @@ layout(location = 2) in vec4 a_color;
 layout(location = 3) in vec4 a_shape;
 layout(location = 4) in float a_kind;
 uniform vec2 u_uiSize;
+uniform float u_glyphsScale;  // the atlas's height over the glyph texture's
 out vec2 v_local;
 out vec4 v_color;
 out vec4 v_shape;
 flat out int v_kind;
 
 void main() {
-    v_local = a_local;
+    v_local = a_kind >= 0.5 ? vec2(a_local.x, a_local.y * u_glyphsScale) : a_local;
     v_color = a_color;
     v_shape = a_shape;
     v_kind = int(a_kind + 0.5);
