@@ -16,6 +16,11 @@ constexpr std::string_view kPublisherSearch = "market://search?q=pub:";
 
 }  // namespace
 
+// Before the first frame: a page shows no quit button in any frame, its first included.
+void MainMenu::onCreate() {
+    if (QuitButton) QuitButton->setActive(engine().canQuit());
+}
+
 void MainMenu::onStart() {
     reportShortList(*this, levels, "levels", kSlotCount);
     reportShortList(*this, levels13, "levels13", kModeCount);
@@ -24,7 +29,6 @@ void MainMenu::onStart() {
     engine().setTimeScale(1.0f);
     arrangeStartPanels(*this);
     buildLevelGrid();
-    if (QuitButton) QuitButton->setActive(engine().canQuit());
 }
 
 void MainMenu::Quit() {

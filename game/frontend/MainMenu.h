@@ -33,6 +33,7 @@ class MainMenu : public Behaviour {
     Ref<SceneObject> PlayButton;    // carries the PositionTween the menu plays
     Ref<SceneObject> QuitButton;    // shown only where the game can be quit (not in a browser)
 
+    void onCreate() override;
     void onStart() override;
 
     void Play();

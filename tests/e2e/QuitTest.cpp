@@ -170,8 +170,10 @@ TEST(Quit, APageHasNoQuitButton) {
         prowl::Engine& engine = world.engine();
         engine.setCanQuit(canQuit);
         ASSERT_TRUE(engine.loadSceneNow(0)) << engine.loadError();
-        engine.runFrame();
         auto* menu = engine.scene().findComponent<prowl::game::MainMenu>();
+        EXPECT_EQ(menu->QuitButton->activeSelf(), canQuit)
+            << "before the first frame, as the page's state says";
+        engine.runFrame();
         EXPECT_EQ(menu->QuitButton->activeSelf(), canQuit);
         EXPECT_TRUE(engine.invokeHandler(*menu, "Quit"));
         EXPECT_EQ(engine.quitRequested(), canQuit);

@@ -68,6 +68,7 @@ describe('the game in a phone browser', () => {
     await page.goto(web.url);
     const state = await waitForState(page, 'the main menu', showing('MainMenuPanel'));
     assert.ok(!state.visiblePanels.includes('gdprscene'), 'consent is asked once');
+    assert.equal(buttonFor(state, 'MainMenu.Quit'), undefined, 'no quit button, from the first frame on');
   });
 
   test('a won level opens the next level button after a reload', async () => {
