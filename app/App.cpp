@@ -54,6 +54,7 @@ App::App(const Options& options) : options_(options), hashOut_(toStandardOutput)
     storeLog_ = DevLog();
     storeLog_.addWriter([&log](std::string_view line) { log.write(line); });
 
+    world_->engine().setCanQuit(options.canQuit);
     if (options.mode) game::MainMenu::selectLiontexture = *options.mode;
     if (options.autopilot == Options::AutopilotKind::Sure) autopilot_ = std::make_unique<Autopilot>();
     if (options.autopilot == Options::AutopilotKind::Human)
@@ -112,7 +113,8 @@ RecordedRun App::recordingStart() const {
     return {.seed = options_.seed,
             .scene = options_.scene.value_or(0),
             .mode = options_.mode,
-            .store = store_->entries()};
+            .store = store_->entries(),
+            .canQuit = options_.canQuit};
 }
 
 std::string App::scriptProblem() const {

@@ -59,7 +59,8 @@ class App {
     // Where the lines of --hash-every and --hash-dump go, one line a call without its line break;
     // standard output unless a host (the page's hash hook) takes them.
     void sendHashesTo(std::function<void(std::string_view)> out) { hashOut_ = std::move(out); }
-    // What a recording of this run starts from: the seed, the first scene, the lion, the store.
+    // What a recording of this run starts from: the seed, the first scene, the lion, the store and
+    // whether the menu can quit.
     RecordedRun recordingStart() const;
 
     // The state of the run as one JSON object (the headless summary and the web's state hook), with

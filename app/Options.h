@@ -36,6 +36,8 @@ struct Options {
     std::string recordPath;                 // --record FILE
     std::string replayPath;                 // --replay FILE
     bool control = false;                   // --control: headless, played by JSON lines on standard input
+    // Whether the menu has a quit button: a page has none, and a replay quits as its host could.
+    bool canQuit = true;
     std::vector<std::pair<std::string, int>>
         startStore;                                // a replay's: what the store held when its run began
     std::optional<int> mode;                       // --mode M, as the menu's lion buttons set it

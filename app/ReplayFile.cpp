@@ -213,6 +213,8 @@ std::string readLines(std::string_view text, std::string_view buildId, RecordedR
             run.mode = value;
         } else if (first == "store" && words.name(key) && words.whole(value) && words.done()) {
             run.store.emplace_back(key, value);
+        } else if (first == "can-quit" && readHeader(line, "can-quit", value) && (value == 0 || value == 1)) {
+            run.canQuit = value == 1;
         } else if (first == "end") {
             if (!readHeader(line, "end", run.frames) || run.frames > kMostFrames)
                 return bad("expected the frames run (end N)");
@@ -240,6 +242,7 @@ std::string replayHeader(std::string_view buildId, const RecordedRun& run) {
                        std::to_string(run.scene) + "\n";
     if (run.mode) text += "mode " + std::to_string(*run.mode) + "\n";
     for (const auto& [key, value] : run.store) text += "store " + key + " " + std::to_string(value) + "\n";
+    if (!run.canQuit) text += "can-quit 0\n";
     return text;
 }
 
@@ -303,6 +306,7 @@ void playBack(Options& options, RecordedRun run) {
     options.scene = run.scene;
     options.mode = run.mode;
     options.startStore = std::move(run.store);
+    options.canQuit = run.canQuit;
     options.inputs = std::move(run.inputs);
     options.frames = run.frames;
 }

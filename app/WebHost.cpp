@@ -81,8 +81,6 @@ bool WebHost::init(App& app, std::string& error) {
     frames_ = std::make_unique<FrameBuilder>(log);
     app.world().useLinks(std::make_unique<WebLinkOpener>(log));
     app.world().useHaptics(std::make_unique<WebHaptics>());
-    // A page has nothing to quit: the player leaves it as any page, and the menu shows no quit button.
-    app.engine().setCanQuit(false);
     if (!app.start(error)) return false;
     renderer_ = GlRenderer::create(
         std::move(programs), [&log](const std::string& line) { log.write(line); }, error);
@@ -350,6 +348,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     Options options = std::get<Options>(parsed);
+    // A page has nothing to quit: the player leaves it as any page, and the menu shows no quit
+    // button (unless a replay of a desktop's game plays, which had one).
+    options.canQuit = false;
     // A replay dropped on the page (boot.js puts it in the page's files and reloads with
     // ?replay=PATH) plays in the page as it was recorded, with the store in memory: watching it
     // leaves the player's progress as it is.

@@ -17,7 +17,8 @@ TEST(ReplayFile, EveryKindOfEventComesBackExactly) {
     RecordedRun run{.seed = 0xfeedface12345678ull,
                     .scene = 7,
                     .mode = 3,
-                    .store = {{"PPOne", 1}, {"OptMasterVolume", 40}}};
+                    .store = {{"PPOne", 1}, {"OptMasterVolume", 40}},
+                    .canQuit = false};
     run.inputs = {
         {0, {.kind = Kind::KeyDown, .name = "Escape"}},
         {0, {.kind = Kind::KeyUp, .name = "Escape"}},
@@ -48,6 +49,7 @@ TEST(ReplayFile, EveryKindOfEventComesBackExactly) {
     EXPECT_EQ(back.scene, run.scene);
     EXPECT_EQ(back.mode, run.mode);
     EXPECT_EQ(back.store, run.store);
+    EXPECT_FALSE(back.canQuit) << "recorded on a page";
     EXPECT_EQ(back.frames, run.frames);
     ASSERT_EQ(back.inputs.size(), run.inputs.size());
     for (std::size_t i = 0; i < run.inputs.size(); ++i)

@@ -14,7 +14,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/App.h"
 #include "app/ReplayHashes.h"
+#include "app/ReplayRecorder.h"
+#include "app/TapTargets.h"
+#include "tests/e2e/GameRun.h"
 #include "tests/e2e/VirtualDisplay.h"
 #include "tests/support/ProwlProcess.h"
 #include "tests/support/TempFolder.h"
@@ -195,6 +199,50 @@ TEST(Replay, SaveReplayWritesTheGameSoFarBesideTheSaveFile) {
         << inMemory.err;
 }
 
+// A page's menu has no quit button, and whether it shows is a part of the game's state. A game
+// recorded on the page that starts in the menu replays on the desktop to the page's hashes, frame
+// for frame: with no quit button there either, so a tap where the desktop has one leaves the game
+// running as it did on the page.
+TEST(Replay, APagesGameFromTheMenuReplaysNativelyToTheSameHashes) {
+    const TempFolder folder;
+    GameRun desktop({"--scene", "0", "--seed", "5"});
+    ASSERT_TRUE(desktop.tap("gdprdialog.IACCEPT"));
+    Vec2 quitButton{};
+    for (const auto& target : tapTargets(desktop.scene(), UiScreen{}, 1.0f))
+        for (const auto& handler : target["handlers"])
+            if (handler == "MainMenu.Quit") quitButton = {target["x"], target["y"]};
+    ASSERT_NE(quitButton, Vec2{}) << "the desktop's menu has a quit button";
+
+    Options page =
+        std::get<Options>(parseOptions({"--headless", "--scene", "0", "--seed", "5", "--hash-every", "1"}));
+    page.canQuit = false;
+    page.startStore = {{"GDPR", 1}};
+    game::resetGameStatics();
+    App app(page);
+    const std::string version = runProwl("--version").out;
+    const std::string buildId = version.substr(version.find("(build ") + 7, 16);
+    ReplayRecorder recorder(buildId, app.recordingStart());
+    app.recordTo(recorder);
+    std::vector<std::string> hashes;
+    app.sendHashesTo([&](std::string_view line) { hashes.emplace_back(line); });
+    std::string error;
+    ASSERT_TRUE(app.start(error)) << error;
+    for (int frame = 1; frame <= 120; ++frame) {
+        if (frame == 60) {
+            app.event({.kind = InputEvent::Kind::PointerDown, .at = quitButton});
+            app.event({.kind = InputEvent::Kind::PointerUp, .at = quitButton});
+        }
+        app.frame();
+    }
+    ASSERT_FALSE(app.engine().quitRequested()) << "a page's game has nothing to quit";
+
+    const auto file = folder / "page.replay";
+    writeBytes(file, recorder.replay(app.framesRun()));
+    const ProwlRun native = runProwl("--headless --replay " + file.string() + " --hash-every 1");
+    ASSERT_EQ(native.exitCode, 0) << native.err;
+    EXPECT_EQ(hashLines(native.out), hashes);
+}
+
 TEST(Replay, AnotherBuildsOrADamagedReplayIsRefused) {
     const TempFolder folder;
     const auto good = folder / "good.replay";
@@ -224,6 +272,8 @@ TEST(Replay, AnotherBuildsOrADamagedReplayIsRefused) {
         {"events back in time",
          text.substr(0, text.rfind("end ")) + "200 press GamePlay.PauseButton\n10 focus-lost\nend 240\n",
          "back in time"},
+        {"a quit button neither there nor not", text.substr(0, text.rfind("end ")) + "can-quit 2\nend 240\n",
+         "not an input event"},
         {"a year of frames", text.substr(0, text.rfind("end ")) + "end 99999999999\n", "frames run"},
         {"binary garbage", std::string("prowl-replay 1\nbuild \0\xff\x01", 24), "build id"},
         {"an empty file", "", "no prowl replay"},

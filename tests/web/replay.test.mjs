@@ -148,6 +148,34 @@ describe('a replay saved from the pause screen and dropped on the page', () => {
     await page.waitForFunction(() => document.title === 'Prowl', null, { timeout: 5000 });
   });
 
+  // The page's menu has no quit button, the desktop's has: the file says which, so the native
+  // game plays the page's menu as the page did, to the same hashes.
+  test('a game begun in the menu replays natively to the hashes the page had', async () => {
+    const page = await openGame(await newPhone(web.browser), `${web.url}?seed=11`);
+    const menu = await waitForState(page, 'the consent panel', (s) => s.frames > 0 && s.visiblePanels.includes('gdprscene'));
+    await tapButton(page, 'gdprdialog.IACCEPT');
+    await tapButton(page, 'MainMenu.Play');
+    await tapButton(page, 'MainMenu.Lion1SelecButton');
+    await tapButton(page, 'MainMenu.Level1');
+    const level = await waitForState(page, 'level 1', (s) => s.scene === 1 && s.timeScale === 1);
+    await tapButton(page, 'GamePlay.PauseButton');
+    await waitForState(page, 'the pause screen', (s) => s.visiblePanels.includes('PausedPanel'));
+    const [download] = await Promise.all([page.waitForEvent('download'), tapButton(page, 'ReplayButton.Save')]);
+    const text = readFileSync(await download.path(), 'utf8');
+    assert.match(text, /^prowl-replay 1\nbuild [0-9a-f]{16}\nseed 11\nscene 0\n(.*\n)*can-quit 0\n/);
+
+    const folder = mkdtempSync(join(tmpdir(), 'prowl-menu-replay-'));
+    try {
+      writeFileSync(join(folder, 'menu.replay'), text);
+      const replayed = hashes(execFileSync(native, ['--headless', '--replay', join(folder, 'menu.replay'),
+        '--hash-every', '1'], { encoding: 'utf8', maxBuffer: 64 << 20 }));
+      assert.equal(replayed.get(menu.frames), menu.hash, `the menu at frame ${menu.frames}`);
+      assert.equal(replayed.get(level.frames), level.hash, `level 1 at frame ${level.frames}`);
+    } finally {
+      rmSync(folder, { recursive: true, force: true });
+    }
+  });
+
   test('a dropped file that is no replay is refused on the page with the reason', async () => {
     const page = await openGame(await newPhone(web.browser), web.url);
     await waitForState(page, 'the game running', (s) => s.frames > 0);
