@@ -1,6 +1,7 @@
 #include "game/frontend/SettingsPanel.h"
 
 #include "game/shared/ProgressKeys.h"
+#include "game/shared/SceneNames.h"
 #include "platform/engine/Engine.h"
 #include "platform/store/IntStore.h"
 #include "platform/ui/Button.h"
@@ -11,7 +12,6 @@
 namespace prowl::game {
 namespace {
 
-constexpr int kMenuScene = 0;
 // The focus frame reaches this far beyond its row on every side, in UI units.
 constexpr float kFocusMargin = 8.0f;
 // The tab of the page shown is solid; the others are dimmed.

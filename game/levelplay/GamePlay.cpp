@@ -67,8 +67,6 @@ constexpr std::string_view kFailedPanel = "LaveledFailed";
 constexpr std::string_view kSuccessPanel = "LaveledSuccess";
 constexpr std::string_view kHintPanel = "CloudeHintPanel";
 
-constexpr int kMenuScene = 0;
-
 }  // namespace
 
 // ---- Scene start ----
