@@ -68,7 +68,7 @@ std::filesystem::path WorldOptions::defaultContentRoot() {
 
 World::World(IntStore& store, const WorldOptions& options)
     : engine_({.frameSeconds = options.frameSeconds, .seed = options.seed}),
-      content_(engine_, options.contentRoot),
+      content_(engine_, options.contentRoot, options.parsedFiles),
       store_(store),
       settings_(store, engine_.log()),
       ads_(engine_.log()),

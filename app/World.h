@@ -33,6 +33,8 @@ struct WorldOptions {
     double frameSeconds = kFrameSeconds;
     std::uint64_t seed = kDefaultSeed;
     std::filesystem::path contentRoot = defaultContentRoot();
+    // Parsed content files shared with other worlds (none: this world parses what it reads).
+    std::shared_ptr<ParsedFiles> parsedFiles = nullptr;
 
     // $PROWL_CONTENT when set, else the content folder of the source tree this was built from.
     static std::filesystem::path defaultContentRoot();

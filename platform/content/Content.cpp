@@ -464,7 +464,8 @@ void Content::Builder::bindAll() {
     }
 }
 
-Content::Content(Engine& engine, std::filesystem::path root) : engine_(engine), root_(std::move(root)) {
+Content::Content(Engine& engine, std::filesystem::path root, std::shared_ptr<ParsedFiles> parsed)
+    : engine_(engine), root_(std::move(root)), parsed_(std::move(parsed)) {
     addAssetKind("prefab", [](Content& content, const std::string& id) -> std::shared_ptr<Asset> {
         const std::string file = "prefabs/" + id + ".json";
         const PrefabExpansion expanding(content, id);  // fields of the prefab that name it again are a cycle
@@ -501,17 +502,22 @@ const json& Content::readJson(const std::string& relativePath) {
     const std::filesystem::path path = std::filesystem::path(relativePath).is_absolute()
                                            ? std::filesystem::path(relativePath)
                                            : root_ / relativePath;
-    const std::string text = readContentFile(path);
-    OwnedJson parsed;
-    try {
-        if (nestsDeeperThan(text, kMaxJsonDepth))
-            throw ContentError(path.string() + ": nested more than " + std::to_string(kMaxJsonDepth) +
-                               " levels deep");
-        parsed = makeOwnedJson(nlohmann::json::parse(text));
-    } catch (const nlohmann::json::exception& e) {
-        throw ContentError(path.string() + ": " + e.what());
+    std::string text = readContentFile(path);
+    std::shared_ptr<const json> tree = parsed_ ? parsed_->find(path.string(), text) : nullptr;
+    if (!tree) {
+        OwnedJson parsed;
+        try {
+            if (nestsDeeperThan(text, kMaxJsonDepth))
+                throw ContentError(path.string() + ": nested more than " + std::to_string(kMaxJsonDepth) +
+                                   " levels deep");
+            parsed = makeOwnedJson(nlohmann::json::parse(text));
+        } catch (const nlohmann::json::exception& e) {
+            throw ContentError(path.string() + ": " + e.what());
+        }
+        tree = std::move(parsed);
+        if (parsed_) parsed_->keep(path.string(), std::move(text), tree);
     }
-    return *files_.emplace(relativePath, std::move(parsed)).first->second;
+    return *files_.emplace(relativePath, std::move(tree)).first->second;
 }
 
 int Content::sceneCount() {

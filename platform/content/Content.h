@@ -28,6 +28,7 @@
 
 #include "platform/content/ContentError.h"
 #include "platform/content/OwnedJson.h"
+#include "platform/content/ParsedFiles.h"
 #include "platform/engine/Engine.h"
 
 namespace prowl {
@@ -39,8 +40,9 @@ using AssetLoader = std::function<std::shared_ptr<Asset>(Content& content, const
 
 class Content {
   public:
-    // `root` is the content folder. Prefabs ("prefab:") load without registration.
-    Content(Engine& engine, std::filesystem::path root);
+    // `root` is the content folder. Prefabs ("prefab:") load without registration. With `parsed`,
+    // files whose bytes it has parsed before are not parsed again (see ParsedFiles).
+    Content(Engine& engine, std::filesystem::path root, std::shared_ptr<ParsedFiles> parsed = nullptr);
     ~Content();
 
     Engine& engine() const { return engine_; }
@@ -78,7 +80,8 @@ class Content {
     std::filesystem::path root_;
     std::unordered_map<std::string, AssetLoader> loaders_;
     std::unordered_map<std::string, std::shared_ptr<Asset>> assets_;
-    std::unordered_map<std::string, OwnedJson> files_;
+    std::shared_ptr<ParsedFiles> parsed_;
+    std::unordered_map<std::string, std::shared_ptr<const nlohmann::json>> files_;
     std::vector<std::string> expanding_;  // ids of the prefabs being expanded, outermost first
 };
 

@@ -4,8 +4,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "platform/content/Content.h"
+#include "platform/content/ParsedFiles.h"
 #include "platform/engine/Engine.h"
 #include "tests/support/TempFolder.h"
 
@@ -202,4 +204,54 @@ TEST_F(ContentFiles, BadJsonAndBadBuildListsGiveMessagesNotCrashes) {
     engine_.setSceneSource(content().sceneSource());
     EXPECT_FALSE(engine_.loadSceneNow(0));
     EXPECT_NE(engine_.loadError().find("scene.json"), std::string::npos);
+}
+
+// Worlds built one after another may share the trees of the files they parsed: a file with the
+// bytes of an earlier load is not parsed again, and any other bytes, broken ones included, are read
+// as they are now.
+TEST_F(ContentFiles, LoadsSharingParsedFilesSeeEveryChangeOfAFile) {
+    struct Step {
+        const char* what;
+        std::string text;
+        int count;  // 0: the file does not parse
+        bool sameTree;
+    };
+    const auto scene = [](int count) {
+        return R"({"name": "S", "objects": [{"name": "A", "components": [{"class": "Thing", "count": )" +
+               std::to_string(count) + "}]}]}";
+    };
+    const Step steps[] = {
+        {"first read", scene(1), 1, false},
+        {"the same bytes", scene(1), 1, true},
+        {"a changed value", scene(2), 2, false},
+        {"broken", R"({"name": "S", "objects": [)", 0, false},
+        {"still broken", R"({"name": "S", "objects": [)", 0, false},
+        {"mended", scene(2), 2, false},
+        {"unchanged since", scene(2), 2, true},
+    };
+    const auto parsed = std::make_shared<ParsedFiles>();
+    std::unique_ptr<Content> previous;
+    const nlohmann::json* previousTree = nullptr;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        write("scene.json", step.text);
+        auto content = std::make_unique<Content>(engine_, root_, parsed);
+        if (step.count == 0) {
+            try {
+                content->loadSceneFile("scene.json", 1);
+                ADD_FAILURE() << "loaded";
+            } catch (const ContentError& e) {
+                EXPECT_NE(std::string(e.what()).find("scene.json: "), std::string::npos) << e.what();
+            }
+            previousTree = nullptr;
+        } else {
+            auto loaded = content->loadSceneFile("scene.json", 1);
+            EXPECT_EQ(loaded->findPath("A")->get<Thing>()->count, step.count);
+            // The earlier load is still alive, so a new tree cannot sit where its tree is.
+            const nlohmann::json* tree = &content->readJson("scene.json");
+            EXPECT_EQ(tree == previousTree, step.sameTree);
+            previousTree = tree;
+        }
+        previous = std::move(content);
+    }
 }

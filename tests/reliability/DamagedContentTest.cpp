@@ -9,12 +9,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 
 #include "app/World.h"
 #include "game/GameClasses.h"
+#include "platform/content/ParsedFiles.h"
 #include "platform/store/MemoryStore.h"
 #include "tests/support/TempFolder.h"
 
@@ -148,10 +150,11 @@ struct Outcome {
     std::string broken;  // empty when it kept the promise, else what went wrong
 };
 
-Outcome playDamaged(const fs::path& contentRoot, int index) {
+// `parsed` keeps the trees of the files no copy damages, so each copy parses only its own file.
+Outcome playDamaged(const fs::path& contentRoot, int index, const std::shared_ptr<ParsedFiles>& parsed) {
     game::resetGameStatics();
     MemoryStore store;
-    World world(store, {.contentRoot = contentRoot});
+    World world(store, {.contentRoot = contentRoot, .parsedFiles = parsed});
     Engine& engine = world.engine();
     try {
         if (!engine.loadSceneNow(index)) {
@@ -243,9 +246,10 @@ TEST_P(DamagedContent, EveryDamagedValueGivesAClearErrorOrAGameThatRuns) {
     std::set<std::string> seenKinds;
     collectDamages(original, json::json_pointer(), "", target.coverage, seenKinds, damages);
     int outcomes[3] = {};
+    const auto parsed = std::make_shared<ParsedFiles>();
     for (const Damage& damage : damages) {
         mirror.write(damage.appliedTo(original));
-        const Outcome outcome = playDamaged(mirror.root(), target.scene);
+        const Outcome outcome = playDamaged(mirror.root(), target.scene, parsed);
         EXPECT_EQ(outcome.broken, "") << target.file << ": " << damage.what();
         ++outcomes[outcome.kind];
     }
