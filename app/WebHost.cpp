@@ -2,6 +2,7 @@
 
 #include "app/WebHost.h"
 
+#include <GLES3/gl3.h>
 #include <emscripten.h>
 #include <prowl/BuildId.h>
 
@@ -26,6 +27,8 @@ namespace {
 constexpr const char* kCanvas = "#canvas";
 // Sharper than this costs fill rate a phone's GPU does not have; the UI scales with the screen.
 constexpr double kMaxPixelRatio = 2.0;
+// Samples a pixel of the draw target: what every WebGL 2 and OpenGL ES 3.0 device offers.
+constexpr GLsizei kDrawSamples = 4;
 
 // JavaScript, which clang-format would garble (it splits !== into != =).
 // clang-format off
@@ -62,7 +65,10 @@ bool WebHost::init(App& app, std::string& error) {
     attributes.majorVersion = 2;
     attributes.minorVersion = 0;
     attributes.alpha = false;
-    attributes.antialias = true;
+    // The page's drawing buffer is one plain colour buffer: the game draws into a multisampled
+    // target of its own and resolves it there (sizeDrawTarget).
+    attributes.depth = false;
+    attributes.antialias = false;
     attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
     gl_ = emscripten_webgl_create_context(kCanvas, &attributes);
     if (gl_ <= 0) {
@@ -75,6 +81,10 @@ bool WebHost::init(App& app, std::string& error) {
         return EM_TRUE;
     });
 
+    // The draw target is made, and cleared so the browser's GPU process sets its buffers up now,
+    // while the first scene loads here, instead of in the first frame. Asked for as a context's
+    // multisampled buffers, the page would wait for them.
+    sizeDrawTarget();
     // The shaders compile in the browser's GPU process while the first scene loads here.
     GlRenderer::Start programs;
     DevLog& log = app.engine().log();
@@ -132,7 +142,15 @@ void WebHost::draw() {
         toldContextLost_ = true;
         return;
     }
+    sizeDrawTarget();
+    glBindFramebuffer(GL_FRAMEBUFFER, drawTarget_);
     renderer_->draw(frames_->build(app_->engine().scene(), pixelWidth_, pixelHeight_, screen().insets));
+    // Resolved into the page's drawing buffer, which the browser shows.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, drawTarget_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, pixelWidth_, pixelHeight_, 0, 0, pixelWidth_, pixelHeight_, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!drewFirstFrame_) {
         drewFirstFrame_ = true;
         prowl_page_first_frame();
@@ -172,8 +190,39 @@ void WebHost::pollGamepad() {
 
 void WebHost::shutdown() {
     renderer_.reset();
+    glDeleteFramebuffers(1, &drawTarget_);
+    const GLuint buffers[] = {drawColour_, drawDepth_};
+    glDeleteRenderbuffers(2, buffers);
     if (gl_ > 0) emscripten_webgl_destroy_context(gl_);
     gl_ = 0;
+}
+
+// The draw target at the canvas's size: 4 samples a pixel, as a multisampled WebGL context has,
+// its colour in the format of the page's drawing buffer (RGB8, no alpha), which a multisampled
+// colour must match to be resolved into it, and a depth buffer packed with a stencil. Nothing here
+// waits for the GPU process: no status is asked (the formats are ones every device must draw into).
+void WebHost::sizeDrawTarget() {
+    if (drawTarget_ && targetWidth_ == pixelWidth_ && targetHeight_ == pixelHeight_) return;
+    if (!drawTarget_) {
+        glGenFramebuffers(1, &drawTarget_);
+        glGenRenderbuffers(1, &drawColour_);
+        glGenRenderbuffers(1, &drawDepth_);
+    }
+    targetWidth_ = pixelWidth_;
+    targetHeight_ = pixelHeight_;
+    glBindRenderbuffer(GL_RENDERBUFFER, drawColour_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, kDrawSamples, GL_RGB8, targetWidth_, targetHeight_);
+    glBindRenderbuffer(GL_RENDERBUFFER, drawDepth_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, kDrawSamples, GL_DEPTH24_STENCIL8, targetWidth_,
+                                     targetHeight_);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, drawTarget_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, drawColour_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, drawDepth_);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glFlush();
 }
 
 void WebHost::fitCanvas() {

@@ -65,9 +65,14 @@ class WebHost final : public Host {
     // Posts the screen as an input event when it changed.
     void postScreen();
     void draw();
+    // The multisampled colour and depth the game draws into at the canvas's size, resolved into
+    // the page's drawing buffer after each frame (see WebHost.cpp).
+    void sizeDrawTarget();
 
     App* app_ = nullptr;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE gl_ = 0;
+    unsigned drawTarget_ = 0, drawColour_ = 0, drawDepth_ = 0;  // GL names
+    int targetWidth_ = 0, targetHeight_ = 0;
     std::unique_ptr<FrameBuilder> frames_;
     std::unique_ptr<GlRenderer> renderer_;
     // A tab that was hidden for a minute goes on where it stopped instead of racing through a

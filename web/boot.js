@@ -26,8 +26,9 @@
   // one context: no second context is made for the check, and none is made again. It is made on a
   // canvas of one pixel, and its drawing buffer is grown to the size the game gives the canvas
   // (WebHost.cpp: its CSS size times the pixel ratio, at most 2) once the downloads are on their
-  // way: the page waits while the browser makes a multisampled buffer of the screen's size, and the
-  // files come in meanwhile.
+  // way: the page waits while the browser makes it. The buffer is a plain one (no multisampling,
+  // no depth): the game draws into a multisampled target of its own, which the page does not
+  // wait for, and resolves it into this buffer.
   const kMaxPixelRatio = 2;
   canvas.width = 1;
   canvas.height = 1;
@@ -41,7 +42,7 @@
   // copy out an empty drawing buffer for the loading screen's frames.
   canvas.style.visibility = 'hidden';
   const gameContext = canvas.getContext('webgl2', {
-    alpha: false, depth: true, stencil: false, antialias: true, premultipliedAlpha: true,
+    alpha: false, depth: false, stencil: false, antialias: false, premultipliedAlpha: true,
     preserveDrawingBuffer: false, powerPreference: 'high-performance', failIfMajorPerformanceCaveat: false,
   });
   if (!gameContext) {
