@@ -63,7 +63,7 @@ std::size_t enterCorners(Entry* out, std::uint32_t first, glm::uvec3 more, std::
         const std::uint32_t dy = corner >> 2;
         const std::uint32_t lowest = (dx ^ 1) | (dy ^ 1) << 1 | (dz ^ 1) << 2;
         out[kept] = {first + (dx * spanY + dy) * spanZ + dz, body | (lowest << kBodyBits)};
-        kept += (dx <= more.x) & (dy <= more.y) & (dz <= more.z) ? 1u : 0u;
+        kept += ((dx <= more.x) & (dy <= more.y) & (dz <= more.z)) ? 1u : 0u;
     }
     return kept;
 }
@@ -243,7 +243,7 @@ void BroadPhase::addCellPairs(const Entry* sorted, const std::vector<Bounds>& bo
             if (found == pairs.size()) pairs.resize(2 * found + 16);
             // A cell lists its entries in body order.
             pairs[found] = {bodyA, bodyB};
-            found += firstShared & overlap ? 1u : 0u;
+            found += (firstShared & overlap) ? 1u : 0u;
         };
         test(sorted[a + 1]);
         for (std::size_t b = a + 2; b < n && sorted[b].cell == ea.cell; ++b) test(sorted[b]);
