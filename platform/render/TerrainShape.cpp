@@ -82,7 +82,8 @@ void TerrainShape::rebuild(const Terrain& terrain) {
     if (water)
         for (int j = 0; j < resolution; j += step)
             for (int i = 0; i < resolution; i += step)
-                wet += underWater(at(i, j), at(i + step, j), at(i + step, j + step), at(i, j + step)) ? 1 : 0;
+                wet +=
+                    underWater(at(i, j), at(i + step, j), at(i + step, j + step), at(i, j + step)) ? 1u : 0u;
     mesh_.vertices.reserve(6u *
                            (static_cast<std::size_t>(drawn) * static_cast<std::size_t>(drawn + 4) + wet));
     auto colorAt = [&](Vec3 a, Vec3 b, Vec3 c, int i, int j, int half) {
