@@ -7,7 +7,6 @@
 #include <set>
 
 #include "tests/frontend/MenuFixture.h"
-#include "tests/support/FaultCheck.h"
 
 using namespace prowl;
 using namespace prowl::test;
@@ -15,14 +14,7 @@ using game::MainMenu;
 
 namespace {
 
-struct MainMenuTest : ::testing::Test, FaultCheck {
-    void TearDown() override { checkFaults(engine); }
-    void SetUp() override { game::resetGameStatics(); }
-
-    MemoryStore store;
-    World world{store};
-    Engine& engine = world.engine();
-
+struct MainMenuTest : MenuWorldTest {
     Scene& scene() { return engine.scene(); }
     // A fresh menu scene with every panel at `panelAlpha`; no frame has run yet.
     MenuObjects build(float panelAlpha = kUntouched) {

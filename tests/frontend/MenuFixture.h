@@ -27,10 +27,22 @@
 #include "platform/ui/PositionTween.h"
 #include "platform/ui/UiInput.h"
 #include "platform/ui/Widget.h"
+#include "tests/support/FaultCheck.h"
 
 namespace prowl::test {
 
 inline const UiScreen kScreen{};  // 1280 x 720 UI units
+
+// The world the menu's scenes are built in, its store in memory: each test starts with the
+// process-wide values of a new game and ends failed if a call stopped at a fault it did not expect.
+struct MenuWorldTest : ::testing::Test, FaultCheck {
+    void SetUp() override { game::resetGameStatics(); }
+    void TearDown() override { checkFaults(engine); }
+
+    MemoryStore store;
+    World world{store};
+    Engine& engine = world.engine();
+};
 
 // Every panel of the menu scene, the seven menu panels in table order, then the consent panel.
 inline std::vector<std::string_view> allPanelNames() {

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "tests/frontend/MenuFixture.h"
-#include "tests/support/FaultCheck.h"
 
 using namespace prowl;
 using namespace prowl::test;
@@ -19,13 +18,7 @@ Vec3 viewpointOf(const Showroom& room, std::size_t lion) {
 
 namespace {
 
-struct ShowroomTest : ::testing::Test, FaultCheck {
-    void TearDown() override { checkFaults(engine); }
-    void SetUp() override { game::resetGameStatics(); }
-
-    MemoryStore store;
-    World world{store};
-    Engine& engine = world.engine();
+struct ShowroomTest : MenuWorldTest {
     Scene& scene = engine.resetScene(0, "menu");
     Showroom room = buildShowroom(scene);
     game::SmoothFollowLionCam& cam = *room.cam;
