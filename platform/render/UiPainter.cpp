@@ -245,8 +245,19 @@ void UiPainter::label(const Label& l, float alpha, const UiRect& box) {
     text(placed.layout, {highContrast_ ? Vec3{1.0f} : l.color, alpha}, placed.room);
 }
 
+namespace {
+
+// The colour (straight alpha) that blends as `top` blended over `bottom` does, in one step.
+Vec4 over(Vec4 top, Vec4 bottom) {
+    const float a = top.a + bottom.a * (1.0f - top.a);
+    if (a <= 0.0f) return Vec4{0.0f};
+    return {(Vec3(top) * top.a + Vec3(bottom) * bottom.a * (1.0f - top.a)) / a, a};
+}
+
+}  // namespace
+
 void UiPainter::minimap(const Minimap& map, float alpha, const UiRect& rect) {
-    roundedBox(rect, kMapCorner, {kMapBackground, 0.6f * alpha});
+    const Vec4 background{kMapBackground, 0.6f * alpha};
     const Vec2 centre = rect.centre();
     const float half = std::min(rect.size().x, rect.size().y) * 0.5f;
     const float range = map.range > 0.0f ? map.range : 1.0f;
@@ -257,14 +268,24 @@ void UiPainter::minimap(const Minimap& map, float alpha, const UiRect& rect) {
     if (terrain) view.middle = keptOverGround(view.middle, *terrain, range);
     const UiRect inner = scaledAbout(rect, 0.94f);
 
-    if (terrain) {
+    if (!terrain) {
+        roundedBox(rect, kMapCorner, background);
+    } else {
         const Vec2 a = view.onMap(terrain->vertex(0, 0)),
                    b = view.onMap(terrain->vertex(terrain->resolution(), terrain->resolution()));
         // The ground reaches the map's rim wherever there is ground under the view.
         const UiRect ground = intersect({glm::min(a, b), glm::max(a, b)}, rect);
         // A shade darker than the ground itself, so the map stands out over the level it shows.
-        const Vec3 tint = (terrain->def().lowColor + terrain->def().highColor) * 0.5f * kMapGroundShade;
-        if (hasArea(ground)) roundedBox(ground, kMapCorner, {tint, 0.9f * alpha});
+        const Vec4 tint{(terrain->def().lowColor + terrain->def().highColor) * 0.5f * kMapGroundShade,
+                        0.9f * alpha};
+        // Ground under the whole map (the view keeps over it) hides the background but for what
+        // shows through: one box of both colours, so the map's pixels are blended once, not twice.
+        if (ground.min == rect.min && ground.max == rect.max) {
+            roundedBox(rect, kMapCorner, over(tint, background));
+        } else {
+            roundedBox(rect, kMapCorner, background);
+            if (hasArea(ground)) roundedBox(ground, kMapCorner, tint);
+        }
         // Lakes and rivers, their shallow fords too, over the ground and under the animals.
         for (const UiRect& water : waterOnMap(*terrain, view, inner))
             roundedBox(water, 0.0f, {terrain->def().waterColor, 0.9f * alpha});

@@ -324,9 +324,19 @@ TEST_F(UiPainterTest, TheMinimapShowsTheTerrainThePreyAndThePlayer) {
     ASSERT_EQ(arrows.size(), 1u);
     EXPECT_LT(glm::distance(arrows[0].centre, centre), 1e-3f) << "the map is centred on the player";
     const auto dots = only(quads, UiShape::RoundedBox);
-    // Background, terrain, one dot (the far prey is off the map, the switched-off one is not drawn), border.
-    ASSERT_EQ(dots.size(), 4u);
-    const Quad& near = dots[2];
+    // The ground with the background showing through it, one dot (the far prey is off the map,
+    // the switched-off one is not drawn), the border.
+    ASSERT_EQ(dots.size(), 3u);
+    // One box, blended once, gives what the ground blended over the background gave.
+    const auto blend = [](Vec4 top, Vec3 under) { return Vec3(top) * top.a + under * (1.0f - top.a); };
+    const Vec3 ground = Vec3(scene.findComponent<Terrain>()->def().lowColor +
+                             scene.findComponent<Terrain>()->def().highColor) *
+                        0.5f * 0.75f;
+    for (const Vec3 under : {Vec3{0.0f}, Vec3{1.0f}, Vec3{0.9f, 0.5f, 0.2f}}) {
+        const Vec3 twice = blend({ground, 0.9f}, blend({0.08f, 0.12f, 0.08f, 0.6f}, under));
+        EXPECT_LT(glm::distance(blend(dots[0].color, under), twice), 1e-5f);
+    }
+    const Quad& near = dots[1];
     EXPECT_NEAR(near.centre.x, centre.x, 1e-3f);
     EXPECT_NEAR(near.centre.y, centre.y - 30.0f * kMapPerMetre, 1e-3f) << "north is up";
     map.setActive(false);
@@ -430,10 +440,10 @@ TEST_F(UiPainterTest, TheMinimapKeepsItsViewOverTheGround) {
     const auto quads = paint();
     const Vec2 centre = mapCentre();
     const auto boxes = only(quads, UiShape::RoundedBox);
-    ASSERT_EQ(boxes.size(), 3u);  // background, ground, border
-    EXPECT_LT(glm::distance(boxes[1].centre, centre), 1e-3f) << "ground under the whole map";
-    EXPECT_FLOAT_EQ(boxes[1].shape.x, UiPainter::kMinimapSize / 2);
-    EXPECT_FLOAT_EQ(boxes[1].shape.y, UiPainter::kMinimapSize / 2);
+    ASSERT_EQ(boxes.size(), 2u);  // the ground over the background, the border
+    EXPECT_LT(glm::distance(boxes[0].centre, centre), 1e-3f) << "ground under the whole map";
+    EXPECT_FLOAT_EQ(boxes[0].shape.x, UiPainter::kMinimapSize / 2);
+    EXPECT_FLOAT_EQ(boxes[0].shape.y, UiPainter::kMinimapSize / 2);
     const auto arrows = only(quads, UiShape::Icon);
     ASSERT_EQ(arrows.size(), 1u);
     EXPECT_NEAR(arrows[0].centre.x, centre.x + 55.0f * kMapPerMetre, 1e-2f)
