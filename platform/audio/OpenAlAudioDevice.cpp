@@ -6,6 +6,7 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/efx.h>
 
 #include <array>
 #include <cmath>
@@ -29,7 +30,10 @@ class OpenAlDevice final : public AudioDevice {
             error = "no sound device";
             return nullptr;
         }
-        ALCcontext* context = alcCreateContext(device, nullptr);
+        // No auxiliary sends: the game mixes its own sound and plays no effects, and each of the
+        // context's voices keeps filters for every send it may have (0.6 MiB for the two by default).
+        const ALCint attributes[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
+        ALCcontext* context = alcCreateContext(device, attributes);
         if (!context || !alcMakeContextCurrent(context)) {
             if (context) alcDestroyContext(context);
             alcCloseDevice(device);
