@@ -69,6 +69,12 @@ std::size_t enterCorners(Entry* out, std::uint32_t first, glm::uvec3 more, std::
 }
 }  // namespace
 
+// Inlined: called twice a box, a call would cost more than its work.
+[[gnu::always_inline]] inline glm::ivec3 BroadPhase::cellOf(glm::vec3 point) const {
+    return {floorToCell(point.x * cellsPerMetre_.x), floorToCell(point.y * cellsPerMetre_.y),
+            floorToCell(point.z * cellsPerMetre_.z)};
+}
+
 void BroadPhase::chooseGrid(const std::vector<Bounds>& bounds) {
     double total = 0.0;
     std::size_t counted = 0;
@@ -103,11 +109,6 @@ void BroadPhase::chooseGrid(const std::vector<Bounds>& bounds) {
         }
         edge *= 2.0f;
     }
-}
-
-glm::ivec3 BroadPhase::cellOf(glm::vec3 point) const {
-    return {floorToCell(point.x * cellsPerMetre_.x), floorToCell(point.y * cellsPerMetre_.y),
-            floorToCell(point.z * cellsPerMetre_.z)};
 }
 
 void BroadPhase::findPairs(const std::vector<Bounds>& bounds, std::vector<BodyPair>& pairs) {
