@@ -50,8 +50,10 @@ RenderFrame coveredBy(int layer) {
 // its top `rows` rows.
 constexpr int kAtlasRows = 1024;
 AtlasImage atlasWithBand(int rows, int first, int end, std::uint64_t revision) {
-    AtlasImage atlas{.width = 64, .height = kAtlasRows, .revision = revision};
-    atlas.pixels.assign(static_cast<std::size_t>(64 * rows), 0);
+    AtlasImage atlas{.width = 64,
+                     .height = kAtlasRows,
+                     .pixels = std::vector<std::uint8_t>(static_cast<std::size_t>(64 * rows), 0),
+                     .revision = revision};
     for (int row = first; row < end; ++row)
         std::fill_n(atlas.pixels.begin() + 64 * row, 64, std::uint8_t{255});
     return atlas;
