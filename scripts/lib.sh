@@ -66,3 +66,33 @@ configure_and_build() {
     # The build speaks on standard error: standard output is the game's (scripts/play --summary | jq).
     cmake --build "$dir" -j "${PROWL_JOBS:-$(nproc)}" >&2 || { say "the $preset build failed"; return 1; }
 }
+
+# Sets children_cpu to the processor seconds this shell's finished children took (every process it
+# has waited for, with theirs), user and system together. Call it in this shell, not in $(...): a
+# subshell counts only its own children.
+read_children_cpu() {
+    local report
+    report=$(mktemp)
+    times >"$report"
+    children_cpu=$(awk 'NR == 2 {
+        n = split($0, t, " ")
+        for (i = 1; i <= n; i++) { split(t[i], ms, "m"); s += ms[1] * 60 + ms[2] }
+        printf "%d", s
+    }' "$report")
+    rm -f "$report"
+}
+
+# Starts the clock of a step: step_start and step_cpu, for say_took.
+start_step() {
+    step_start=$SECONDS
+    read_children_cpu
+    step_cpu=$children_cpu
+}
+
+# Says how long the step since start_step took, and the processor time of the processes this shell
+# waited for meanwhile (a step's work beside it shows in the step that waits for it).
+say_took() {
+    local took=$((SECONDS - step_start))
+    read_children_cpu
+    say "$1 took $((took / 60)) min $((took % 60)) s, $((children_cpu - step_cpu)) s of processor time"
+}
