@@ -143,14 +143,18 @@ void WebHost::draw() {
         return;
     }
     sizeDrawTarget();
+    const RenderFrame& frame =
+        frames_->build(app_->engine().scene(), pixelWidth_, pixelHeight_, screen().insets);
     glBindFramebuffer(GL_FRAMEBUFFER, drawTarget_);
-    renderer_->draw(frames_->build(app_->engine().scene(), pixelWidth_, pixelHeight_, screen().insets));
-    // Resolved into the page's drawing buffer, which the browser shows.
+    renderer_->drawWorld(frame);
+    // Resolved into the page's drawing buffer, which the browser shows, and the UI drawn over it
+    // there: its shapes and glyphs smooth their own edges, so they need no samples of their own.
     glBindFramebuffer(GL_READ_FRAMEBUFFER, drawTarget_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, pixelWidth_, pixelHeight_, 0, 0, pixelWidth_, pixelHeight_, GL_COLOR_BUFFER_BIT,
                       GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    renderer_->drawUi(frame);
     if (!drewFirstFrame_) {
         drewFirstFrame_ = true;
         prowl_page_first_frame();

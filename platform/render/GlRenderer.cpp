@@ -300,6 +300,11 @@ void GlRenderer::uploadGlyphs(const AtlasImage& atlas) {
 }
 
 void GlRenderer::draw(const RenderFrame& frame) {
+    drawWorld(frame);
+    drawUi(frame);
+}
+
+void GlRenderer::drawWorld(const RenderFrame& frame) {
     if (lost_) return;
     // The driver compiles its pipelines on first use and keeps them.
     const DriverAllocations driverCompiles;
@@ -330,7 +335,14 @@ void GlRenderer::draw(const RenderFrame& frame) {
         drawSky(frame);
         drawShadows(frame);
     }
-    drawUi(frame);
+    glBindVertexArray(0);
+}
+
+void GlRenderer::drawUi(const RenderFrame& frame) {
+    if (lost_) return;
+    const DriverAllocations driverCompiles;
+    glViewport(0, 0, frame.width, frame.height);
+    paintUi(frame);
     glBindVertexArray(0);
     // In a browser glGetError waits for the GPU process: asked once a second, a fault is still
     // told within a second, without a round trip in every frame. First after the first frame,
@@ -414,7 +426,7 @@ void GlRenderer::drawShadows(const RenderFrame& frame) {
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
-void GlRenderer::drawUi(const RenderFrame& frame) {
+void GlRenderer::paintUi(const RenderFrame& frame) {
     if (frame.ui.empty()) return;
     if (frame.glyphs) uploadGlyphs(*frame.glyphs);
     stream(GL_ARRAY_BUFFER, uiBuffer_, frame.ui);

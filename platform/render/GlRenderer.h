@@ -50,6 +50,13 @@ class GlRenderer {
 
     // Draws `frame` into the framebuffer bound now, over all of it.
     void draw(const RenderFrame& frame);
+    // The same in two steps: the world (the clear, the terrain, the models, the sky, the shadows)
+    // into the framebuffer bound now, over all of it, then the UI over whatever is bound then. A
+    // host that draws into a multisampled target of its own resolves the world between the two:
+    // the UI smooths its own edges, so drawn over the resolved picture each of its pixels is
+    // blended once instead of once a sample, and looks the same.
+    void drawWorld(const RenderFrame& frame);
+    void drawUi(const RenderFrame& frame);
     // Draw calls and vertices of the last frame drawn.
     int drawCalls() const { return drawCalls_; }
     std::uint64_t vertices() const { return vertices_; }
@@ -80,7 +87,7 @@ class GlRenderer {
     void drawTerrain(const RenderFrame& frame);
     void drawSky(const RenderFrame& frame);
     void drawShadows(const RenderFrame& frame);
-    void drawUi(const RenderFrame& frame);
+    void paintUi(const RenderFrame& frame);
     void counted(std::uint64_t vertices);
     void checkErrors();
     void reportOnce(const std::string& line);
