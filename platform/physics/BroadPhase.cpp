@@ -99,11 +99,13 @@ void BroadPhase::chooseGrid(const std::vector<Bounds>& bounds) {
         if (highest.y - lowest.y <= kFlatLayers * edge) cellsPerMetre_.y = 0.0f;
         firstCell_ = cellOf(lowest);
         const glm::uvec3 last = fromFirst(cellOf(highest), firstCell_);
-        const std::int64_t cells =
-            (std::int64_t{last.x} + 1) * (std::int64_t{last.y} + 1) * (std::int64_t{last.z} + 1);
-        if (cells <= kMaxCells) {
+        // Counted in doubles: up to 2^31 cells along each axis, the product of the three may not
+        // fit 64 bits, and doubles hold every count up to kMaxCells exactly.
+        const glm::dvec3 along = glm::dvec3{last} + 1.0;
+        const double cells = along.x * along.y * along.z;
+        if (cells <= static_cast<double>(kMaxCells)) {
             span_ = glm::ivec3{last} + 1;
-            const auto bits = std::bit_width(static_cast<std::uint64_t>(cells - 1));
+            const auto bits = std::bit_width(static_cast<std::uint64_t>(cells) - 1);
             digits_ = std::max(1, static_cast<int>((bits + kDigitBits - 1) / kDigitBits));
             return;
         }

@@ -42,26 +42,34 @@ Bounds boxAt(Vec3 centre, Vec3 half) {
 TEST(BroadPhaseGrid, BoxesFarApartPairAsNearOnes) {
     struct Case {
         const char* name;
-        Vec3 away;  // where the second group of boxes lies
+        Vec3 away;         // where the second group of boxes lies
+        bool scaledBoxes;  // its boxes as large as a millionth of their distance, or as the first's
     };
-    for (const Case& c : {Case{"a thousand kilometres along x", {1e6f, 0, 0}},
-                          Case{"a thousand kilometres along y", {0, 1e6f, 0}},
-                          Case{"every axis, a million kilometres", {1e9f, -1e9f, 1e9f}},
-                          Case{"beyond the grid's coordinates", {3e30f, 0, -3e30f}},
-                          Case{"at the largest floats", {3e38f, 3e38f, -3e38f}}}) {
+    for (const Case& c :
+         {Case{"a thousand kilometres along x", {1e6f, 0, 0}, true},
+          Case{"a thousand kilometres along y", {0, 1e6f, 0}, true},
+          Case{"every axis, a million kilometres", {1e9f, -1e9f, 1e9f}, true},
+          Case{"beyond the grid's coordinates", {3e30f, 0, -3e30f}, true},
+          Case{"at the largest floats", {3e38f, 3e38f, -3e38f}, true},
+          // Boxes of a metre so far out that each is a point, and all of them one
+          // point: on every axis more cells than any count holds.
+          Case{"points beyond the grid's coordinates on every axis", {2e30f, 2e30f, -2e30f}, false}}) {
         SCOPED_TRACE(c.name);
         std::vector<Bounds> bounds;
         Random random{11};
         for (Vec3 group : {Vec3{0.0f}, c.away}) {
-            // The second group's boxes are as large as the float's step there, so they overlap
-            // as often as the first group's.
-            const float size = std::max(1.0f, std::abs(group.x + group.y + group.z) * 1e-6f);
+            const Vec3 far = glm::abs(group);
+            const float size = c.scaledBoxes ? std::max(1.0f, std::max({far.x, far.y, far.z}) * 1e-6f) : 1.0f;
             for (int i = 0; i < 40; ++i) {
                 const Vec3 at =
                     group + size * Vec3{random.between(-5, 5), random.between(0, 2), random.between(-5, 5)};
                 bounds.push_back(boxAt(at, Vec3{size * random.between(0.3f, 1.2f)}));
             }
         }
+        // Every box finite, so none drops out of the test.
+        for (const Bounds& b : bounds)
+            for (int axis = 0; axis < 3; ++axis)
+                ASSERT_TRUE(std::isfinite(b.min[axis]) && std::isfinite(b.max[axis]));
         BroadPhase broadPhase;
         std::vector<BodyPair> pairs;
         broadPhase.findPairs(bounds, pairs);
