@@ -269,12 +269,13 @@ Vec3 Terrain::normalAt(float x, float z) const {
 }
 
 Vec3 Terrain::colorAt(float x, float z) const {
-    const float rise = heightAt(x, z) - origin().y - def_.baseHeight;
+    const float height = heightAt(x, z);
+    const float rise = height - origin().y - def_.baseHeight;
     const float t = def_.hillsAmplitude != 0.0f ? std::clamp(rise / def_.hillsAmplitude, 0.0f, 1.0f) : 0.0f;
     const Vec3 land = glm::mix(def_.lowColor, def_.highColor, t);
     const std::optional<float> water = waterHeight();
     if (!water) return land;
-    const float aboveWater = heightAt(x, z) - *water;
+    const float aboveWater = height - *water;
     return glm::mix(def_.shoreColor, land, smooth(std::clamp(aboveWater / def_.shoreRise, 0.0f, 1.0f)));
 }
 
