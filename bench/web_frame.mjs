@@ -58,13 +58,18 @@ const processesOf = (root) => {
 const cpuOfType = (root, type) => processesOf(root).filter((p) => p.type === type)
   .reduce((sum, p) => { try { return sum + processCpuMs(p.pid); } catch { return sum; } }, 0);
 
-// Before the page's scripts: the frame-interval clock, and antialias off when asked.
+// Before the page's scripts: the frame-interval clock, and multisampling off when asked: the
+// context's (a peer's antialias) and the game's own draw target's, made with one sample.
 const initScript = (antialiasOff) => {
   window.__raf = window.requestAnimationFrame.bind(window);
   if (!antialiasOff) return;
   const getContext = HTMLCanvasElement.prototype.getContext;
   HTMLCanvasElement.prototype.getContext = function (type, attributes) {
     return getContext.call(this, type, { ...(attributes || {}), antialias: false });
+  };
+  const storage = WebGL2RenderingContext.prototype.renderbufferStorageMultisample;
+  WebGL2RenderingContext.prototype.renderbufferStorageMultisample = function (target, samples, ...rest) {
+    return storage.call(this, target, 0, ...rest);
   };
 };
 const frameInterval = (seconds) => new Promise((done) => {
