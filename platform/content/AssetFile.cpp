@@ -25,24 +25,31 @@ AssetValue AssetValue::open(Content& content, const std::string& relativePath) {
 }
 
 AssetValue::AssetValue(const json& value, std::string file, std::string path)
-    : AssetValue(value, std::make_shared<const std::string>(std::move(file)), std::move(path)) {}
+    : value_(&value), file_(std::make_shared<const std::string>(std::move(file))), path_(std::move(path)) {}
 
-AssetValue::AssetValue(const json& value, std::shared_ptr<const std::string> file, std::string path)
-    : value_(&value), file_(std::move(file)), path_(std::move(path)) {}
+AssetValue::AssetValue(const json& value, const AssetValue& parent, std::string_view key)
+    : value_(&value), file_(parent.file_), parent_(&parent), key_(key) {}
 
-void AssetValue::fail(const std::string& message) const {
-    throw ContentError(*file_ + ": " + (path_.empty() ? std::string() : path_ + ": ") + message);
+AssetValue::AssetValue(const json& value, const AssetValue& parent, std::size_t index)
+    : value_(&value), file_(parent.file_), parent_(&parent), index_(index) {}
+
+std::string AssetValue::path() const {
+    if (!parent_) return path_;
+    std::string above = parent_->path();
+    if (parent_->value_->is_array()) return above + "[" + std::to_string(index_) + "]";
+    return above.empty() ? std::string(key_) : above + "." + std::string(key_);
 }
 
-AssetValue AssetValue::member(const json& value, std::string_view key) const {
-    return AssetValue(value, file_, path_.empty() ? std::string(key) : path_ + "." + std::string(key));
+void AssetValue::fail(const std::string& message) const {
+    const std::string at = path();
+    throw ContentError(*file_ + ": " + (at.empty() ? std::string() : at + ": ") + message);
 }
 
 void AssetValue::expectKeys(std::initializer_list<std::string_view> allowed) const {
     if (!value_->is_object()) fail(std::string("expected an object, found ") + value_->type_name());
     for (auto it = value_->begin(); it != value_->end(); ++it)
         if (std::find(allowed.begin(), allowed.end(), it.key()) == allowed.end())
-            member(*it, it.key()).fail("unknown key '" + it.key() + "'");
+            AssetValue(*it, *this, it.key()).fail("unknown key '" + it.key() + "'");
 }
 
 bool AssetValue::has(std::string_view key) const {
@@ -52,8 +59,9 @@ bool AssetValue::has(std::string_view key) const {
 AssetValue AssetValue::operator[](std::string_view key) const {
     if (!value_->is_object()) fail(std::string("expected an object, found ") + value_->type_name());
     auto it = value_->find(key);
-    if (it == value_->end()) member(*value_, key).fail("is missing");
-    return member(*it, key);
+    if (it == value_->end()) AssetValue(*value_, *this, key).fail("is missing");
+    // Named by the parsed file's own key, which lives as long as the file.
+    return AssetValue(*it, *this, std::string_view(it.key()));
 }
 
 std::size_t AssetValue::size(std::size_t least) const {
@@ -64,7 +72,7 @@ std::size_t AssetValue::size(std::size_t least) const {
 
 AssetValue AssetValue::operator[](std::size_t index) const {
     size();
-    return AssetValue(value_->at(index), file_, path_ + "[" + std::to_string(index) + "]");
+    return AssetValue(value_->at(index), *this, index);
 }
 
 std::string AssetValue::text() const {

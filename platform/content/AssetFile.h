@@ -27,8 +27,10 @@ class AssetValue {
     // `value` must outlive the AssetValue (Content keeps every file it read).
     AssetValue(const nlohmann::json& value, std::string file, std::string path);
 
-    // The path of this value inside its file ("parts[3].size"), empty for the top value.
-    const std::string& path() const { return path_; }
+    // The path of this value inside its file ("parts[3].size"), empty for the top value. Worked
+    // out only when asked (a fault's message): a loader steps into thousands of values that are
+    // fine.
+    std::string path() const;
     // Throws the ContentError "<file>: <path>: <message>".
     [[noreturn]] void fail(const std::string& message) const;
 
@@ -65,13 +67,18 @@ class AssetValue {
     }
 
   private:
-    AssetValue(const nlohmann::json& value, std::shared_ptr<const std::string> file, std::string path);
+    // The member `key` or the entry `index` of `parent`, which outlives it: a loader steps into a
+    // value it holds, or into a temporary of the same expression.
+    AssetValue(const nlohmann::json& value, const AssetValue& parent, std::string_view key);
+    AssetValue(const nlohmann::json& value, const AssetValue& parent, std::size_t index);
     std::shared_ptr<Asset> assetOfKind(Content& content, std::string_view kind) const;
-    AssetValue member(const nlohmann::json& value, std::string_view key) const;
 
     const nlohmann::json* value_;
     std::shared_ptr<const std::string> file_;  // shared by every value of the file
-    std::string path_;
+    const AssetValue* parent_ = nullptr;       // none for a value made with its path
+    std::string_view key_;                     // a member's key (the parsed file's own), or
+    std::size_t index_ = 0;                    // an entry's index
+    std::string path_;                         // the path of a value made with one
 };
 
 }  // namespace prowl
