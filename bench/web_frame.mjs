@@ -4,9 +4,10 @@
 // SwiftShader runs the page's GL calls, on as many threads as it likes) and of the page's
 // renderer (the game's own code), read from /proc. Wall time swings with the machine's load; the
 // GPU process's CPU time a frame much less. Run through scripts/web:
-//   scripts/web frame [--runs 3] [--seconds 4] [--no-antialias] [--also PAGE_DIR?QUERY ...]
+//   scripts/web frame [--runs 3] [--seconds 4] [--no-antialias] [--vsync] [--also PAGE_DIR?QUERY ...]
 // --also measures another page (a peer: its folder and its query, `dist?props=1`) in the same
-// browser, alternating with the game's visits, so both see the same machine.
+// browser, alternating with the game's visits, so both see the same machine. --vsync keeps the
+// frame-rate limit on, as a player's browser has it: the interval then says how steady 60 is.
 
 import { readFileSync, readdirSync } from 'node:fs';
 import { createRequire } from 'node:module';
@@ -23,6 +24,7 @@ const kRuns = Number(option('runs', 3));
 const kSeconds = Number(option('seconds', 4));
 const kSettle = 1500;  // ms after the first frame before measuring: the first frames compile and upload
 const noAntialias = args.includes('--no-antialias');
+const vsync = args.includes('--vsync');
 const also = args.flatMap((a, i) => (args[i - 1] === '--also' ? [a] : []));
 
 const { chromium } = createRequire(`${process.env.PROWL_NODE_MODULES}/`)('playwright-core');
@@ -94,7 +96,7 @@ for (const other of also) {
 }
 
 const server = await chromium.launchServer({ executablePath: process.env.PROWL_CHROMIUM,
-  args: [...kChromiumFlags, '--disable-frame-rate-limit', '--disable-gpu-vsync'] });
+  args: [...kChromiumFlags, ...(vsync ? [] : ['--disable-frame-rate-limit', '--disable-gpu-vsync'])] });
 const browserPid = server.process().pid;
 const browser = await chromium.connect(server.wsEndpoint());
 const results = new Map(pages.map((p) => [p.name, []]));
@@ -124,8 +126,8 @@ try {
 }
 
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
-console.log(`web frame, headless Chromium + SwiftShader, 1280x720, frame-rate limit off${noAntialias ? ', antialias off' : ''}, median of ${kRuns} x ${kSeconds} s:`);
+console.log(`web frame, headless Chromium + SwiftShader, 1280x720, ${vsync ? 'vsync on' : 'frame-rate limit off'}${noAntialias ? ', antialias off' : ''}, median of ${kRuns} x ${kSeconds} s:`);
 for (const [name, rows] of results) {
   const m = (key) => median(rows.map((r) => r[key])).toFixed(1);
-  console.log(`  ${name}: ${m('ms')} ms a frame; CPU a frame: GPU process ${m('gpu')} ms, renderer ${m('renderer')} ms`);
+  console.log(`  ${name}: ${m('ms')} ms a frame (${(1000 / median(rows.map((r) => r.ms))).toFixed(1)} a second); CPU a frame: GPU process ${m('gpu')} ms, renderer ${m('renderer')} ms`);
 }
