@@ -101,11 +101,14 @@ void AI::step(SceneObject& body, const AiTuning& tuning, const SceneObject* thre
     const float maxTurn = tuning.turnRate * dt;
     const float turned = std::clamp(turn, -maxTurn, maxTurn);
     const float newHeading = heading + turned;
-    const float facing = std::max(kMinTurningSpeed, portable::cos(glm::radians(turn - turned)));
+    // Still to turn after this step; mostly nothing, whose cosine is 1.
+    const float left = turn - turned;
+    const float facing = std::max(kMinTurningSpeed, left == 0.0f ? 1.0f : portable::cos(glm::radians(left)));
     const float distance = speed * facing * dt;
     // angleAxis(newHeading, kWorldUp), whose half turn's sine and cosine give the way it faces.
     const float half = glm::radians(newHeading) * 0.5f;
-    const float s = portable::sin(half), c = portable::cos(half);
+    float s = 0.0f, c = 1.0f;
+    portable::sincos(half, s, c);
     body.setRotation(Quat{c, kWorldUp.x * s, kWorldUp.y * s, kWorldUp.z * s});
     body.setPosition(here + Vec3{2.0f * s * c, 0.0f, c * c - s * s} * distance);
     heading_ = wrapDegrees(newHeading);

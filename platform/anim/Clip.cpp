@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/PortableMath.h"
+
 namespace prowl {
 
 Track::Span Track::spanAt(float time) const {
@@ -29,7 +31,7 @@ float Clip::localTime(float elapsed) const {
     if (length <= 0.0f) return 0.0f;
     switch (wrap) {
         case WrapMode::Loop:
-            return std::fmod(std::max(elapsed, 0.0f), length);
+            return portable::fmod(std::max(elapsed, 0.0f), length);
         case WrapMode::Once:
         case WrapMode::Clamp:
             return std::clamp(elapsed, 0.0f, length);

@@ -37,8 +37,9 @@ float headingRadians(Quat q, Vec3 f) {
 
 Quat angleAxis(float degrees, Vec3 axis) {
     const float half = glm::radians(degrees) * 0.5f;
-    const float s = portable::sin(half);
-    return Quat{portable::cos(half), axis.x * s, axis.y * s, axis.z * s};
+    float s = 0.0f, c = 1.0f;
+    portable::sincos(half, s, c);
+    return Quat{c, axis.x * s, axis.y * s, axis.z * s};
 }
 
 Quat fromEuler(Vec3 d) {
@@ -47,7 +48,7 @@ Quat fromEuler(Vec3 d) {
 
 float wrapDegrees(float x) {
     // fmod leaves a value already inside one turn as it is, so most calls need no division.
-    float r = std::abs(x) < 360.0f ? x : std::fmod(x, 360.0f);
+    float r = std::abs(x) < 360.0f ? x : portable::fmod(x, 360.0f);
     if (r < 0.0f) r += 360.0f;
     return r >= 360.0f ? 0.0f : r;
 }

@@ -106,6 +106,30 @@ float cos(float radians) {
     }
 }
 
+void sincos(float radians, float& sine, float& cosine) {
+    if (!std::isfinite(radians)) {
+        sine = cosine = std::numeric_limits<float>::quiet_NaN();
+        return;
+    }
+    long long quarter = 0;
+    const double r = reduce(static_cast<double>(radians), quarter);
+    const double s = sinSeries(r), c = cosSeries(r);
+    switch (quarter & 3) {
+        case 0:
+            sine = static_cast<float>(s), cosine = static_cast<float>(c);
+            return;
+        case 1:
+            sine = static_cast<float>(c), cosine = static_cast<float>(-s);
+            return;
+        case 2:
+            sine = static_cast<float>(-s), cosine = static_cast<float>(-c);
+            return;
+        default:
+            sine = static_cast<float>(-c), cosine = static_cast<float>(s);
+            return;
+    }
+}
+
 float atan2(float y, float x) {
     return static_cast<float>(atan2d(static_cast<double>(y), static_cast<double>(x)));
 }
@@ -133,6 +157,19 @@ float exp(float x) {
     double sum = 1.0;
     for (int n = 13; n >= 1; --n) sum = 1.0 + r * sum / static_cast<double>(n);
     return static_cast<float>(std::ldexp(sum, static_cast<int>(k)));
+}
+
+float fmod(float x, float y) {
+    const float a = std::abs(x), b = std::abs(y);
+    if (a < b) return x;  // -0 and all: as the library leaves it
+    // Finite, and a quotient below 2^24: q b then fits in 48 bits and a - q b, a multiple of b's
+    // last bit below 2b, in 25, so both are exact in a double, whichever way the quotient rounded.
+    if (!(std::isfinite(a) && b > 0.0f && a < b * 16777216.0f)) return std::fmod(x, y);
+    const auto ad = static_cast<double>(a), bd = static_cast<double>(b);
+    double r = ad - std::floor(ad / bd) * bd;
+    if (r < 0.0) r += bd;
+    if (r >= bd) r -= bd;
+    return std::copysign(static_cast<float>(r), x);
 }
 
 float hypot(float x, float y) {

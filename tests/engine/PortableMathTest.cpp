@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "platform/engine/PortableMath.h"
 
@@ -80,6 +82,49 @@ TEST(PortableMath, SpecialCasesAreTheCLibrarys) {
     EXPECT_EQ(portable::exp(0.0f), 1.0f);
     EXPECT_EQ(portable::sin(0.0f), 0.0f);
     EXPECT_EQ(portable::cos(0.0f), 1.0f);
+}
+
+// sincos is the pair sin and cos give, bit for bit, so a caller may take either.
+TEST(PortableMath, SincosGivesTheBitsOfSinAndCos) {
+    constexpr int kSteps = 100000;
+    for (int i = 0; i <= kSteps; ++i) {
+        const float x = -2000.0f + 4000.0f * static_cast<float>(i) / kSteps;
+        float s = 0.0f, c = 0.0f;
+        portable::sincos(x, s, c);
+        ASSERT_EQ(s, portable::sin(x)) << x;
+        ASSERT_EQ(c, portable::cos(x)) << x;
+    }
+    float s = 0.0f, c = 0.0f;
+    portable::sincos(std::numeric_limits<float>::infinity(), s, c);
+    EXPECT_TRUE(std::isnan(s) && std::isnan(c));
+}
+
+// A remainder is exact, so the game's must be the library's to the bit: the times of clips over
+// their lengths, angles over a turn, quotients near whole numbers and past 2^24, and the special
+// cases.
+TEST(PortableMath, FmodIsTheLibrarysToTheBit) {
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    std::vector<std::pair<float, float>> cases;
+    for (const float length : {0.42f, 0.45f, 0.5f, 0.6f, 0.85f, 1.1f, 2.4f, 360.0f, 1e-3f, 7e-40f})
+        for (int i = 0; i <= 20000; ++i) {
+            const float x = static_cast<float>(i) * 0.016666668f * (length < 1e-2f ? 1e-3f : 1.0f);
+            cases.emplace_back(x, length);
+            cases.emplace_back(-x, length);
+            cases.emplace_back(std::nextafter(static_cast<float>(i) * length, inf), length);
+            cases.emplace_back(std::nextafter(static_cast<float>(i) * length, 0.0f), length);
+        }
+    for (const float big : {1e7f, 3e7f, 1e30f, 3.4e38f}) cases.emplace_back(big, 0.37f);
+    for (const float x : {0.0f, -0.0f, 1.0f, -1.0f, inf, -inf, nan})
+        for (const float y : {0.0f, -0.0f, 0.5f, -0.5f, inf, -inf, nan}) cases.emplace_back(x, y);
+    for (const auto& [x, y] : cases) {
+        const float want = std::fmod(x, y), got = portable::fmod(x, y);
+        if (std::isnan(want)) {
+            ASSERT_TRUE(std::isnan(got)) << "fmod(" << x << ", " << y << ")";
+            continue;
+        }
+        ASSERT_EQ(got, want) << "fmod(" << x << ", " << y << ")";
+        ASSERT_EQ(std::signbit(got), std::signbit(want)) << "fmod(" << x << ", " << y << ")";
+    }
 }
 
 }  // namespace
