@@ -16,51 +16,17 @@ bool animatesItself(const SceneObject& object) {
     return false;
 }
 
-// The joint of each track of `clip` in `model`, -1 where the model has none.
-std::vector<int> jointsOfTracks(const Clip& clip, const Model& model) {
-    std::vector<int> joints;
-    joints.reserve(clip.tracks.size());
-    for (const Track& track : clip.tracks) joints.push_back(model.jointIndex(track.joint));
-    return joints;
+// Whether two tracks have their keys at the same times.
+bool sameTimes(const Track& a, const Track& b) {
+    return std::equal(a.keys.begin(), a.keys.end(), b.keys.begin(), b.keys.end(),
+                      [](const Keyframe& x, const Keyframe& y) { return x.time == y.time; });
 }
 
-// Per track of `clip`, the first track whose keys are at the same times as its own.
-std::vector<std::size_t> tracksWithTheSameTimes(const Clip& clip) {
-    const auto sameTimes = [](const Track& a, const Track& b) {
-        return std::equal(a.keys.begin(), a.keys.end(), b.keys.begin(), b.keys.end(),
-                          [](const Keyframe& x, const Keyframe& y) { return x.time == y.time; });
-    };
-    std::vector<std::size_t> first(clip.tracks.size());
-    for (std::size_t k = 0; k < clip.tracks.size(); ++k) {
-        first[k] = k;
-        for (std::size_t e = 0; e < k; ++e)
-            if (first[e] == e && sameTimes(clip.tracks[e], clip.tracks[k])) {
-                first[k] = e;
-                break;
-            }
-    }
-    return first;
-}
-
-// Each key of each rotation track of `clip` as the turn of its joint in `model` (the joint's rest
-// rotation plus the key's angles); nothing for position tracks and tracks on no joint.
-std::vector<std::vector<Quat>> turnsOfKeys(const Clip& clip, const Model& model,
-                                           const std::vector<int>& joints) {
-    std::vector<std::vector<Quat>> turns(clip.tracks.size());
-    for (std::size_t k = 0; k < clip.tracks.size(); ++k) {
-        const Track& track = clip.tracks[k];
-        if (joints[k] < 0 || track.channel != Track::Channel::Rotation) continue;
-        const Vec3 rest = model.joints[static_cast<std::size_t>(joints[k])].rotation;
-        for (const Keyframe& key : track.keys) turns[k].push_back(fromEuler(rest + key.value));
-    }
-    return turns;
-}
-
-// The turn `along` (0..1) of the way from `a` to `b`, the shorter way round. A normalised blend:
-// over the few tens of degrees between two keys it stays within a few hundredths of a degree of
-// the turn the angles between them give, without three sines and cosines a joint and a frame.
+// The turn `along` (0..1) of the way from `a` to `b`, where b is on a's side of the sphere. A
+// normalised blend: over the few tens of degrees between two keys it stays within a few
+// hundredths of a degree of the turn the angles between them give, without three sines and
+// cosines a joint and a frame.
 Quat blendTurns(Quat a, Quat b, float along) {
-    if (glm::dot(a, b) < 0.0f) b = -b;
     return glm::normalize(a * (1.0f - along) + b * along);
 }
 
@@ -69,30 +35,36 @@ Quat blendTurns(Quat a, Quat b, float along) {
 void AnimationSystem::sample(const Clip& clip, float elapsed, const Model& model, const Binding& binding,
                              std::vector<JointPose>& pose) {
     assert(pose.size() >= model.joints.size() && "a pose has an entry for every joint of its model");
-    for (std::size_t i = 0; i < model.joints.size(); ++i) pose[i] = model.joints[i].rest();
-    if (clip.finished(elapsed)) return;
+    if (clip.finished(elapsed)) {
+        for (std::size_t i = 0; i < model.joints.size(); ++i) pose[i] = model.joints[i].rest();
+        return;
+    }
+    // What no track moves stays at rest; the tracks set the rest below.
+    for (const std::uint32_t j : binding.restPositions) pose[j].position = model.joints[j].position;
+    for (const std::uint32_t j : binding.restRotations) pose[j].rotation = model.joints[j].rest().rotation;
     const float time = clip.localTime(elapsed);
+    const Quat* turns = binding.turns.data();
+    const Quat* aheads = binding.aheads.data();
+    const Vec3* offsets = binding.offsets.data();
     // The span of the last track looked up, kept for the tracks after it with the same key times.
-    std::size_t spanOf = clip.tracks.size();
+    std::uint32_t spanOf = ~0u;
     Track::Span span;
-    for (std::size_t k = 0; k < clip.tracks.size(); ++k) {
-        const Track& track = clip.tracks[k];
-        if (binding.joints[k] < 0 || track.keys.empty()) continue;
-        const auto j = static_cast<std::size_t>(binding.joints[k]);
-        if (binding.timesOf[k] != spanOf) {
-            span = track.spanAt(time);
-            spanOf = binding.timesOf[k];
+    for (const Binding::Move& move : binding.moves) {
+        if (move.times != spanOf) {
+            span = clip.tracks[move.times].spanAt(time);
+            spanOf = move.times;
         }
-        if (track.channel == Track::Channel::Position) {
+        const std::size_t from = move.keys + span.from;
+        const bool between = span.from != span.to;
+        JointPose& joint = pose[move.joint];
+        if (move.rotation) {
+            joint.rotation = between ? blendTurns(turns[from], aheads[from], span.along) : turns[from];
+        } else {
             // As Track::sample has it.
-            const Vec3 a = track.keys[span.from].value;
-            const Vec3 offset = span.from == span.to ? a : a + (track.keys[span.to].value - a) * span.along;
-            pose[j].position = model.joints[j].position + offset;
-            continue;
+            const Vec3 a = offsets[from];
+            joint.position =
+                model.joints[move.joint].position + (between ? a + (offsets[from + 1] - a) * span.along : a);
         }
-        const std::vector<Quat>& turns = binding.turns[k];
-        pose[j].rotation = span.from == span.to ? turns[span.from]
-                                                : blendTurns(turns[span.from], turns[span.to], span.along);
     }
 }
 
@@ -102,30 +74,57 @@ void AnimationSystem::step(Scene& scene) {
         if (!animation.activeAndEnabled()) return;
         animation.startAutoPlay();
         animation.advance(dt);
-        if (animation.currentAsset())
-            poseTree(animation.object(), animation.currentAsset(), animation.elapsed());
+        if (animation.currentAsset()) poseTree(animation, animation.currentAsset(), animation.elapsed());
     });
     scene.each<Animator>([&](Animator& animator) {
         if (!animator.activeAndEnabled()) return;
         animator.advance(dt);
         if (animator.controller() && animator.controller()->clip)
-            poseTree(animator.object(), animator.controller()->clip, animator.elapsed());
+            poseTree(animator, animator.controller()->clip, animator.elapsed());
     });
 }
 
-void AnimationSystem::poseTree(const SceneObject& object, const AssetRef<Clip>& clip, float elapsed) {
-    for (const auto& c : object.components())
-        if (detail::isA<ModelRenderer>(*c) && c->enabled())
-            pose(static_cast<ModelRenderer&>(*c), clip, elapsed);
-    for (const SceneObject* child : object.children())
-        if (child->activeSelf() && !animatesItself(*child)) poseTree(*child, clip, elapsed);
+void AnimationSystem::poseTree(const Component& animating, const AssetRef<Clip>& clip, float elapsed) {
+    for (const Target& target : targetsOf(animating, clip)) {
+        ModelRenderer& renderer = *target.renderer;
+        const Model& model = *target.model;
+        if (renderer.pose.size() != model.joints.size()) renderer.pose = model.restPose();
+        sample(*clip, elapsed, model, *target.binding, renderer.pose);
+    }
 }
 
-void AnimationSystem::pose(ModelRenderer& renderer, const AssetRef<Clip>& clip, float elapsed) {
-    if (!renderer.model) return;
-    const Model& model = *renderer.model;
-    if (renderer.pose.size() != model.joints.size()) renderer.pose = model.restPose();
-    sample(*clip, elapsed, model, bindingOf(clip, renderer.model), renderer.pose);
+const std::vector<AnimationSystem::Target>& AnimationSystem::targetsOf(const Component& animating,
+                                                                       const AssetRef<Clip>& clip) {
+    const Handle h = animating.handle();
+    if (h.index >= targets_.size()) targets_.resize(h.index + 1);
+    Targets& kept = targets_[h.index];
+    const std::uint64_t revision = animating.scene().revision();
+    bool fresh = kept.generation == h.generation && kept.revision == revision &&
+                 kept.switches == Component::switches() && kept.clip == clip.get();
+    for (const Target& target : kept.list) fresh = fresh && target.renderer->model.get() == target.model;
+    if (!fresh) {
+        kept.generation = h.generation;
+        kept.revision = revision;
+        kept.switches = Component::switches();
+        kept.clip = clip.get();
+        kept.list.clear();
+        gather(animating.object(), clip, kept.list);
+    }
+    return kept.list;
+}
+
+// The models under `object` that its animation poses: its own and those of its active
+// descendants, down to a descendant that has an animation of its own.
+void AnimationSystem::gather(const SceneObject& object, const AssetRef<Clip>& clip,
+                             std::vector<Target>& into) {
+    for (const auto& c : object.components())
+        if (detail::isA<ModelRenderer>(*c) && c->enabled()) {
+            auto& renderer = static_cast<ModelRenderer&>(*c);
+            if (renderer.model)
+                into.push_back({&renderer, renderer.model.get(), &bindingOf(clip, renderer.model)});
+        }
+    for (const SceneObject* child : object.children())
+        if (child->activeSelf() && !animatesItself(*child)) gather(*child, clip, into);
 }
 
 const AnimationSystem::Binding& AnimationSystem::bindingOf(const AssetRef<Clip>& clip,
@@ -133,12 +132,46 @@ const AnimationSystem::Binding& AnimationSystem::bindingOf(const AssetRef<Clip>&
     const Key key{clip.get(), model.get()};
     auto it = bindings_.find(key);
     if (it == bindings_.end()) {
-        std::vector<int> joints = jointsOfTracks(*clip, *model);
-        std::vector<std::vector<Quat>> turns = turnsOfKeys(*clip, *model, joints);
-        it = bindings_
-                 .emplace(key, Binding{clip.shared(), model.shared(), std::move(joints),
-                                       tracksWithTheSameTimes(*clip), std::move(turns)})
-                 .first;
+        const Clip& c = *clip;
+        const Model& m = *model;
+        Binding binding{clip.shared(), model.shared(), {}, {}, {}, {}, {}, {}};
+        std::vector<bool> placed(m.joints.size(), false), turned(m.joints.size(), false);
+        for (std::size_t k = 0; k < c.tracks.size(); ++k) {
+            const Track& track = c.tracks[k];
+            const int found = m.jointIndex(track.joint);
+            if (found < 0 || track.keys.empty()) continue;
+            const auto j = static_cast<std::size_t>(found);
+            auto times = static_cast<std::uint32_t>(k);
+            for (const Binding::Move& earlier : binding.moves)
+                if (sameTimes(c.tracks[earlier.times], track)) {
+                    times = earlier.times;
+                    break;
+                }
+            const bool rotation = track.channel == Track::Channel::Rotation;
+            (rotation ? turned : placed)[j] = true;
+            binding.moves.push_back(
+                {static_cast<std::uint32_t>(j), times,
+                 static_cast<std::uint32_t>(rotation ? binding.turns.size() : binding.offsets.size()),
+                 rotation});
+            if (!rotation) {
+                for (const Keyframe& keyframe : track.keys) binding.offsets.push_back(keyframe.value);
+                continue;
+            }
+            // The joint's rest rotation plus the key's angles.
+            const Vec3 rest = m.joints[j].rotation;
+            const std::size_t first = binding.turns.size();
+            for (const Keyframe& keyframe : track.keys)
+                binding.turns.push_back(fromEuler(rest + keyframe.value));
+            for (std::size_t i = first; i < binding.turns.size(); ++i) {
+                const Quat next = i + 1 < binding.turns.size() ? binding.turns[i + 1] : binding.turns[i];
+                binding.aheads.push_back(glm::dot(binding.turns[i], next) < 0.0f ? -next : next);
+            }
+        }
+        for (std::size_t j = 0; j < m.joints.size(); ++j) {
+            if (!placed[j]) binding.restPositions.push_back(static_cast<std::uint32_t>(j));
+            if (!turned[j]) binding.restRotations.push_back(static_cast<std::uint32_t>(j));
+        }
+        it = bindings_.emplace(key, std::move(binding)).first;
     }
     return it->second;
 }

@@ -12,6 +12,7 @@
 // model and kept, with each key of a rotation track as the joint's turn; between two keys the
 // pose blends the two turns.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <unordered_map>
@@ -39,15 +40,44 @@ class AnimationSystem final : public System {
     struct Binding {
         std::shared_ptr<const Clip> clip;
         std::shared_ptr<const Model> model;
-        std::vector<int> joints;  // per track, the joint it moves (-1: none)
-        // Per track, the first track with the same key times: the keys of a clip's tracks are
-        // mostly at the same times, so a pose finds where it is among them once for all of those.
-        std::vector<std::size_t> timesOf;
-        std::vector<std::vector<Quat>> turns;  // per rotation track, its keys as the joint's turns
+        // A track with keys on a joint the model has, in the clip's order.
+        struct Move {
+            std::uint32_t joint;  // index in the model
+            // The first track with the same key times: the keys of a clip's tracks are mostly at the
+            // same times, so a pose finds where it is among them once for all of those.
+            std::uint32_t times;
+            std::uint32_t keys;  // where its keys begin in `turns` and `aheads`, or in `offsets`
+            bool rotation;       // a rotation track (else a position track)
+        };
+        std::vector<Move> moves;
+        // The joints that keep their rest position, and those that keep their rest rotation: no
+        // track of theirs moves that part of them.
+        std::vector<std::uint32_t> restPositions, restRotations;
+        // Each key of the rotation tracks as the joint's turn, and the key after it on the same side
+        // of the sphere (what a blend between the two takes, the shorter way round).
+        std::vector<Quat> turns, aheads;
+        std::vector<Vec3> offsets;  // each key of the position tracks
     };
 
-    void poseTree(const SceneObject& object, const AssetRef<Clip>& clip, float elapsed);
-    void pose(ModelRenderer& renderer, const AssetRef<Clip>& clip, float elapsed);
+    // A model that an animation poses, and the binding of its clip to it.
+    struct Target {
+        ModelRenderer* renderer;
+        const Model* model;
+        const Binding* binding;
+    };
+    // What an animation poses, kept while the scene, the components' switches, its clip and the
+    // models stay as they were when it was gathered.
+    struct Targets {
+        std::uint32_t generation = 0;  // of the animating component's handle
+        std::uint64_t revision = 0;    // of the scene
+        std::uint64_t switches = 0;    // Component::switches()
+        const Clip* clip = nullptr;
+        std::vector<Target> list;
+    };
+
+    void poseTree(const Component& animating, const AssetRef<Clip>& clip, float elapsed);
+    const std::vector<Target>& targetsOf(const Component& animating, const AssetRef<Clip>& clip);
+    void gather(const SceneObject& object, const AssetRef<Clip>& clip, std::vector<Target>& into);
     const Binding& bindingOf(const AssetRef<Clip>& clip, const AssetRef<Model>& model);
     // The pose of `model` at `elapsed` seconds into `clip`, over `pose` (one entry per joint): the
     // rest pose, moved by the tracks of `clip`.
@@ -55,6 +85,7 @@ class AnimationSystem final : public System {
                        std::vector<JointPose>& pose);
 
     std::unordered_map<Key, Binding, KeyHash> bindings_;
+    std::vector<Targets> targets_;  // by the animating component's handle index
 };
 
 }  // namespace prowl

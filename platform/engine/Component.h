@@ -4,6 +4,7 @@
 
 #include <cassert>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -31,7 +32,14 @@ class Component : public Entity {
     Engine& engine() const;
 
     bool enabled() const { return enabled_; }
-    void setEnabled(bool enabled) { enabled_ = enabled; }
+    void setEnabled(bool enabled) {
+        if (enabled_ != enabled) ++switches_;
+        enabled_ = enabled;
+    }
+    // A count that moves whenever a component is switched on or off or put on an object, in any
+    // scene: a system that keeps what it found among an object's components keeps it while the
+    // count and the scene's revision stay.
+    static std::uint64_t switches() { return switches_; }
     // Enabled and on an object that is active in the hierarchy.
     bool activeAndEnabled() const;
 
@@ -47,6 +55,7 @@ class Component : public Entity {
     std::string_view className_;
     std::size_t classType_ = 0;
     bool enabled_ = true;
+    inline static std::uint64_t switches_ = 0;
 };
 
 }  // namespace prowl

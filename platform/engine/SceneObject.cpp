@@ -171,6 +171,7 @@ void SceneObject::attach(std::unique_ptr<Component> component, std::string_view 
     component->object_ = this;
     component->className_ = className;
     component->classType_ = type;
+    ++Component::switches_;
     // All or nothing: should an allocation fail on the way, the component goes (leaving the
     // registry as it does) and no list of the object or the scene keeps a pointer to it.
     makeRoomForOne(components_);

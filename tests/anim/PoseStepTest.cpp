@@ -245,6 +245,61 @@ TEST_F(PoseStep, LeavesSwitchedOffAnimationsAndDescendantsThatAnimateThemselves)
     EXPECT_FLOAT_EQ(animation.elapsed(), before);
 }
 
+// The models an animation poses are kept from frame to frame, so each change to what hangs under
+// it must reach the next frame: a model switched off or on, a new model or child, another rig put
+// on a renderer, a child that takes up an animation of its own.
+TEST_F(PoseStep, FollowsTheModelsUnderTheObjectAsTheyChange) {
+    constexpr float kBlend = 0.05f;  // degrees: a blend between two keys strays that little from the angles
+    SceneObject& child = scene.createObject({.name = "Child", .parent = &lion});
+    ModelRenderer& first = renderer(child, rig());
+    animation.clips = {nod()};
+    animation.play("nod");
+    run(0.25f);
+    EXPECT_NEAR(headPitch(first), -10.0f + 7.5f, kBlend);
+
+    first.setEnabled(false);
+    run(0.25f);
+    EXPECT_NEAR(headPitch(first), -10.0f + 7.5f, kBlend) << "a switched-off model keeps its last pose";
+    first.setEnabled(true);
+    run(0.25f);
+    EXPECT_NEAR(headPitch(first), -10.0f + 22.5f, kBlend) << "and is posed again once switched on";
+
+    SceneObject& later = scene.createObject({.name = "Later", .parent = &lion});
+    ModelRenderer& added = renderer(later, rig());
+    ModelRenderer& second = renderer(child, rig());
+    run(0.1f);
+    EXPECT_NEAR(headPitch(added), -10.0f + 25.5f, kBlend) << "a child that came later";
+    EXPECT_NEAR(headPitch(second), -10.0f + 25.5f, kBlend) << "a model that came later";
+
+    // Another rig on the same renderer: its head is joint 0, and it has only that one.
+    auto other = std::make_shared<Model>();
+    other->joints = {{"head", -1, Vec3(0.0f), Vec3(0.0f)}};
+    first.setModel(other);
+    run(0.1f);
+    ASSERT_EQ(first.pose.size(), 1u);
+    EXPECT_NEAR(pitchOf(first.pose[0].rotation), 28.5f, kBlend) << "the joints of the rig it has now";
+    later.setActive(false);
+    run(0.1f);
+    EXPECT_NEAR(headPitch(added), -10.0f + 28.5f, kBlend) << "a switched-off child keeps its last pose";
+
+    auto& own = child.add<Animation>();
+    own.clips = {nod(WrapMode::Clamp, "own")};
+    own.play("own");
+    run(0.5f);
+    EXPECT_NEAR(headPitch(second), -10.0f + 15.0f, kBlend) << "a child with an animation of its own shows it";
+
+    later.setActive(true);
+    run(0.1f);
+    // Another clip, whose one track tilts the head twice as far.
+    auto tilt = std::make_shared<Clip>();
+    tilt->name = "tilt";
+    tilt->tracks = {{"head", Track::Channel::Rotation, {{0.0f, Vec3(0.0f)}, {1.0f, {60, 0, 0}}}}};
+    animation.clips.push_back(tilt);
+    animation.play("tilt");
+    run(0.5f);
+    EXPECT_NEAR(headPitch(added), -10.0f + 30.0f, kBlend) << "the clip playing now";
+}
+
 TEST_F(PoseStep, AWarmFrameAllocatesNothing) {
     for (int i = 0; i < 20; ++i) {
         SceneObject& prey = scene.createObject({.name = "Prey"});
