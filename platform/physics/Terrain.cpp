@@ -206,13 +206,15 @@ const std::vector<float>& Terrain::generateHeights() const {
             heights_[static_cast<std::size_t>(j * n + i)] = generatedHeight(
                 -half + static_cast<float>(i) * cellSize(), -half + static_cast<float>(j) * cellSize());
     stale_ = false;
+    half_ = half;
+    cell_ = cellSize();
     static const float kLeastUpright = portable::cos(glm::radians(kSteepestWalk));
     const int cells = def_.resolution;
     summaries_.resize(static_cast<std::size_t>(cells) * static_cast<std::size_t>(cells));
     for (int j = 0; j < cells; ++j)
         for (int i = 0; i < cells; ++i) {
             // The same normals walkable would work out at a point of either triangle.
-            const Corners h = cornersOf({i, j, 0.0f, 0.0f});
+            const Corners h = cornersOf(heights_, {i, j, 0.0f, 0.0f});
             summaries_[static_cast<std::size_t>(j * cells + i)] = {
                 std::min({h.h00, h.h10, h.h01, h.h11}), std::max({h.h00, h.h10, h.h01, h.h11}),
                 normalIn({i, j, 1.0f, 0.0f}, h).y >= kLeastUpright,
@@ -226,8 +228,8 @@ Vec3 Terrain::origin() const {
 }
 
 Terrain::Cell Terrain::cellAt(Vec3 origin, float x, float z) const {
-    const float half = 0.5f * def_.size;
-    const float cell = cellSize();
+    const float half = half_;
+    const float cell = cell_;
     const float u = (std::clamp(x - origin.x, -half, half) + half) / cell;
     const float v = (std::clamp(z - origin.z, -half, half) + half) / cell;
     const int last = def_.resolution - 1;
@@ -238,8 +240,7 @@ Terrain::Cell Terrain::cellAt(Vec3 origin, float x, float z) const {
             std::clamp(v - static_cast<float>(j), 0.0f, 1.0f)};
 }
 
-Terrain::Corners Terrain::cornersOf(const Cell& c) const {
-    const std::vector<float>& h = heights();
+Terrain::Corners Terrain::cornersOf(const std::vector<float>& h, const Cell& c) const {
     const auto row = static_cast<std::size_t>(def_.resolution + 1);
     const std::size_t low = static_cast<std::size_t>(c.j) * row + static_cast<std::size_t>(c.i);
     return {h[low], h[low + 1], h[low + row], h[low + row + 1]};
@@ -258,14 +259,16 @@ Vec3 Terrain::normalIn(const Cell& c, const Corners& h) const {
 }
 
 float Terrain::heightAt(float x, float z) const {
+    const std::vector<float>& h = heights();
     const Vec3 o = origin();
     const Cell c = cellAt(o, x, z);
-    return o.y + heightIn(c, cornersOf(c));
+    return o.y + heightIn(c, cornersOf(h, c));
 }
 
 Vec3 Terrain::normalAt(float x, float z) const {
+    const std::vector<float>& h = heights();
     const Cell c = cellAt(origin(), x, z);
-    return normalIn(c, cornersOf(c));
+    return normalIn(c, cornersOf(h, c));
 }
 
 Vec3 Terrain::colorAt(float x, float z) const {
@@ -295,15 +298,16 @@ float Terrain::slackFor(float a, float b, float c, float d) {
 
 bool Terrain::walkable(float x, float z) const {
     // One look at the cell for both questions: its slope, and the water over it.
+    const std::vector<float>& h = heights();
     const Vec3 o = origin();
     const Cell c = cellAt(o, x, z);
-    const CellSummary& cell = summaryOf(c);
+    const CellSummary& cell = summaries_[static_cast<std::size_t>(c.j * def_.resolution + c.i)];
     if (!(c.fu >= c.fv ? cell.lowerUpright : cell.upperUpright)) return false;
     if (!def_.waterLevel) return true;
     const float level = *def_.waterLevel;
     // Ground well above the water everywhere in the cell: no point of it can be deep.
     if (level - cell.lowest <= kWadingDepth - slackFor(o.y, level, cell.lowest, cell.highest)) return true;
-    return std::max(0.0f, (o.y + level) - (o.y + heightIn(c, cornersOf(c)))) <= kWadingDepth;
+    return std::max(0.0f, (o.y + level) - (o.y + heightIn(c, cornersOf(h, c)))) <= kWadingDepth;
 }
 
 Vec3 Terrain::vertex(int i, int j) const {

@@ -132,10 +132,6 @@ class Terrain : public Component {
         float lowest, highest;            // terrain-local, of its corners
         bool lowerUpright, upperUpright;  // each triangle's slope is walkable (fu >= fv: lower)
     };
-    const CellSummary& summaryOf(const Cell& c) const {
-        heights();
-        return summaries_[static_cast<std::size_t>(c.j * def_.resolution + c.i)];
-    }
     // Far more than the rounding of a query's few float steps at these magnitudes, far less than
     // any height that matters to a walker.
     static float slackFor(float a, float b, float c, float d);
@@ -146,8 +142,10 @@ class Terrain : public Component {
     struct Corners {
         float h00, h10, h01, h11;
     };
+    // The cell under world (x, z) and the heights at its corners; `h` is heights(), which keeps
+    // the half size and cell size these use up to date.
     Cell cellAt(Vec3 origin, float x, float z) const;
-    Corners cornersOf(const Cell& c) const;
+    Corners cornersOf(const std::vector<float>& h, const Cell& c) const;
     // Terrain-local height and the unit normal at a point of the cell.
     static float heightIn(const Cell& c, const Corners& h);
     Vec3 normalIn(const Cell& c, const Corners& h) const;
@@ -162,6 +160,8 @@ class Terrain : public Component {
     mutable std::vector<float> heights_;
     mutable std::vector<CellSummary> summaries_;
     mutable bool stale_ = true;
+    // Half the size and cellSize(), worked out with the heights.
+    mutable float half_ = 0.0f, cell_ = 1.0f;
 };
 
 }  // namespace prowl
