@@ -75,6 +75,9 @@ void EventSounds::cuesOf(Component& on, const Clip* clip, int starts, float elap
 // ---- button clicks ----
 
 void EventSounds::clicks(Scene& scene, AudioSystem& audio) {
+    const ButtonsSeen now{Button::everyClick(), Component::switches()};
+    if (buttonsSeen_ == now) return;
+    buttonsSeen_ = now;
     scene.each<Button>([&](Button& b) {
         auto [last, first] = seen(b);
         if (!first && b.clicks() > last.starts)

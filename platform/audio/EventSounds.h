@@ -10,6 +10,7 @@
 // event: "Lion: clip JumpAttack", "PauseButton: click", "LaveledSuccess: shown".
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,7 +47,10 @@ class EventSounds {
 
     void step(Scene& scene, AudioSystem& audio);
     // A new scene: nothing seen yet.
-    void clear() { seen_.clear(); }
+    void clear() {
+        seen_.clear();
+        buttonsSeen_.reset();
+    }
 
   private:
     // What the last step saw of one component.
@@ -66,6 +70,13 @@ class EventSounds {
     std::pair<Seen&, bool> seen(const Component& c);
 
     std::vector<Seen> seen_;  // by the slot of the component's handle
+    // The buttons were last looked at when no button had been clicked since and no component
+    // had come since: until either happens, they have nothing new to sound.
+    struct ButtonsSeen {
+        std::uint64_t clicks, switches;
+        bool operator==(const ButtonsSeen&) const = default;
+    };
+    std::optional<ButtonsSeen> buttonsSeen_;
 };
 
 }  // namespace prowl

@@ -6,6 +6,7 @@ namespace prowl {
 
 void Button::click() {
     ++clicks_;
+    ++everyClick_;
     for (const HandlerRef& handler : onClick) handler.invoke(engine());
 }
 

@@ -4,6 +4,7 @@
 // guarded like every call into game code, so a faulty or dangling binding ends only itself and the
 // next handler still runs. While a pointer is down on it the button looks pressed.
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -22,6 +23,8 @@ class Button : public Component {
     void click();
     // Clicks so far (the audio step sounds each one).
     int clicks() const { return clicks_; }
+    // The clicks of every button there has been: while it stays, no button has been clicked.
+    static std::uint64_t everyClick() { return everyClick_; }
     // Whether the renderer draws it pressed: a pointer went down on it and has not come up yet.
     bool pressed() const { return pressed_; }
     void setPressed(bool pressed) { pressed_ = pressed; }
@@ -29,6 +32,7 @@ class Button : public Component {
   private:
     bool pressed_ = false;
     int clicks_ = 0;
+    inline static std::uint64_t everyClick_ = 0;
 };
 
 }  // namespace prowl

@@ -106,6 +106,11 @@ TEST_F(EventSoundsStep, ButtonsClickAndAPanelSoundsWhenItComesIntoView) {
     button.click();
     run(0.1f);
     EXPECT_EQ(count("ui/click"), 2);
+    Button& later = scene.createObject({.name = "LaterButton"}).add<Button>();
+    run(0.1f);
+    later.click();
+    world.engine().runFrame();
+    EXPECT_EQ(count("ui/click", "LaterButton: click"), 1) << "a button that came after the others";
 
     panel.alpha = 1.0f;
     run(0.5f);
