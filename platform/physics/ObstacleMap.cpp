@@ -92,9 +92,12 @@ std::int64_t ObstacleMap::cellIndex(int cx, int cz) const {
 template <class F>
 void ObstacleMap::visitNear(Vec2 low, Vec2 high, F&& visit) const {
     if (cells_.empty() || !std::isfinite(low.x + low.y + high.x + high.y)) return;
+    // The cell of v, held to -1..count: the floor of the held quotient, which is the held floor,
+    // and within -1..count a truncation moved down where it rounded up (no call to floor).
     const auto cell = [&](float v, float o, int count) {
-        return static_cast<int>(
-            std::clamp(std::floor((v - o) / cellSize_), -1.0f, static_cast<float>(count)));
+        const float held = std::clamp((v - o) / cellSize_, -1.0f, static_cast<float>(count));
+        const int truncated = static_cast<int>(held);
+        return static_cast<float>(truncated) > held ? truncated - 1 : truncated;
     };
     const int cx0 = std::max(cell(low.x, origin_.x, columns_), 0),
               cx1 = std::min(cell(high.x, origin_.x, columns_), columns_ - 1);
