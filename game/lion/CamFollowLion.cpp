@@ -36,9 +36,17 @@ constexpr int kGroundSamples = 24;
 // sample before the first below it. The room asked for grows from none at `look` (the lion stands
 // on the ground) to CamFollowLion::kClearance at `eye`.
 float clearOfGround(const Terrain& ground, Vec3 look, Vec3 eye) {
+    // A point above the highest ground near the line of sight needs no look at the ground under
+    // it: what is above that ceiling is above the ground, with the same room added. The box is a
+    // little wider than the line, for the rounding of the points along it.
+    constexpr float kRounding = 0.01f;
+    const float ceiling =
+        ground.ceilingOver(std::min(look.x, eye.x) - kRounding, std::min(look.z, eye.z) - kRounding,
+                           std::max(look.x, eye.x) + kRounding, std::max(look.z, eye.z) + kRounding);
     for (int k = 1; k <= kGroundSamples; ++k) {
         const float t = static_cast<float>(k) / kGroundSamples;
         const Vec3 p = look + (eye - look) * t;
+        if (p.y >= ceiling + CamFollowLion::kClearance * t) continue;
         if (p.y < ground.heightAt(p.x, p.z) + CamFollowLion::kClearance * t)
             return static_cast<float>(k - 1) / kGroundSamples;
     }

@@ -310,6 +310,21 @@ bool Terrain::walkable(float x, float z) const {
     return std::max(0.0f, (o.y + level) - (o.y + heightIn(c, cornersOf(h, c)))) <= kWadingDepth;
 }
 
+float Terrain::ceilingOver(float x0, float z0, float x1, float z1) const {
+    heights();  // brings the cells' summaries and sizes up to date
+    const Vec3 o = origin();
+    // cellAt is the same all the way along x and z, so the cells of every point of the box lie
+    // between those of its corners.
+    const Cell low = cellAt(o, x0, z0), high = cellAt(o, x1, z1);
+    float highest = -INFINITY;
+    for (int j = low.j; j <= high.j; ++j)
+        for (int i = low.i; i <= high.i; ++i)
+            highest =
+                std::max(highest, summaries_[static_cast<std::size_t>(j * def_.resolution + i)].highest);
+    // A point's height is a blend of its cell's corners, within a few float steps of the highest.
+    return o.y + (highest + slackFor(highest, o.y, 0.0f, 0.0f));
+}
+
 Vec3 Terrain::vertex(int i, int j) const {
     i = std::clamp(i, 0, def_.resolution);
     j = std::clamp(j, 0, def_.resolution);

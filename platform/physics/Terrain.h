@@ -112,6 +112,10 @@ class Terrain : public Component {
     float waterDepthAt(float x, float z) const;
     // Whether the prey may go to world (x, z): neither into deep water nor up a cliff.
     bool walkable(float x, float z) const;
+    // A world height that heightAt gives nothing above anywhere in the box from world (x0, z0) to
+    // (x1, z1), x0 <= x1 and z0 <= z1: the highest corner of the cells under it, and a little more,
+    // for the rounding of heightAt's sums. A point outside the square counts its edge's cells.
+    float ceilingOver(float x0, float z0, float x1, float z1) const;
     // Grid vertex (i, j), 0..resolution each, i along x and j along z, in world space.
     Vec3 vertex(int i, int j) const;
 

@@ -260,6 +260,34 @@ TEST_F(TerrainFixture, WalkableKeepsToItsRuleEverywhere) {
     check("gentler hills");
 }
 
+// The camera skips the ground under points above the ceiling, so no point of a box may stand
+// higher than it: boxes all over hills and a cliff, small and large, reaching past the edge,
+// and one that is a single point on a corner of the grid.
+TEST_F(TerrainFixture, NoGroundInABoxRisesAboveItsCeiling) {
+    TerrainDef def = hills(5);
+    def.landforms = {{.from = {-10, -30}, .to = {-10, 30}, .radius = 1, .slope = 0.5f, .height = 12}};
+    Terrain& t = terrain(def);
+    int boxes = 0, tight = 0;
+    for (float size : {0.0f, 0.4f, 3.0f, 11.0f})
+        for (float z0 = -45; z0 <= 40; z0 += 3.7f)
+            for (float x0 = -45; x0 <= 40; x0 += 4.3f) {
+                const float x1 = x0 + size, z1 = z0 + size * 0.6f;
+                const float ceiling = t.ceilingOver(100 + x0, 50 + z0, 100 + x1, 50 + z1);
+                float highest = -INFINITY;
+                for (int j = 0; j <= 8; ++j)
+                    for (int i = 0; i <= 8; ++i) {
+                        const float x = 100 + x0 + (x1 - x0) * static_cast<float>(i) / 8;
+                        const float z = 50 + z0 + (z1 - z0) * static_cast<float>(j) / 8;
+                        highest = std::max(highest, t.heightAt(x, z));
+                    }
+                ASSERT_GE(ceiling, highest) << "box from " << x0 << ", " << z0 << " of " << size;
+                ++boxes;
+                tight += ceiling - highest < 1.0f;
+            }
+    EXPECT_GT(tight, boxes / 4) << "the ceiling keeps near the ground, or it would skip nothing";
+    EXPECT_GE(t.ceilingOver(60, 10, 60, 10), t.heightAt(60, 10)) << "a corner of the grid";
+}
+
 TEST_F(TerrainFixture, GroundedObjectsSlideAlongTheShoreAndWalkOutOfWaterTheyStartIn) {
     terrain(flat({{.from = {0, 0}, .to = {0, 0}, .radius = 6, .slope = 4, .height = -3}}, -1.0f));
     const Terrain& t = *ground.get<Terrain>();
