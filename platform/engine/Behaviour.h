@@ -20,9 +20,11 @@ class Behaviour : public Component {
     // active object, before its first per-frame step.
     virtual void onStart() {}
     // Per-frame step (frame order step 5), also while the time scale is 0.
-    virtual void onFrame() {}
+    virtual void onFrame() { hasNoFrameStep_ = true; }
     // After-frame step (step 7), after every per-frame step of the frame.
-    virtual void onAfterFrame() {}
+    virtual void onAfterFrame() { hasNoAfterFrameStep_ = true; }
+    // The two above, as given here, note that the class has no step of its own there, and the
+    // engine calls it there no more: an override must not call them.
     // Another object's trigger volume started or stopped overlapping this object's (step 4).
     virtual void onTriggerEnter(SceneObject& /*other*/) {}
     virtual void onTriggerLeave(SceneObject& /*other*/) {}
@@ -47,6 +49,8 @@ class Behaviour : public Component {
     friend class Engine;
     bool created_ = false;
     bool started_ = false;
+    bool hasNoFrameStep_ = false;
+    bool hasNoAfterFrameStep_ = false;
 };
 
 }  // namespace prowl

@@ -181,7 +181,8 @@ void Scene::runFrameSteps() {
     const std::size_t n = behaviours_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Behaviour* b = behaviours_[i];
-        if (b->started_ && b->activeAndEnabled()) engine_.call(*b, "per-frame step", [b] { b->onFrame(); });
+        if (b->started_ && !b->hasNoFrameStep_ && b->activeAndEnabled())
+            engine_.call(*b, "per-frame step", [b] { b->onFrame(); });
     }
 }
 
@@ -189,7 +190,7 @@ void Scene::runAfterFrameSteps() {
     const std::size_t n = behaviours_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Behaviour* b = behaviours_[i];
-        if (b->started_ && b->activeAndEnabled())
+        if (b->started_ && !b->hasNoAfterFrameStep_ && b->activeAndEnabled())
             engine_.call(*b, "after-frame step", [b] { b->onAfterFrame(); });
     }
 }
