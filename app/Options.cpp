@@ -10,6 +10,7 @@
 #include <type_traits>
 
 #include "game/shared/ProgressKeys.h"
+#include "platform/engine/Decimal.h"
 
 namespace prowl {
 namespace {
@@ -18,13 +19,13 @@ template <class T>
 bool parseNumber(const std::string& text, T& out) {
     const char* end = text.data() + text.size();
     if constexpr (std::is_floating_point_v<T>) {
-        // strtod: the browser build's C++ library has no from_chars for floating point. Only plain
-        // decimals get this far, as from_chars would take them (no hex, "inf", spaces or leading '+').
-        if (text.empty() || text[0] == '+' || text.find_first_not_of("0123456789.eE+-") != std::string::npos)
-            return false;
-        char* stop = nullptr;
-        out = static_cast<T>(std::strtod(text.c_str(), &stop));
-        return stop == end;
+        // The browser build's C++ library has no from_chars for floating point. Plain decimals, as
+        // from_chars would take them (no leading '+').
+        if (text.empty() || text[0] == '+') return false;
+        double value = 0;
+        if (parseDecimal(text, value) != text.size()) return false;
+        out = static_cast<T>(value);
+        return true;
     } else {
         auto [ptr, ec] = std::from_chars(text.data(), end, out);
         return ec == std::errc() && ptr == end;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/engine/Decimal.h"
 #include "platform/engine/TextFile.h"
 
 namespace prowl {
@@ -64,11 +65,9 @@ const KindName* kindNamed(std::string_view name) {
     return nullptr;
 }
 
-// "%.9g" gives back the same float when read.
+// Nine significant digits give back the same float when read.
 std::string number(float v) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.9g", static_cast<double>(v));
-    return text;
+    return formatGeneral(static_cast<double>(v), 9);
 }
 
 // A name in a replay: printable, no spaces, not too long.
@@ -102,10 +101,8 @@ class Words {
     }
     bool real(float& out, float limit) {
         std::string w;
-        if (!word(w) || w.find_first_not_of("0123456789.eE+-") != std::string::npos) return false;
-        char* stop = nullptr;
-        out = std::strtof(w.c_str(), &stop);
-        return stop == w.c_str() + w.size() && std::isfinite(out) && std::abs(out) <= limit;
+        if (!word(w) || parseDecimal(w, out) != w.size()) return false;
+        return std::isfinite(out) && std::abs(out) <= limit;
     }
     bool done() const { return rest_.find_first_not_of(kSpace) == std::string_view::npos; }
 

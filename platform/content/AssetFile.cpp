@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+
+#include "platform/engine/Decimal.h"
 
 namespace prowl {
 
@@ -12,9 +13,7 @@ namespace {
 
 // A number as a person writes it: 0.1, not 0.10000000149011612.
 std::string shown(double d) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", d);
-    return text;
+    return formatGeneral(d);
 }
 
 }  // namespace
