@@ -15,12 +15,18 @@
 namespace prowl {
 namespace {
 
+// A line and its end, written without printf: the browser build has no other use for it.
+void writeLine(std::FILE* to, std::string_view line) {
+    std::fwrite(line.data(), 1, line.size(), to);
+    std::fputc('\n', to);
+}
+
 void toStandardError(std::string_view line) {
-    std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+    writeLine(stderr, line);
 }
 
 void toStandardOutput(std::string_view line) {
-    std::printf("%.*s\n", static_cast<int>(line.size()), line.data());
+    writeLine(stdout, line);
 }
 
 }  // namespace
@@ -46,8 +52,8 @@ App::App(const Options& options) : options_(options), hashOut_(toStandardOutput)
         if (logFile_.open(options.logPath))
             log.addWriter([this](std::string_view line) { logFile_.writeLine(line); });
         else
-            std::fprintf(stderr, "prowl: cannot write the log file %s; going on without it\n",
-                         options.logPath.c_str());
+            writeLine(stderr,
+                      "prowl: cannot write the log file " + options.logPath + "; going on without it");
     }
     for (const auto& line : earlyLines_) log.write(line);
     earlyLines_.clear();

@@ -49,7 +49,7 @@ bool HeadlessHost::controlFrame() {
 
 void HeadlessHost::shutdown() {
     if (capture_ && !writeWav(app_->options().wav, capture_->samples(), Mixer::kSampleRate)) {
-        std::fprintf(stderr, "prowl: cannot write the sound to %s\n", app_->options().wav.c_str());
+        std::fputs(("prowl: cannot write the sound to " + app_->options().wav + "\n").c_str(), stderr);
         exitCode_ = 4;
     }
     if (app_->options().summary) {

@@ -1,12 +1,12 @@
 #include "app/StateHash.h"
 
-#include <cstdio>
 #include <cstring>
 #include <string_view>
 
 #include "game/levelplay/GamePlay.h"
 #include "game/shared/ProcessValues.h"
 #include "platform/anim/Animation.h"
+#include "platform/engine/Decimal.h"
 #include "platform/ui/Panel.h"
 
 namespace prowl {
@@ -139,9 +139,7 @@ std::uint64_t stateHash(World& world) {
 }
 
 std::string hashText(std::uint64_t hash) {
-    char text[17];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
-    return text;
+    return hexDigits(hash, 16);
 }
 
 }  // namespace prowl

@@ -2,8 +2,8 @@
 
 #include <emscripten.h>
 
-#include <cstdio>
 #include <memory>
+#include <string>
 
 #include "app/ReplaySaving.h"
 
@@ -22,10 +22,11 @@ class WebReplaySaver final : public ReplaySaver {
     WebReplaySaver(const App& app, const ReplayRecorder& recorder) : app_(app), recorder_(recorder) {}
 
     std::string saveReplay() override {
-        char name[64];
-        std::snprintf(name, sizeof name, "prowl-scene-%02d-frame-%llu.replay", app_.sceneIndex(),
-                      static_cast<unsigned long long>(app_.framesRun() + 1));
-        prowl_page_download(name, recorder_.replay(app_.framesRun() + 1).c_str());
+        const int scene = app_.sceneIndex();
+        const std::string name = std::string("prowl-scene-") + (scene >= 0 && scene < 10 ? "0" : "") +
+                                 std::to_string(scene) + "-frame-" + std::to_string(app_.framesRun() + 1) +
+                                 ".replay";
+        prowl_page_download(name.c_str(), recorder_.replay(app_.framesRun() + 1).c_str());
         return name;
     }
 

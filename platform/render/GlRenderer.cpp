@@ -4,9 +4,9 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
-#include <cstdio>
 #include <vector>
 
+#include "platform/engine/Decimal.h"
 #include "platform/render/DriverAllocations.h"
 #include "platform/render/TextureLayers.h"
 
@@ -82,11 +82,8 @@ std::string errorName(GLenum e) {
             return "out of memory";
         case GL_INVALID_FRAMEBUFFER_OPERATION:
             return "an incomplete framebuffer";
-        default: {
-            char hex[16];
-            std::snprintf(hex, sizeof hex, "0x%04x", e);
-            return std::string("error ") + hex;
-        }
+        default:
+            return "error 0x" + hexDigits(e, 4);
     }
 }
 

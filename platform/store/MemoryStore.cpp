@@ -1,6 +1,6 @@
 #include "platform/store/MemoryStore.h"
 
-#include <cstdio>
+#include "platform/engine/Decimal.h"
 
 namespace prowl {
 
@@ -14,9 +14,7 @@ std::string quoted(std::string_view key) {
         if (byte >= ' ' && byte < 0x7f && c != '"' && c != '\\') {
             out += c;
         } else {
-            char escaped[5];
-            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
-            out += escaped;
+            out += "\\x" + hexDigits(byte, 2);
         }
     }
     return out + "\"";
