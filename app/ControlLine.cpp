@@ -5,6 +5,7 @@
 #include "app/Summary.h"
 #include "game/GameClasses.h"
 #include "game/frontend/MainMenu.h"
+#include "platform/content/JsonText.h"
 
 namespace prowl {
 namespace {
@@ -37,7 +38,7 @@ nlohmann::json ControlLine::state() {
 }
 
 nlohmann::json ControlLine::answer(const std::string& line) {
-    const nlohmann::json command = nlohmann::json::parse(line, nullptr, false);
+    const nlohmann::json command = parseJson(line, false);
     if (command.is_discarded() || !command.is_object()) return error("not a JSON object: one command a line");
     if (command.contains("step")) return step(command);
     if (command.contains("load")) return load(command);

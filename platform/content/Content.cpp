@@ -8,6 +8,7 @@
 
 #include "platform/content/ContentFile.h"
 #include "platform/content/ContentLimits.h"
+#include "platform/content/JsonText.h"
 
 namespace prowl {
 
@@ -510,7 +511,7 @@ const json& Content::readJson(const std::string& relativePath) {
             if (nestsDeeperThan(text, kMaxJsonDepth))
                 throw ContentError(path.string() + ": nested more than " + std::to_string(kMaxJsonDepth) +
                                    " levels deep");
-            parsed = makeOwnedJson(nlohmann::json::parse(text));
+            parsed = makeOwnedJson(parseJson(text));
         } catch (const nlohmann::json::exception& e) {
             throw ContentError(path.string() + ": " + e.what());
         }

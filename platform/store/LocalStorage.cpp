@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/content/JsonText.h"
+
 namespace prowl {
 
 namespace {
@@ -60,7 +62,7 @@ std::optional<ItemStorage::Items> LocalStorage::itemsStartingWith(const std::str
     // Parsed as a std::string, as content files are: one instance of the JSON parser serves both.
     const std::string text(json.get());
     Items items;
-    for (const auto& pair : nlohmann::json::parse(text))
+    for (const auto& pair : parseJson(text))
         items.emplace_back(pair.at(0).get<std::string>(), pair.at(1).get<std::string>());
     return items;
 }
