@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/App.h"
+#include "app/ControlHost.h"
 #include "app/HeadlessHost.h"
 #include "app/Options.h"
 #include "app/QuitSignals.h"
@@ -53,7 +54,8 @@ int main(int argc, char** argv) {
     try {
         std::unique_ptr<Host> host;
         if (options.host == Options::HostKind::Headless && options.screenshot.empty())
-            host = std::make_unique<HeadlessHost>();
+            host = options.control ? std::unique_ptr<Host>(std::make_unique<ControlHost>())
+                                   : std::make_unique<HeadlessHost>();
         else
             host = makeWindowHost();
         if (!host) {
