@@ -311,22 +311,25 @@
 
   // ---- 6. Offline ----
 
-  // The big files just downloaded go into the offline store of this build, so the service worker
-  // (sw.js) stores only what is still missing and a first visit downloads each file once. Once a
-  // page: after the game's first frame, or when the game has a problem to tell.
+  // The big files just downloaded go into the offline store of this build, and so does the
+  // build.json asked for here, so the service worker (sw.js) stores only what is still missing and
+  // a first visit downloads each file once. Once a page: after the game's first frame, or when the
+  // game has a problem to tell.
   let keeping = false;
   async function keepForOffline(wasm, data) {
     if (keeping || !('serviceWorker' in navigator) || !('caches' in window)) return;
     keeping = true;
     try {
       const [{ bytes: wasmBytes }, dataBytes] = await Promise.all([wasm, data]);
-      const build = await (await fetch('build.json', { cache: 'no-cache' })).json();
+      const answer = await fetch('build.json', { cache: 'no-cache' });
+      const build = await answer.clone().json();
       // A server with a newer build by now: its service worker stores that build's own files.
       if (build.wasm.name === files.wasm.name) {
         const cache = await caches.open(`prowl-${build.build}`);
         const kinds = { [files.wasm.name]: [wasmBytes, 'application/wasm'], [files.data.name]: [dataBytes, 'application/octet-stream'] };
         for (const [name, [bytes, type]] of Object.entries(kinds))
           await cache.put(name, new Response(bytes, { headers: { 'Content-Type': type } }));
+        await cache.put('build.json', answer);
       }
       await navigator.serviceWorker.register('sw.js');
     } catch (error) {
