@@ -42,3 +42,29 @@ test('a first visit fetches each file once, compressed, and a repeat visit fetch
     await phone.close();
   }
 });
+
+// What a player on a phone waits for before the first hunt: the whole first visit, headers and
+// compressed bodies, as the page and its service worker count it (what `scripts/web figures`
+// prints). A change that puts it over the budget fails here, naming the files it took.
+const kBudgetBytes = 250 * 1024;
+
+test(`a first visit moves at most ${kBudgetBytes / 1024} KB over the network`, async () => {
+  const phone = await newPhone(web.browser);
+  try {
+    const page = await openGame(phone, web.url);
+    await waitForState(page, 'the first frame', (s) => s.frames > 0);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await waitUntilStored(page);
+    const transfers = () => [...performance.getEntriesByType('navigation'), ...performance.getEntriesByType('resource')]
+      .map((e) => [new URL(e.name).pathname, e.transferSize]);
+    // The service worker's own downloads (the files the page did not store itself) count too.
+    const worker = phone.serviceWorkers()[0] ?? await phone.waitForEvent('serviceworker');
+    const all = [...await page.evaluate(transfers), ...await worker.evaluate(transfers)];
+    const total = all.reduce((sum, [, bytes]) => sum + bytes, 0);
+    const kb = (bytes) => `${(bytes / 1024).toFixed(1)} KB`;
+    const files = all.filter(([, bytes]) => bytes > 0).map(([path, bytes]) => `${path} ${kb(bytes)}`).join(', ');
+    assert.ok(total <= kBudgetBytes, `a first visit moved ${kb(total)}, over the budget of ${kb(kBudgetBytes)}: ${files}`);
+  } finally {
+    await phone.close();
+  }
+});
