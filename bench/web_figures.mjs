@@ -35,8 +35,10 @@ const visit = async (browser, url) => {
   await waitForState(page, 'the first frame', (s) => s.frames > 0, 60000);
   const firstFrame = await page.evaluate(() => window.prowlFirstFrameTime);
   await storedForOffline(page);
-  const [worker] = phone.serviceWorkers();
-  const first = [...await page.evaluate(transfers), ...(worker ? await worker.evaluate(transfers) : [])];
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  // The worker may be running before the browser context has told of it.
+  const worker = phone.serviceWorkers()[0] ?? await phone.waitForEvent('serviceworker');
+  const first = [...await page.evaluate(transfers), ...await worker.evaluate(transfers)];
   const again = await openGame(phone, url);
   await waitForState(again, 'the first frame of a repeat visit', (s) => s.frames > 0, 60000);
   const repeat = await again.evaluate(transfers);
