@@ -89,17 +89,25 @@ PartTriangles::PartTriangles() {
 
 void PartTriangles::write(const std::array<std::vector<PartInstance>, kPartBatches>& batches,
                           std::vector<PartVertex>& out, std::optional<Vec3> eye) const {
+    // Room for every triangle of every part, but made (and so in memory) only a step ahead of the
+    // writing: about half the triangles face away from the eye and are never written.
+    constexpr std::size_t kStep = 4096;  // vertices, 112 KB
     std::size_t total = 0;
     for (std::size_t batch = 0; batch < kBatches; ++batch)
         total += batches[batch].size() * meshes_[batch].vertices.size();
-    out.resize(total);
-    PartVertex* next = out.data();
+    out.clear();
+    out.reserve(total);
+    std::size_t used = 0;
     for (std::size_t batch = 0; batch < kBatches; ++batch) {
         const MeshData& mesh = meshes_[batch];
         const bool capsule = shapeOf(batch) == Primitive::Capsule;
-        for (const PartInstance& part : batches[batch]) next += writeInstance(mesh, part, capsule, eye, next);
+        for (const PartInstance& part : batches[batch]) {
+            if (out.size() < used + mesh.vertices.size())
+                out.resize(std::min(total, used + std::max(mesh.vertices.size(), kStep)));
+            used += writeInstance(mesh, part, capsule, eye, out.data() + used);
+        }
     }
-    out.resize(static_cast<std::size_t>(next - out.data()));
+    out.resize(used);
 }
 
 }  // namespace prowl

@@ -139,13 +139,15 @@ TEST(PartTriangles, TrianglesTurnedFromTheEyeAreLeftOutAsTheScreenWouldCullThem)
         {{-6.0f, 0.5f, 9.0f}, {0.0f, 130.0f, 20.0f}, "fromTheSideRolled"},
         {{0.6f, 0.3f, 2.9f}, {10.0f, 180.0f, 0.0f}, "closeEnoughThatPartsPassBehind"},
     };
+    // One vector for every eye, as the frame builder keeps it from frame to frame: it starts full
+    // of the last frame's triangles, and each write leaves only its own.
+    std::vector<PartVertex> kept = all;
     for (const EyeCase& e : eyes) {
         Engine engine;
         Camera& camera = engine.resetScene(1, "eyes").createObject({.name = "Eye"}).add<Camera>();
         camera.object().setLocalPosition(e.position);
         camera.object().setLocalRotation(fromEuler(e.degrees));
         const ViewSetup view = viewOf(camera, 16.0f / 9.0f);
-        std::vector<PartVertex> kept;
         triangles.write(batches, kept, view.eye);
         ASSERT_EQ(kept.size() % 3, 0u) << e.name;
         std::map<std::pair<std::array<float, 3>, std::array<float, 3>>, int> keptCorners;
@@ -155,7 +157,7 @@ TEST(PartTriangles, TrianglesTurnedFromTheEyeAreLeftOutAsTheScreenWouldCullThem)
         };
         for (std::size_t t = 0; t < kept.size(); t += 3) ++keptCorners[key(&kept[t])];
 
-        std::size_t front = 0, back = 0;
+        std::size_t front = 0, back = 0, edgeOn = 0;
         for (std::size_t t = 0; t < all.size(); t += 3) {
             // The screen's own test: clockwise in the window is the front (the view mirrors the
             // world), read from the homogeneous corners so triangles passing behind the eye count too.
@@ -167,7 +169,10 @@ TEST(PartTriangles, TrianglesTurnedFromTheEyeAreLeftOutAsTheScreenWouldCullThem)
             }
             const float winding = glm::determinant(corners);
             const float scale = glm::length(corners[0]) * glm::length(corners[1]) * glm::length(corners[2]);
-            if (std::abs(winding) < 1e-2f * scale) continue;  // edge-on: either answer is right
+            if (std::abs(winding) < 1e-2f * scale) {  // edge-on: either answer is right
+                ++edgeOn;
+                continue;
+            }
             const bool drawn = winding < 0.0f;
             (drawn ? front : back)++;
             EXPECT_EQ(keptCorners.count(key(&all[t])), drawn ? 1u : 0u)
@@ -175,6 +180,7 @@ TEST(PartTriangles, TrianglesTurnedFromTheEyeAreLeftOutAsTheScreenWouldCullThem)
         }
         EXPECT_GT(front, 0u) << e.name;
         EXPECT_GT(back, 0u) << e.name;
-        EXPECT_LT(kept.size(), all.size()) << e.name;
+        EXPECT_GE(kept.size() / 3, front) << e.name;
+        EXPECT_LE(kept.size() / 3, front + edgeOn) << e.name;
     }
 }
