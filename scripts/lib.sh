@@ -89,8 +89,9 @@ start_step() {
     step_cpu=$children_cpu
 }
 
-# Says how long the step since start_step took, and the processor time of the processes this shell
-# waited for meanwhile (a step's work beside it shows in the step that waits for it).
+# Says how long the step since start_step took, and the processor time of the processes that ended
+# meanwhile. Work started beside the steps shows in the step during which it ended, not in the one
+# that waits for it: bash takes a background job's times as soon as the job ends.
 say_took() {
     local took=$((SECONDS - step_start))
     read_children_cpu
