@@ -85,13 +85,13 @@ long double strtold_l(const char* text, char** end, locale_t) {
     return static_cast<long double>(readNumber<double>(text, end));
 }
 
-int vsnprintf(char* buffer, std::size_t size, const char* spec, va_list args) {
-    return prowl::formatC(buffer, size, spec, args);
+int vsnprintf(char* buffer, std::size_t size, const char* format, va_list args) {
+    return prowl::formatC(buffer, size, format, args);
 }
-int snprintf(char* buffer, std::size_t size, const char* spec, ...) {
+int snprintf(char* buffer, std::size_t size, const char* format, ...) {
     va_list args;
-    va_start(args, spec);
-    const int written = prowl::formatC(buffer, size, spec, args);
+    va_start(args, format);
+    const int written = prowl::formatC(buffer, size, format, args);
     va_end(args);
     return written;
 }

@@ -48,65 +48,65 @@ std::string digitsOf(std::uintmax_t value, unsigned base, bool upper) {
 
 }  // namespace
 
-int formatC(char* buffer, std::size_t size, const char* spec, std::va_list args) {
+int formatC(char* buffer, std::size_t size, const char* format, std::va_list args) {
     Output out(buffer, size);
-    for (; *spec != '\0'; ++spec) {
-        if (*spec != '%') {
-            out.put(*spec);
+    for (; *format != '\0'; ++format) {
+        if (*format != '%') {
+            out.put(*format);
             continue;
         }
         bool left = false, zeros = false, plus = false, space = false, alternate = false;
-        for (++spec;; ++spec) {
-            if (*spec == '-')
+        for (++format;; ++format) {
+            if (*format == '-')
                 left = true;
-            else if (*spec == '0')
+            else if (*format == '0')
                 zeros = true;
-            else if (*spec == '+')
+            else if (*format == '+')
                 plus = true;
-            else if (*spec == ' ')
+            else if (*format == ' ')
                 space = true;
-            else if (*spec == '#')
+            else if (*format == '#')
                 alternate = true;
             else
                 break;
         }
         std::size_t width = 0;
-        if (*spec == '*') {
+        if (*format == '*') {
             const int w = va_arg(args, int);
             left = left || w < 0;
             width = static_cast<std::size_t>(w < 0 ? -static_cast<long long>(w) : w);
-            ++spec;
+            ++format;
         }
-        for (; *spec >= '0' && *spec <= '9'; ++spec)
-            width = width * 10 + static_cast<std::size_t>(*spec - '0');
+        for (; *format >= '0' && *format <= '9'; ++format)
+            width = width * 10 + static_cast<std::size_t>(*format - '0');
         int precision = -1;
-        if (*spec == '.') {
+        if (*format == '.') {
             precision = 0;
-            if (*++spec == '*') {
+            if (*++format == '*') {
                 precision = std::max(va_arg(args, int), -1);
-                ++spec;
+                ++format;
             }
-            for (; *spec >= '0' && *spec <= '9'; ++spec) precision = precision * 10 + (*spec - '0');
+            for (; *format >= '0' && *format <= '9'; ++format) precision = precision * 10 + (*format - '0');
         }
         // hh h l ll z j t L: how wide the argument is.
         int longs = 0;
         int shorts = 0;
         bool sized = false, longDouble = false;
-        for (;; ++spec) {
-            if (*spec == 'l')
+        for (;; ++format) {
+            if (*format == 'l')
                 ++longs;
-            else if (*spec == 'z' || *spec == 't')
+            else if (*format == 'z' || *format == 't')
                 sized = true;
-            else if (*spec == 'j')
+            else if (*format == 'j')
                 longs = 2;
-            else if (*spec == 'h')
+            else if (*format == 'h')
                 ++shorts;
-            else if (*spec == 'L')
+            else if (*format == 'L')
                 longDouble = true;
             else
                 break;
         }
-        const char conversion = *spec;
+        const char conversion = *format;
         if (conversion == '\0') break;
         std::string prefix, body;
         bool number = false;

@@ -19,21 +19,21 @@ struct Written {
     int length;
 };
 
-Written ours(std::size_t size, const char* spec, ...) {
+Written ours(std::size_t size, const char* format, ...) {
     std::string buffer(size + 1, '#');
     va_list args;
-    va_start(args, spec);
-    const int length = formatC(buffer.data(), size, spec, args);
+    va_start(args, format);
+    const int length = formatC(buffer.data(), size, format, args);
     va_end(args);
-    EXPECT_EQ(buffer[size], '#') << spec << ": written past the buffer";
+    EXPECT_EQ(buffer[size], '#') << format << ": written past the buffer";
     return {buffer.substr(0, buffer.find('\0')), length};
 }
 
-Written theirs(std::size_t size, const char* spec, ...) {
+Written theirs(std::size_t size, const char* format, ...) {
     std::string buffer(size + 1, '#');
     va_list args;
-    va_start(args, spec);
-    const int length = std::vsnprintf(buffer.data(), size, spec, args);
+    va_start(args, format);
+    const int length = std::vsnprintf(buffer.data(), size, format, args);
     va_end(args);
     return {buffer.substr(0, buffer.find('\0')), length};
 }
