@@ -16,13 +16,19 @@ const waitUntilStored = (page) => page.waitForFunction(async () => {
   return (await cache.keys()).length >= 8;
 }, null, { timeout: 30000, polling: 200 });
 
+// A first visit on a new phone, up to its first frame and the offline store filled.
+const firstVisit = async (phone) => {
+  const page = await openGame(phone, web.url);
+  await waitForState(page, 'the first frame', (s) => s.frames > 0);
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await waitUntilStored(page);
+  return page;
+};
+
 test('a first visit fetches each file once, compressed, and a repeat visit fetches none again', async () => {
   const phone = await newPhone(web.browser);
   try {
-    const page = await openGame(phone, web.url);
-    await waitForState(page, 'the first frame', (s) => s.frames > 0);
-    await page.evaluate(() => navigator.serviceWorker.ready);
-    await waitUntilStored(page);
+    await firstVisit(phone);
 
     const bodies = sent.filter((r) => r.status === 200).map((r) => (r.path === '/' ? '/index.html' : r.path));
     const twice = bodies.filter((path, i) => bodies.indexOf(path) !== i);
@@ -51,10 +57,7 @@ const kBudgetBytes = 250 * 1024;
 test(`a first visit moves at most ${kBudgetBytes / 1024} KB over the network`, async () => {
   const phone = await newPhone(web.browser);
   try {
-    const page = await openGame(phone, web.url);
-    await waitForState(page, 'the first frame', (s) => s.frames > 0);
-    await page.evaluate(() => navigator.serviceWorker.ready);
-    await waitUntilStored(page);
+    const page = await firstVisit(phone);
     const transfers = () => [...performance.getEntriesByType('navigation'), ...performance.getEntriesByType('resource')]
       .map((e) => [new URL(e.name).pathname, e.transferSize]);
     // The service worker's own downloads (the files the page did not store itself) count too.
