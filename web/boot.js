@@ -21,36 +21,6 @@
     if (text) document.getElementById('status').textContent = text;
   };
 
-  // The game's own drawing context, made here with the game's attributes. Asking for it is the
-  // check that the browser draws WebGL 2 at all, and the game later finds it made, as a canvas has
-  // one context: no second context is made for the check, and none is made again. It is made on a
-  // canvas of one pixel, and its drawing buffer is grown to the size the game gives the canvas
-  // (WebHost.cpp: its CSS size times the pixel ratio, at most 2) once the downloads are on their
-  // way: the page waits while the browser makes it. The buffer is a plain one (no multisampling,
-  // no depth): the game draws into a multisampled target of its own, which the page does not
-  // wait for, and resolves it into this buffer.
-  const kMaxPixelRatio = 2;
-  canvas.width = 1;
-  canvas.height = 1;
-  const fitCanvas = () => {
-    const box = canvas.getBoundingClientRect();
-    const ratio = Math.min(Math.max(window.devicePixelRatio || 1, 1), kMaxPixelRatio);
-    canvas.width = Math.floor(Math.max(1, box.width) * ratio + 0.5);
-    canvas.height = Math.floor(Math.max(1, box.height) * ratio + 0.5);
-  };
-  // Hidden under the loading screen until the game has drawn into it, so the browser does not
-  // copy out an empty drawing buffer for the loading screen's frames.
-  canvas.style.visibility = 'hidden';
-  const gameContext = canvas.getContext('webgl2', {
-    alpha: false, depth: false, stencil: false, antialias: false, premultipliedAlpha: true,
-    preserveDrawingBuffer: false, powerPreference: 'high-performance', failIfMajorPerformanceCaveat: false,
-  });
-  if (!gameContext) {
-    showProblem('Prowl draws with WebGL 2, which this browser does not offer or has switched off. ' +
-      'A current Chrome, Firefox, Safari or Edge plays it; check that hardware acceleration is on.');
-    return;
-  }
-
   // ---- 2. Downloads ----
 
   // The game's files and their sizes (uncompressed, as the reader counts), from index.html.
@@ -90,10 +60,10 @@
     return whole;
   };
 
-  // All three files at once. The WebAssembly compiles while it downloads: one branch of its body
-  // goes to the compiler, the other is counted for the bar and kept for the offline store. The
-  // game's script is fetched beside them and runs once the package is here (it asks for it as it
-  // starts).
+  // The two big files at once (index.html has asked for them with the game's script already, and
+  // these requests take its answers over). The WebAssembly compiles while it downloads: one branch
+  // of its body goes to the compiler, the other is counted for the bar and kept for the offline
+  // store. The game's script runs once the package is here (it asks for it as it starts).
   const downloadGame = () => {
     const total = files.wasm.size + files.data.size;
     let received = 0;
@@ -102,9 +72,8 @@
       const mb = (bytes) => (bytes / 1048576).toFixed(1);
       showProgress(0.95 * received / total, `Loading… ${mb(received)} of ${mb(total)} MB`);
     };
-    const script = Object.assign(document.createElement('link'), { rel: 'preload', as: 'script', href: files.js.name });
-    document.head.appendChild(script);
-    const wasm = fetchOk(files.wasm.name).then((response) => {
+    const wasmResponse = fetchOk(files.wasm.name);
+    const wasm = wasmResponse.then((response) => {
       if (!response.body || typeof WebAssembly.compileStreaming !== 'function') {
         return readResponse(response, onBytes).then((bytes) => ({ bytes, module: WebAssembly.compile(bytes) }));
       }
@@ -115,7 +84,9 @@
       return readAll(toPage, onBytes).then((bytes) => ({ bytes, module }));
     });
     const data = fetchOk(files.data.name).then((response) => readResponse(response, onBytes));
-    return { wasm, data };
+    // Settled once the compiler has the WebAssembly's stream (or its download has failed).
+    const compiling = wasmResponse.then(() => {});
+    return { wasm, data, compiling };
   };
 
   // ---- 3. Starting the game ----
@@ -179,9 +150,47 @@
     document.body.appendChild(script);
   };
 
+  // The downloads start before anything else: index.html has asked for the files already (its
+  // preload links), and these requests take them over as they come in.
   const game = downloadGame();
-  fitCanvas();
-  game.data.then((packageBytes) => start(game, packageBytes));
+
+  // The game's own drawing context, made here with the game's attributes. The page waits while
+  // the browser makes it, so it is asked for once the WebAssembly's compile has begun: the compile
+  // and the rest of the downloads go on meanwhile. Asking for it is the check that the browser
+  // draws WebGL 2 at all, and the game later finds it made, as a canvas has one context: no second
+  // context is made for the check, and none is made again. It is made on a canvas of one pixel,
+  // and its drawing buffer is grown at once to the size the game gives the canvas (WebHost.cpp:
+  // its CSS size times the pixel ratio, at most 2). The buffer is a plain one (no multisampling,
+  // no depth): the game draws into a multisampled target of its own, which the page does not wait
+  // for, and resolves it into this buffer.
+  const kMaxPixelRatio = 2;
+  canvas.width = 1;
+  canvas.height = 1;
+  const fitCanvas = () => {
+    const box = canvas.getBoundingClientRect();
+    const ratio = Math.min(Math.max(window.devicePixelRatio || 1, 1), kMaxPixelRatio);
+    canvas.width = Math.floor(Math.max(1, box.width) * ratio + 0.5);
+    canvas.height = Math.floor(Math.max(1, box.height) * ratio + 0.5);
+  };
+  // Hidden under the loading screen until the game has drawn into it, so the browser does not
+  // copy out an empty drawing buffer for the loading screen's frames.
+  canvas.style.visibility = 'hidden';
+  const makeContext = () => {
+    const gameContext = canvas.getContext('webgl2', {
+      alpha: false, depth: false, stencil: false, antialias: false, premultipliedAlpha: true,
+      preserveDrawingBuffer: false, powerPreference: 'high-performance', failIfMajorPerformanceCaveat: false,
+    });
+    if (!gameContext) {
+      showProblem('Prowl draws with WebGL 2, which this browser does not offer or has switched off. ' +
+        'A current Chrome, Firefox, Safari or Edge plays it; check that hardware acceleration is on.');
+      return false;
+    }
+    fitCanvas();
+    return true;
+  };
+  const drawing = game.compiling.catch(() => {}).then(makeContext);
+
+  Promise.all([drawing, game.data]).then(([canDraw, packageBytes]) => canDraw && start(game, packageBytes), () => {});
   Promise.all([game.wasm, game.data]).then(() => showProgress(0.97, 'Starting…'), (error) => {
     console.error(error);
     showProblem('The game could not be downloaded. Check the connection and reload the page; ' +

@@ -13,7 +13,7 @@ import {
 
 const web = pageAndBrowser();
 
-test('without WebGL2 the page says what is missing and downloads nothing more', async () => {
+test('without WebGL2 the page says what is missing and starts no game', async () => {
   const context = await web.browser.newContext();
   await context.addInitScript(() => {
     const getContext = HTMLCanvasElement.prototype.getContext;
@@ -21,13 +21,15 @@ test('without WebGL2 the page says what is missing and downloads nothing more', 
       return kind === 'webgl2' ? null : getContext.call(this, kind, ...options);
     };
   });
-  const requested = [];
-  context.on('request', (r) => requested.push(new URL(r.url()).pathname));
   const page = await openGame(context, web.url);
   const message = page.locator('#problem');
   await message.waitFor({ state: 'visible' });
   assert.match(await message.innerText(), /WebGL 2/);
-  assert.ok(!requested.some((path) => path.endsWith('.wasm') || path.endsWith('.data')), requested.join(' '));
+  // The files were asked for before the page knew (so that a browser that draws gets them
+  // sooner), but the game's script never runs and the message stays.
+  await page.waitForTimeout(1000);
+  assert.equal(await page.evaluate(() => typeof window.Module), 'undefined');
+  assert.match(await message.innerText(), /WebGL 2/);
   checkWebGl(page);
   await context.close();
 });
