@@ -113,7 +113,9 @@ bool WebHost::frame() {
     const double elapsed = now - lastRefresh_;
     lastRefresh_ = now;
     fitCanvas();
-    pollGamepad();
+    // The browser's first look at its gamepads holds the page up (it starts the gamepad service):
+    // asked from the frame after the first drawn one, as the sound device is opened.
+    if (drewFirstFrame_) pollGamepad();
     for (int due = pacer_.framesDue(elapsed); due > 0; --due) {
         if (covered_) event({.kind = InputEvent::Kind::FocusLost});
         app_->frame();
