@@ -1,5 +1,5 @@
 // The fuzz target bodies: a scratch folder per process and a fresh world per input, then the store
-// file reader, then the scene and prefab loaders.
+// file reader, the scene and prefab loaders, the replay reader and the control line.
 
 #include "fuzz/FuzzTargets.h"
 
@@ -9,9 +9,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
+#include "app/App.h"
+#include "app/ControlLine.h"
+#include "app/ReplayFile.h"
 #include "app/World.h"
 #include "game/GameClasses.h"
+#include "platform/content/JsonText.h"
 #include "platform/store/FileStore.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/store/StoreFormat.h"
@@ -160,6 +165,102 @@ void loadPrefabFile(std::string_view bytes) {
     scene.instantiate(*prefab, Vec3{0.0f}, Quat{1, 0, 0, 0});
     scene.instantiate(*prefab, Vec3{5.0f, 0.0f, 5.0f}, Quat{1, 0, 0, 0});
     engine.runFrames(kFramesAfterLoad);
+}
+
+}  // namespace prowl::fuzz
+
+namespace prowl::fuzz {
+
+namespace {
+
+// The build id the fuzzed replays carry (fuzz/seeds/replay): a replay of any other is refused
+// before its first event, which leaves nothing to fuzz.
+constexpr std::string_view kReplayBuild = "fuzz";
+// Frames a replayed or controlled run plays at most: every start step, the first steps of play,
+// a tap's way through the UI.
+constexpr std::uint64_t kMostFramesPlayed = 90;
+
+std::string replayText(const RecordedRun& run) {
+    std::string text = replayHeader(kReplayBuild, run);
+    for (const TimedInput& input : run.inputs) text += replayLine(input);
+    return text + replayEnd(run.frames);
+}
+
+bool sameRun(const RecordedRun& a, const RecordedRun& b) {
+    return a.seed == b.seed && a.scene == b.scene && a.mode == b.mode && a.store == b.store &&
+           a.canQuit == b.canQuit && a.inputs == b.inputs && a.frames == b.frames;
+}
+
+// A headless run with its store in memory, over the game's own content.
+Options headlessOptions() {
+    Options options;
+    options.host = Options::HostKind::Headless;
+    options.memoryStore = true;
+    return options;
+}
+
+}  // namespace
+
+void readReplayFile(std::string_view bytes) {
+    auto read = readReplayText(bytes, kReplayBuild);
+    auto* run = std::get_if<RecordedRun>(&read);
+    if (!run) return;  // refused with a message, as a replay should be
+    const std::string written = replayText(*run);
+    auto again = readReplayText(written, kReplayBuild);
+    const auto* back = std::get_if<RecordedRun>(&again);
+    if (!back) broken("a replay written from one that reads reads too: " + std::get<std::string>(again));
+    if (!sameRun(*run, *back)) broken("a replay reads back as the same run after writing it");
+
+    Options options = headlessOptions();
+    playBack(options, std::move(*run));
+    options.frames = std::min<std::uint64_t>(options.frames.value_or(0), kMostFramesPlayed);
+    // The events past the frames played reach the game on the last one, so each of them is met.
+    const std::uint64_t last = options.frames.value_or(0) == 0 ? 0 : *options.frames - 1;
+    for (TimedInput& input : options.inputs) input.frame = std::min(input.frame, last);
+    game::resetGameStatics();
+    App app(options);
+    std::string error = app.scriptProblem();
+    if (!error.empty()) return;  // refused before it starts, as the game refuses it
+    if (!app.start(error)) broken("a replay's first scene loads: " + error);
+    while (app.framesRun() < *options.frames && !app.engine().quitRequested()) app.frame();
+}
+
+void runControlLines(std::string_view bytes) {
+    Options options = headlessOptions();
+    options.control = true;
+    game::resetGameStatics();
+    App app(options);
+    std::string error;
+    if (!app.start(error)) broken("the menu loads: " + error);
+    ControlLine control(app);
+    std::uint64_t framesLeft = kMostFramesPlayed;
+    while (!bytes.empty() && !control.quitAsked()) {
+        const std::size_t end = std::min(bytes.find('\n'), bytes.size());
+        std::string line(bytes.substr(0, end));
+        bytes.remove_prefix(std::min(end + 1, bytes.size()));
+        // A step of more frames than are left asks for what is left: the fuzzer's time goes on
+        // commands, not on frames of play.
+        nlohmann::json command = parseJson(line, false);
+        if (command.is_object() && command.contains("step") && command["step"].is_number_unsigned() &&
+            command["step"].get<std::uint64_t>() > framesLeft) {
+            command["step"] = framesLeft;
+            line = command.dump();
+        }
+        const std::uint64_t before = app.framesRun();
+        nlohmann::json answer;
+        try {
+            answer = control.answer(line);
+        } catch (const std::exception& e) {
+            broken(std::string("a control line gets an answer, not an exception: ") + e.what());
+        }
+        framesLeft -= std::min(framesLeft, app.framesRun() - before);
+        if (!answer.is_object()) broken("every answer is a JSON object");
+        try {
+            static_cast<void>(answer.dump());
+        } catch (const std::exception& e) {
+            broken(std::string("every answer can be written as a line: ") + e.what());
+        }
+    }
 }
 
 }  // namespace prowl::fuzz

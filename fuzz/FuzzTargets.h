@@ -19,5 +19,12 @@ void loadSceneFile(std::string_view bytes);
 // The prefab loader: `bytes` as a prefab of the game's content, checked on load and copied twice
 // into a scene that then runs two frames.
 void loadPrefabFile(std::string_view bytes);
+// The replay reader: `bytes` as a replay file of this build. A replay it accepts is written out
+// again and must read back as the same run, then plays headless for its first second and a half,
+// every event of it reaching the game by then.
+void readReplayFile(std::string_view bytes);
+// The control line of a headless run: each line of `bytes` one command, answered as the host
+// answers it (at most a second and a half of frames in all, whatever the steps ask for).
+void runControlLines(std::string_view bytes);
 
 }  // namespace prowl::fuzz

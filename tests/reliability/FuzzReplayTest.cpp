@@ -46,6 +46,8 @@ TEST(FuzzReplay, SeedsAndPastFindingsKeepEveryPromise) {
         {"store", prowl::fuzz::readStoreFile, filesUnder(fuzz / "seeds" / "store", "")},
         {"scene", prowl::fuzz::loadSceneFile, filesUnder(content / "scenes", ".json")},
         {"prefab", prowl::fuzz::loadPrefabFile, filesUnder(content / "prefabs", ".json")},
+        {"replay", prowl::fuzz::readReplayFile, filesUnder(fuzz / "seeds" / "replay", "")},
+        {"control", prowl::fuzz::runControlLines, filesUnder(fuzz / "seeds" / "control", "")},
     };
     for (const Target& target : targets) {
         // A moved or emptied seed folder would make this test pass on nothing.
