@@ -29,6 +29,15 @@ std::string readStick(const nlohmann::json& command, std::optional<Vec2>& stick)
     return {};
 }
 
+// Whether `v` is a whole number from `lo` to `hi`; one past the int range is out of it, not read
+// modulo 2^32 into it.
+bool wholeFrom(const nlohmann::json& v, std::int64_t lo, std::int64_t hi) {
+    if (!v.is_number_integer()) return false;
+    if (v.is_number_unsigned()) return v.get<std::uint64_t>() <= static_cast<std::uint64_t>(hi);
+    const auto n = v.get<std::int64_t>();
+    return n >= lo && n <= hi;
+}
+
 }  // namespace
 
 nlohmann::json ControlLine::state() {
@@ -42,7 +51,8 @@ nlohmann::json ControlLine::answer(const std::string& line) {
     if (command.is_discarded() || !command.is_object()) return error("not a JSON object: one command a line");
     if (command.contains("step")) return step(command);
     if (command.contains("load")) return load(command);
-    if (command.value("quit", false) == true) {
+    if (command.contains("quit")) {
+        if (command["quit"] != true) return error("\"quit\" takes true");
         quit_ = true;
         return {{"quit", true}};
     }
@@ -74,10 +84,8 @@ nlohmann::json ControlLine::step(const nlohmann::json& command) {
 
 nlohmann::json ControlLine::load(const nlohmann::json& command) {
     const nlohmann::json& scene = command["load"];
-    if (!scene.is_number_integer() || scene.get<int>() < 0 || scene.get<int>() > 12)
-        return error("\"load\" takes a scene 0-12");
-    if (command.contains("mode") && (!command["mode"].is_number_integer() || command["mode"].get<int>() < 0 ||
-                                     command["mode"].get<int>() > 3))
+    if (!wholeFrom(scene, 0, 12)) return error("\"load\" takes a scene 0-12");
+    if (command.contains("mode") && !wholeFrom(command["mode"], 0, 3))
         return error("\"mode\" takes a lion 0-3");
     if (command.contains("seed") && !command["seed"].is_number_unsigned())
         return error("\"seed\" takes a whole number");

@@ -106,13 +106,19 @@ TEST(ControlLine, ABadLineGetsAnErrorAndTheRunGoesOnToTheEndOfInput) {
         "{\"step\": 1, \"stick\": [3, 0]}\n"
         "{\"step\": 1, \"press\": [\"GamePlay.Fly\"]}\n"
         "{\"load\": 99}\n"
+        // Once read modulo 2^32, as scene 1 and lion 0.
+        "{\"load\": 4294967297}\n"
+        "{\"load\": 1, \"mode\": 4294967296}\n"
+        // Once ended the run with the JSON library's type error.
+        "{\"quit\": \"yes\"}\n"
         "\n"
         "{\"step\": 2}\n");
     EXPECT_EQ(a.exitCode, 0);
-    ASSERT_EQ(a.lines.size(), 8u);
-    for (std::size_t i = 0; i < 7; ++i) EXPECT_TRUE(a.lines[i].contains("error")) << i << ": " << a.lines[i];
+    ASSERT_EQ(a.lines.size(), 11u);
+    for (std::size_t i = 0; i < 10; ++i) EXPECT_TRUE(a.lines[i].contains("error")) << i << ": " << a.lines[i];
     EXPECT_NE(a.lines[5]["error"].get<std::string>().find("no handler"), std::string::npos) << a.lines[5];
-    EXPECT_EQ(a.lines[7]["frames"], 2) << "the bad lines ran no frame";
+    EXPECT_EQ(a.lines[10]["frames"], 2) << "the bad lines ran no frame";
+    EXPECT_EQ(a.lines[10]["scene"], 0) << "no bad line loaded a scene";
 }
 
 }  // namespace
