@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <system_error>
 
 #include "app/ReplaySaving.h"
 #include "platform/store/FileStore.h"
@@ -24,9 +25,15 @@ class FileReplaySaver final : public ReplaySaver {
                       static_cast<unsigned long long>(app_.framesRun() + 1));
         const std::filesystem::path path = folder_ / name;
         const std::string text = recorder_.replay(app_.framesRun() + 1);
-        const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"),
-                                                                   std::fclose);
-        if (!file || std::fwrite(text.data(), 1, text.size(), file.get()) != text.size()) return {};
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        if (!file) return {};
+        // A full disk often shows only when the buffered bytes go out, at the close: a replay cut
+        // short there is no replay, so it goes and the button says it was not saved.
+        const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+        if (std::fclose(file) != 0 || !written) {
+            std::filesystem::remove(path, error);
+            return {};
+        }
         return path.string();
     }
 

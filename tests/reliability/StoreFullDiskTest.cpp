@@ -2,7 +2,8 @@
 // tmpfs and a read-only bind mount in a mount namespace of the test's own (the permission bits of
 // a folder do not stop root, so only a mount shows this on every account). No value that reached
 // the file is lost, the game keeps every value in memory, and once the disk has room again the
-// next change writes them all.
+// next change writes them all. A replay saved from the pause screen onto a full disk is reported
+// as not saved, and leaves no replay cut short behind.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -15,6 +16,9 @@
 #include <functional>
 #include <optional>
 
+#include "app/App.h"
+#include "app/ReplaySaving.h"
+#include "game/GameClasses.h"
 #include "platform/store/FileStore.h"
 #include "tests/support/TempFolder.h"
 
@@ -197,4 +201,41 @@ TEST(StoreFullDisk, ADamagedFileInAReadOnlyFolderIsKeptForInspection) {
     if (failure == kNoNamespace) GTEST_SKIP() << failure;
     EXPECT_EQ(failure, "");
     EXPECT_EQ(test::readBytes(folder / "store.txt"), damaged) << "nobody wrote over the only copy";
+}
+
+TEST(StoreFullDisk, AReplaySavedOnAFullDiskIsReportedAsNotSaved) {
+    test::TempFolder folder;
+    const fs::path replays = folder / "replays";
+    const std::string failure = inOwnMountNamespace([&]() -> std::string {
+        if (::mount("prowl-test", folder.path().c_str(), "tmpfs", 0, "size=64k") != 0)
+            return "cannot mount a small disk";
+        Options options;
+        options.host = Options::HostKind::Headless;
+        options.storePath = (folder / "store.txt").string();
+        options.scene = 1;
+        game::resetGameStatics();
+        App app(options);
+        ReplayRecorder recorder("test", app.recordingStart());
+        app.recordTo(recorder);
+        const std::unique_ptr<ReplaySaver> saver = makeReplaySaver(app, recorder);
+        std::string error;
+        if (!saver || !app.start(error)) return "the level starts " + error;
+        // A few hundred bytes of events: all of them wait in the file's buffer until it closes.
+        for (int frame = 0; frame < 30; ++frame) {
+            app.event({.kind = InputEvent::Kind::Stick, .at = Vec2{0.5f, 1.0f}});
+            app.frame();
+        }
+        const std::string saved = saver->saveReplay();
+        if (saved.empty() || test::readBytes(saved) != recorder.replay(app.framesRun() + 1))
+            return "with room on the disk the replay is saved whole";
+        app.frame();
+        fillDisk(folder.path());
+        if (const std::string cut = saver->saveReplay(); !cut.empty())
+            return "a replay that did not fit is reported as saved, at " + cut;
+        for (const auto& entry : fs::directory_iterator(replays))
+            if (entry.path() != saved) return "a replay cut short is left behind: " + entry.path().string();
+        return {};
+    });
+    if (failure == kNoNamespace) GTEST_SKIP() << failure;
+    EXPECT_EQ(failure, "");
 }
