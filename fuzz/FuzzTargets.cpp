@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +18,8 @@
 #include "app/World.h"
 #include "game/GameClasses.h"
 #include "platform/content/JsonText.h"
+#include "platform/render/FrameBuilder.h"
+#include "platform/render/Model.h"
 #include "platform/store/FileStore.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/store/StoreFormat.h"
@@ -40,7 +43,8 @@ void writeFile(const fs::path& path, std::string_view bytes) {
 }
 
 // A folder of this process under the system's temporary folder, emptied at exit. It mirrors the
-// game's content folder through links, so a fuzzed prefab sits among the real ones.
+// game's content folder through links, so a fuzzed prefab, model, clip or texture sits among the
+// real ones.
 class Scratch {
   public:
     static Scratch& get() {
@@ -50,7 +54,11 @@ class Scratch {
     const fs::path& folder() const { return folder_; }
     const fs::path& content() const { return content_; }
     fs::path storeFile() const { return folder_ / "store.txt"; }
-    fs::path prefabFile() const { return content_ / "prefabs" / (std::string(kPrefabId) + ".json"); }
+    fs::path prefabFile() const { return fuzzedFile("prefabs"); }
+    // The fuzzed file of an asset kind's folder ("models", "clips", ...).
+    fs::path fuzzedFile(std::string_view folder) const {
+        return content_ / folder / (std::string(kPrefabId) + ".json");
+    }
     static constexpr std::string_view kPrefabId = "fuzz-input";
 
     // Removes what a reading left beside the store file (damaged files set aside).
@@ -65,14 +73,24 @@ class Scratch {
         folder_ = fs::temp_directory_path() / ("prowl-fuzz-" + std::to_string(::getpid()));
         fs::remove_all(folder_);
         content_ = folder_ / "content";
-        fs::create_directories(content_ / "prefabs");
         const fs::path real = fs::absolute(WorldOptions::defaultContentRoot());
+        static constexpr std::string_view kFuzzedFolders[] = {"prefabs", "models", "clips", "textures",
+                                                              "materials"};
         std::error_code error;
-        for (const auto& entry : fs::directory_iterator(real, error))
-            if (entry.path().filename() != "prefabs")
-                fs::create_symlink(entry.path(), content_ / entry.path().filename());
-        for (const auto& entry : fs::directory_iterator(real / "prefabs", error))
-            fs::create_symlink(entry.path(), content_ / "prefabs" / entry.path().filename());
+        for (const auto& entry : fs::directory_iterator(real, error)) {
+            const std::string name = entry.path().filename().string();
+            if (std::find(std::begin(kFuzzedFolders), std::end(kFuzzedFolders), name) ==
+                std::end(kFuzzedFolders)) {
+                fs::create_directories(content_);
+                fs::create_symlink(entry.path(), content_ / name);
+                continue;
+            }
+            fs::create_directories(content_ / name);
+            for (const auto& inner : fs::directory_iterator(entry.path(), error))
+                fs::create_symlink(inner.path(), content_ / name / inner.path().filename());
+        }
+        // The material that shows the fuzzed texture.
+        writeFile(fuzzedFile("materials"), R"({"texture": "texture:fuzz-input"})");
     }
     ~Scratch() {
         std::error_code error;
@@ -260,6 +278,59 @@ void runControlLines(std::string_view bytes) {
         } catch (const std::exception& e) {
             broken(std::string("every answer can be written as a line: ") + e.what());
         }
+    }
+}
+
+}  // namespace prowl::fuzz
+
+namespace prowl::fuzz {
+
+void loadAssetFile(std::string_view bytes) {
+    const Scratch& scratch = Scratch::get();
+    for (std::string_view folder : {"models", "clips", "textures"})
+        writeFile(scratch.fuzzedFile(folder), bytes);
+    FreshWorld fresh;
+    Content& content = fresh.world.content();
+    const std::string fuzzed(Scratch::kPrefabId);
+    // The fuzzed asset of `kind` when it loads, else `fallback`, a real one.
+    auto either = [&](std::string_view kind, const std::string& fallback) -> std::string {
+        try {
+            content.asset(kind, fuzzed);
+            return std::string(kind) + ":" + fuzzed;
+        } catch (const ContentError&) {
+            return fallback;
+        }
+    };
+    const std::string model = either("model", "model:lion/male");
+    const std::string clip = either("clip", "clip:lion/walk");
+    const std::string material =
+        either("texture", "").empty() ? "material:lion/skin" : either("material", "material:lion/skin");
+    // One material for every slot the model has.
+    const auto shown = content.asset<Model>(model.substr(model.find(':') + 1));
+    nlohmann::json materials = nlohmann::json::array();
+    for (std::size_t i = 0; i < std::max<std::size_t>(shown->materialSlots.size(), 1); ++i)
+        materials.push_back(material);
+    const nlohmann::json scene = {
+        {"objects",
+         {{{"name", "Sun"}, {"rotation", {50, 35, 0}}, {"components", {{{"class", "Sun"}}}}},
+          {{"name", "Camera"}, {"position", {0, 1.5, -4}}, {"components", {{{"class", "Camera"}}}}},
+          {{"name", "Shown"},
+           {"components",
+            {{{"class", "Animation"}, {"clips", {clip}}, {"autoPlay", clip}},
+             {{"class", "ModelRenderer"}, {"model", model}, {"materials", materials}}}}}}}};
+    const fs::path file = scratch.folder() / "asset-scene.json";
+    writeFile(file, scene.dump());
+    Engine& engine = fresh.world.engine();
+    try {
+        engine.adoptScene(content.loadSceneFile(file.string(), kSceneIndex));
+    } catch (const ContentError& e) {
+        broken(std::string("a scene of assets that load loads too: ") + e.what());
+    }
+    DevLog log;
+    FrameBuilder builder(log);
+    for (int frame = 0; frame < kFramesAfterLoad; ++frame) {
+        engine.runFrame();
+        builder.build(engine.scene(), 320, 180);
     }
 }
 

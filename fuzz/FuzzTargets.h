@@ -19,6 +19,10 @@ void loadSceneFile(std::string_view bytes);
 // The prefab loader: `bytes` as a prefab of the game's content, checked on load and copied twice
 // into a scene that then runs two frames.
 void loadPrefabFile(std::string_view bytes);
+// The asset files: `bytes` as a model, a clip and a texture of the game's content at once, each
+// kind reading what it can; those that load are shown on an object of a small scene, animated and
+// drawn on the CPU for two frames.
+void loadAssetFile(std::string_view bytes);
 // The replay reader: `bytes` as a replay file of this build. A replay it accepts is written out
 // again and must read back as the same run, then plays headless for its first second and a half,
 // every event of it reaching the game by then.

@@ -31,6 +31,14 @@ std::string bytesOf(const fs::path& file) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// The models, clips and textures of the game.
+std::vector<fs::path> assetFiles(const fs::path& content) {
+    std::vector<fs::path> files;
+    for (const char* folder : {"models", "clips", "textures"})
+        for (fs::path& file : filesUnder(content / folder, ".json")) files.push_back(std::move(file));
+    return files;
+}
+
 struct Target {
     const char* name;
     std::function<void(std::string_view)> body;
@@ -46,6 +54,7 @@ TEST(FuzzReplay, SeedsAndPastFindingsKeepEveryPromise) {
         {"store", prowl::fuzz::readStoreFile, filesUnder(fuzz / "seeds" / "store", "")},
         {"scene", prowl::fuzz::loadSceneFile, filesUnder(content / "scenes", ".json")},
         {"prefab", prowl::fuzz::loadPrefabFile, filesUnder(content / "prefabs", ".json")},
+        {"asset", prowl::fuzz::loadAssetFile, assetFiles(content)},
         {"replay", prowl::fuzz::readReplayFile, filesUnder(fuzz / "seeds" / "replay", "")},
         {"control", prowl::fuzz::runControlLines, filesUnder(fuzz / "seeds" / "control", "")},
     };
