@@ -8,6 +8,9 @@ namespace {
 
 constexpr float kMinClipSeconds = 0.01f;
 constexpr float kMaxClipSeconds = 600.0f;
+// Two channels for each joint a model may have: each track is checked against those before it, so
+// a file of a hundred thousand would take minutes.
+constexpr std::size_t kMaxTracks = 512;
 
 std::vector<Keyframe> readKeys(const AssetValue& keys, float length) {
     std::vector<Keyframe> out;
@@ -55,7 +58,7 @@ std::shared_ptr<Asset> loadClip(Content& content, const std::string& id) {
     clip->length = file["length"].number(kMinClipSeconds, kMaxClipSeconds);
     if (file.has("wrap")) clip->wrap = static_cast<WrapMode>(file["wrap"].choice({"loop", "once", "clamp"}));
     const AssetValue tracks = file["tracks"];
-    for (std::size_t i = 0, n = tracks.size(); i < n; ++i) {
+    for (std::size_t i = 0, n = tracks.size(0, kMaxTracks); i < n; ++i) {
         Track track = readTrack(tracks[i], clip->length);
         for (const Track& earlier : clip->tracks)
             if (earlier.joint == track.joint && earlier.channel == track.channel)

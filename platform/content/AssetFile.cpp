@@ -63,9 +63,12 @@ AssetValue AssetValue::operator[](std::string_view key) const {
     return AssetValue(*it, *this, std::string_view(it.key()));
 }
 
-std::size_t AssetValue::size(std::size_t least) const {
+std::size_t AssetValue::size(std::size_t least, std::size_t most) const {
     if (!value_->is_array()) fail(std::string("expected an array, found ") + value_->type_name());
     if (value_->size() < least) fail("expected at least " + std::to_string(least) + " entries");
+    if (value_->size() > most)
+        fail("expected at most " + std::to_string(most) + " entries, found " +
+             std::to_string(value_->size()));
     return value_->size();
 }
 

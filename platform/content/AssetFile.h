@@ -8,6 +8,7 @@
 // ContentError instead.
 
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -40,8 +41,9 @@ class AssetValue {
     // The member `key`; fails when it is missing.
     AssetValue operator[](std::string_view key) const;
 
-    // Arrays. The number of entries; fails unless this is an array (of at least `least` entries).
-    std::size_t size(std::size_t least = 0) const;
+    // Arrays. The number of entries; fails unless this is an array of at least `least` and at most
+    // `most` entries.
+    std::size_t size(std::size_t least = 0, std::size_t most = SIZE_MAX) const;
     AssetValue operator[](std::size_t index) const;
 
     std::string text() const;

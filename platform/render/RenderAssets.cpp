@@ -13,6 +13,11 @@ namespace {
 constexpr float kMaxExtent = 1000.0f;  // metres: no part of a prop is larger than this
 constexpr int kMinTextureSize = 4;
 constexpr int kMaxTextureSize = 512;
+// Far above the game's own models (the lion: 10 joints, 26 parts, 3 slots). Each joint and slot
+// is found by its name among those before it, so a file of a hundred thousand would take minutes.
+constexpr std::size_t kMaxSlots = 64;
+constexpr std::size_t kMaxJoints = 256;
+constexpr std::size_t kMaxParts = 1024;
 
 std::shared_ptr<Asset> loadTexture(Content& content, const std::string& id) {
     const AssetValue file = AssetValue::open(content, "textures/" + id + ".json");
@@ -57,7 +62,7 @@ Vec3 extent(const AssetValue& v) {
 }
 
 void readSlots(const AssetValue& slots, Model& model) {
-    for (std::size_t i = 0, n = slots.size(); i < n; ++i) {
+    for (std::size_t i = 0, n = slots.size(0, kMaxSlots); i < n; ++i) {
         const std::string slot = slots[i].name();
         for (const std::string& earlier : model.materialSlots)
             if (earlier == slot) slots[i].fail("the slot \"" + slot + "\" is listed twice");
@@ -66,7 +71,7 @@ void readSlots(const AssetValue& slots, Model& model) {
 }
 
 void readJoints(const AssetValue& joints, Model& model) {
-    for (std::size_t i = 0, n = joints.size(1); i < n; ++i) {
+    for (std::size_t i = 0, n = joints.size(1, kMaxJoints); i < n; ++i) {
         const AssetValue j = joints[i];
         j.expectKeys({"name", "parent", "position", "rotation", "note"});
         ModelJoint joint;
@@ -92,7 +97,7 @@ int slotIndex(const AssetValue& v, const Model& model) {
 }
 
 void readParts(const AssetValue& parts, Model& model) {
-    for (std::size_t i = 0, n = parts.size(); i < n; ++i) {
+    for (std::size_t i = 0, n = parts.size(0, kMaxParts); i < n; ++i) {
         const AssetValue p = parts[i];
         p.expectKeys({"joint", "shape", "size", "offset", "rotation", "material", "note"});
         ModelPart part;

@@ -14,8 +14,9 @@
 //                   "parts":  [{"joint": "body", "shape": "box" | "sphere" | "capsule" | "cylinder" | "cone",
 //                               "size": [x, y, z], "offset": [x, y, z], "rotation": [p, h, r], "material":
 //                               "skin"}]}
-// Every key but a joint's name and a part's joint, shape and size may be left out. Any object may
-// carry a "note" for the people who read the file.
+// Every key but a joint's name and a part's joint, shape and size may be left out. A model has at
+// most 64 slots, 256 joints and 1024 parts. Any object may carry a "note" for the people who read
+// the file.
 
 #include "platform/content/Content.h"
 

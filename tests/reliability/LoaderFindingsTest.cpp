@@ -9,7 +9,10 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "platform/anim/AnimAssets.h"
 #include "platform/content/Content.h"
+#include "platform/render/RenderAssets.h"
+#include "tests/support/TempFolder.h"
 
 using namespace prowl;
 namespace fs = std::filesystem;
@@ -89,4 +92,58 @@ TEST(LoaderFindings, BrokenFilesGiveAContentErrorNamingThePlace) {
 
 TEST(LoaderFindings, NestingThatScenesUseStillLoads) {
     EXPECT_EQ(loadError(nested(60)), "(loaded)");
+}
+
+// An asset file with a hundred thousand joints or tracks, each checked against those before it,
+// held the game for minutes: 40,000 joints took 16 s to load, 20,000 tracks 2.7 s (the fuzz
+// build). Past a bound far above the game's own models and clips, the file is refused at once.
+TEST(LoaderFindings, AssetFilesWithFarTooManyEntriesAreRefusedNamingTheField) {
+    const auto many = [](int count, const std::string& entry) {
+        std::string list;
+        for (int i = 0; i < count; ++i) {
+            std::string one = entry;
+            if (const auto at = one.find('@'); at != std::string::npos) one.replace(at, 1, std::to_string(i));
+            list += (i > 0 ? ", " : "") + one;
+        }
+        return "[" + list + "]";
+    };
+    const std::string part = R"({"joint": "j0", "shape": "box", "size": [1, 1, 1]})";
+    struct Case {
+        const char* name;
+        std::string kind, file, text;
+        const char* expected;  // the end of the message
+    };
+    const Case cases[] = {
+        {"model joints", "model", "models/many.json",
+         R"({"materials": ["m"], "joints": )" + many(257, R"({"name": "j@"})") + R"(, "parts": [)" + part +
+             "]}",
+         "many.json: joints: expected at most 256 entries, found 257"},
+        {"model parts", "model", "models/many.json",
+         R"({"materials": ["m"], "joints": [{"name": "j0"}], "parts": )" + many(1025, part) + "}",
+         "many.json: parts: expected at most 1024 entries, found 1025"},
+        {"model slots", "model", "models/many.json",
+         R"({"materials": )" + many(65, R"("m@")") + R"(, "joints": [{"name": "j0"}], "parts": []})",
+         "many.json: materials: expected at most 64 entries, found 65"},
+        {"clip tracks", "clip", "clips/many.json",
+         R"({"name": "many", "length": 1, "tracks": )" +
+             many(513, R"({"joint": "j@", "channel": "position", "keys": [[0, [0, 0, 0]]]})") + "}",
+         "many.json: tracks: expected at most 512 entries, found 513"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempFolder root;
+        std::filesystem::create_directories((root / c.file).parent_path());
+        test::writeBytes(root / c.file, c.text);
+        Engine engine;
+        Content content(engine, root.path());
+        registerRenderAssets(content);
+        registerAnimAssets(content);
+        std::string message = "(loaded)";
+        try {
+            content.asset(c.kind, "many");
+        } catch (const ContentError& e) {
+            message = e.what();
+        }
+        EXPECT_TRUE(message.ends_with(c.expected)) << message;
+    }
 }
