@@ -65,10 +65,13 @@ json merge(json base, const json& over) {
         if (key == "components" && base.contains("components") && it->is_array() &&
             base["components"].is_array()) {
             json& mine = base["components"];
-            std::vector<bool> used(mine.size(), false);
+            // Only the prefab's own components are laid over, each once; those the copy adds
+            // after them are its own.
+            const std::size_t own = mine.size();
+            std::vector<bool> used(own, false);
             for (const json& c : *it) {
                 bool merged = false;
-                for (std::size_t i = 0; i < mine.size() && c.is_object() && c.contains("class"); ++i) {
+                for (std::size_t i = 0; i < own && c.is_object() && c.contains("class"); ++i) {
                     if (used[i] || !mine[i].is_object() || mine[i].value("class", json()) != c["class"])
                         continue;
                     for (auto f = c.begin(); f != c.end(); ++f) mine[i][f.key()] = f.value();

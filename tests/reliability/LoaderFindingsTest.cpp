@@ -94,6 +94,33 @@ TEST(LoaderFindings, NestingThatScenesUseStillLoads) {
     EXPECT_EQ(loadError(nested(60)), "(loaded)");
 }
 
+// A copy of a prefab that names a class of the prefab's components more often than the prefab has
+// it lays the first over the prefab's own and adds the rest, each its own. Each one after the
+// second was laid over the one added before it, read past the end of the list of which
+// components were already taken, and marked one there.
+TEST(LoaderFindings, EachComponentACopyAddsIsItsOwn) {
+    test::TempFolder root;
+    std::filesystem::create_directories(root / "prefabs");
+    test::writeBytes(root / "prefabs" / "box.json",
+                     R"({"name": "Box", "components": [{"class": "Counter"}]})");
+    constexpr int kNamed = 100;
+    std::string components;
+    for (int i = 1; i <= kNamed; ++i)
+        components +=
+            std::string(i > 1 ? ", " : "") + R"({"class": "Counter", "count": )" + std::to_string(i) + "}";
+    test::writeBytes(root / "scene.json",
+                     R"({"objects": [{"prefab": "box", "components": [)" + components + "]}]}");
+    Engine engine;
+    engine.classes().add<Counter>().field("count", &Counter::count);
+    Content content(engine, root.path());
+    const std::unique_ptr<Scene> scene = content.loadSceneFile((root / "scene.json").string(), 1);
+    ASSERT_EQ(scene->objects().size(), 1u);
+    const auto& made = scene->objects().front()->components();
+    ASSERT_EQ(made.size(), static_cast<std::size_t>(kNamed));
+    for (int i = 1; i <= kNamed; ++i)
+        EXPECT_EQ(dynamic_cast<const Counter&>(*made[static_cast<std::size_t>(i - 1)]).count, i);
+}
+
 // An asset file with a hundred thousand joints or tracks, each checked against those before it,
 // held the game for minutes: 40,000 joints took 16 s to load, 20,000 tracks 2.7 s (the fuzz
 // build). Past a bound far above the game's own models and clips, the file is refused at once.
