@@ -1,6 +1,7 @@
 #include "platform/content/Content.h"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
@@ -52,9 +53,19 @@ bool nestsDeeperThan(std::string_view text, int limit) {
     return false;
 }
 
+// An object's name as the paths of its children and components show it: the start of a long one.
+// Each path below the object holds it, so a name of megabytes, shown whole, made thousands of
+// copies of itself while the scene loaded.
 std::string describeAt(const json& desc) {
+    constexpr std::size_t kLongestShown = 48;
     auto it = desc.find("name");
-    return it != desc.end() && it->is_string() ? "(" + it->get<std::string>() + ")" : std::string();
+    if (it == desc.end() || !it->is_string()) return {};
+    const std::string& name = it->get_ref<const std::string&>();
+    if (name.size() <= kLongestShown) return "(" + name + ")";
+    std::size_t cut = kLongestShown;
+    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xc0) == 0x80)
+        --cut;  // not inside a character
+    return "(" + name.substr(0, cut) + "...)";
 }
 
 // The prefab object `base` with the keys of `over` laid over it.
@@ -194,8 +205,8 @@ class Content::Builder {
 
         if (auto it = desc->find("components"); it != desc->end()) {
             if (!it->is_array()) fail(path + ".components", "expected an array");
-            for (std::size_t i = 0; i < it->size(); ++i)
-                addComponent(object, (*it)[i], path + ".components[" + std::to_string(i) + "]", root);
+            const auto objectPath = std::make_shared<const std::string>(path);
+            for (std::size_t i = 0; i < it->size(); ++i) addComponent(object, (*it)[i], objectPath, i, root);
         }
         if (auto it = desc->find("children"); it != desc->end()) {
             if (!it->is_array()) fail(path + ".children", "expected an array");
@@ -220,8 +231,12 @@ class Content::Builder {
         Component* component;
         const ClassInfo* info;
         const json* desc;
-        std::string path;
+        std::shared_ptr<const std::string> objectPath;  // one copy for all of an object's components
+        std::size_t index;
         SceneObject* localRoot;
+        std::string path() const {
+            return *objectPath + ".components[" + std::to_string(index) + "](" + info->name + ")";
+        }
     };
 
     // The prefab `id` with the keys of its bases laid over one another; `id` itself is already
@@ -263,7 +278,10 @@ class Content::Builder {
                            " components");
     }
 
-    void addComponent(SceneObject& object, const json& desc, const std::string& path, SceneObject* root) {
+    void addComponent(SceneObject& object, const json& desc,
+                      const std::shared_ptr<const std::string>& objectPath, std::size_t index,
+                      SceneObject* root) {
+        const std::string path = *objectPath + ".components[" + std::to_string(index) + "]";
         if (!desc.is_object()) fail(path, "expected an object with a \"class\"");
         auto cls = desc.find("class");
         if (cls == desc.end() || !cls->is_string()) fail(path, "a component needs \"class\": \"Name\"");
@@ -272,7 +290,7 @@ class Content::Builder {
         withinBudget(path);
         Component& component = info->create(object);
         component.setEnabled(boolAt(desc, "enabled", path, true));
-        pending_.push_back({&component, info, &desc, path + "(" + info->name + ")", root});
+        pending_.push_back({&component, info, &desc, objectPath, index, root});
     }
 
     std::string stringAt(const json& o, const char* key, const std::string& path,
@@ -452,17 +470,18 @@ class JsonField final : public FieldSource {
 
 void Content::Builder::bindAll() {
     for (const Pending& p : pending_) {
+        const std::string path = p.path();
         for (auto it = p.desc->begin(); it != p.desc->end(); ++it) {
             const std::string& key = it.key();
             if (key == "class" || key == "enabled" || key == "note") continue;
             const FieldInfo* field = p.info->field(key);
-            if (!field) fail(p.path, "unknown field '" + key + "' of " + p.info->name);
-            JsonField source(*this, it.value(), p.path + "." + key, p.localRoot);
+            if (!field) fail(path, "unknown field '" + key + "' of " + p.info->name);
+            JsonField source(*this, it.value(), path + "." + key, p.localRoot);
             try {
                 field->read(*p.component, source);
             } catch (const std::logic_error& e) {
                 // A setter that refuses the value (a negative size, an unknown shape name).
-                fail(p.path + "." + key, e.what());
+                fail(path + "." + key, e.what());
             }
         }
     }

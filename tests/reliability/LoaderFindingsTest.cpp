@@ -62,7 +62,7 @@ TEST(LoaderFindings, BrokenFilesGiveAContentErrorNamingThePlace) {
     struct Case {
         const char* name;
         std::string text;
-        const char* expected;  // the end of the message, after the file's path
+        std::string expected;  // the end of the message, after the file's path
     };
     const Case cases[] = {
         // Escaped the loader as a JSON library error that named no file.
@@ -81,6 +81,19 @@ TEST(LoaderFindings, BrokenFilesGiveAContentErrorNamingThePlace) {
          ": objects[0](A).components[0](Counter).limit: limit must not be negative"},
         // Ran out of stack while building the objects one level at a time.
         {"objects nested thousands of levels deep", nested(3000), ": nested more than 200 levels deep"},
+        // Every path below the object held the whole name: a 1 MB name over 2,000 children took
+        // 2.3 GB to load.
+        {"a parent's name of 100,000 letters",
+         R"({"objects": [{"name": ")" + std::string(100'000, 'a') +
+             R"(", "children": [{"components": [{"class": "Counter", "size": 1}]}]}]})",
+         ": objects[0](" + std::string(48, 'a') +
+             "...).children[0].components[0](Counter): unknown field 'size' of Counter"},
+        // Cut between the bytes of a character, the message would be no UTF-8 (and no JSON string).
+        {"a long name cut at a character of two bytes",
+         R"({"objects": [{"name": ")" + std::string(47, 'a') + "\xc3\xa9\xc3\xa9" + std::string(100, 'b') +
+             R"(", "components": [{"class": "Counter", "size": 1}]}]})",
+         ": objects[0](" + std::string(47, 'a') +
+             "...).components[0](Counter): unknown field 'size' of Counter"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
