@@ -1,8 +1,10 @@
 // A desktop game saves its replays in the data folder beside its save file, in replays/.
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <system_error>
 
 #include "app/ReplaySaving.h"
@@ -16,16 +18,23 @@ class FileReplaySaver final : public ReplaySaver {
     FileReplaySaver(const App& app, const ReplayRecorder& recorder, std::filesystem::path folder)
         : app_(app), recorder_(recorder), folder_(std::move(folder)) {}
 
-    // replays/scene-05-frame-1234.replay: the scene and the frame tell two saves apart.
+    // replays/scene-05-frame-1234.replay: the scene and the frame tell the saves of a game apart.
+    // Another game saved at the same frame of the same scene gets "-2", "-3" ... after the frame:
+    // a replay once saved is never written over.
     std::string saveReplay() override {
         std::error_code error;
         std::filesystem::create_directories(folder_, error);
-        char name[64];
-        std::snprintf(name, sizeof name, "scene-%02d-frame-%llu.replay", app_.sceneIndex(),
-                      static_cast<unsigned long long>(app_.framesRun() + 1));
-        const std::filesystem::path path = folder_ / name;
         const std::string text = recorder_.replay(app_.framesRun() + 1);
-        std::FILE* file = std::fopen(path.c_str(), "wb");
+        char frame[48];
+        std::snprintf(frame, sizeof frame, "scene-%02d-frame-%llu", app_.sceneIndex(),
+                      static_cast<unsigned long long>(app_.framesRun() + 1));
+        std::filesystem::path path;
+        std::FILE* file = nullptr;
+        for (int copy = 1; !file && copy <= kMostCopies; ++copy) {
+            path = folder_ / (frame + (copy == 1 ? std::string() : "-" + std::to_string(copy)) + ".replay");
+            file = std::fopen(path.c_str(), "wbx");  // created afresh, or not at all
+            if (!file && errno != EEXIST) break;
+        }
         if (!file) return {};
         // A full disk often shows only when the buffered bytes go out, at the close: a replay cut
         // short there is no replay, so it goes and the button says it was not saved.
@@ -38,6 +47,8 @@ class FileReplaySaver final : public ReplaySaver {
     }
 
   private:
+    static constexpr int kMostCopies = 1000;
+
     const App& app_;
     const ReplayRecorder& recorder_;
     std::filesystem::path folder_;

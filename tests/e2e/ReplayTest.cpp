@@ -173,7 +173,8 @@ TEST(Replay, TheInProcessHashHookPrintsWhatTheCommandLinePrints) {
 
 // The pause screen's SAVE REPLAY on a desktop: the replay of the game so far, the tap included,
 // goes into replays/ beside the save file and plays back to the state of the frame it was saved
-// in. A run whose store is kept in memory has nowhere to save it and says so.
+// in, and another game's save of the same frame goes beside it. A run whose store is kept in
+// memory has nowhere to save it and says so.
 TEST(Replay, SaveReplayWritesTheGameSoFarBesideTheSaveFile) {
     const TempFolder folder;
     const std::string play =
@@ -192,6 +193,13 @@ TEST(Replay, SaveReplayWritesTheGameSoFarBesideTheSaveFile) {
     const auto lines = hashLines(saved.out);
     ASSERT_GE(lines.size(), 181u);
     EXPECT_EQ("hash 181 " + summaryIn(replayed.out)["hash"].get<std::string>(), lines[180]);
+
+    // Another game saved at the same frame of the same scene keeps the first one's replay.
+    const ProwlRun another = runProwl(play + " --seed 98 --store " + (folder / "store.txt").string());
+    ASSERT_EQ(another.exitCode, 0) << another.err;
+    EXPECT_EQ(readBytes(file), text) << "the first replay is as it was saved";
+    const std::string second = readBytes(folder / "replays" / "scene-05-frame-181-2.replay");
+    EXPECT_NE(second.find("\nseed 98\n"), std::string::npos) << second;
 
     const ProwlRun inMemory = runProwl(play + " --log -");
     ASSERT_EQ(inMemory.exitCode, 0) << inMemory.err;
