@@ -113,6 +113,17 @@ struct FreshWorld {
 constexpr int kSceneIndex = 1;
 constexpr int kFramesAfterLoad = 2;
 
+// Runs the frames after a load, each drawn on the CPU as a window's would be (every model, the
+// terrain, the shadows and the UI laid out), at a small size.
+void playAndDraw(Engine& engine) {
+    DevLog log;
+    FrameBuilder builder(log);
+    for (int frame = 0; frame < kFramesAfterLoad; ++frame) {
+        engine.runFrame();
+        builder.build(engine.scene(), 320, 180);
+    }
+}
+
 // ---- The store file reader ----
 
 // `bytes` as the lines above the checksum, with the checksum that makes them pass it: without it
@@ -165,7 +176,7 @@ void loadSceneFile(std::string_view bytes) {
     } catch (const ContentError&) {
         return;  // the loader's own error, naming the file: what broken content should give
     }
-    engine.runFrames(kFramesAfterLoad);
+    playAndDraw(engine);
 }
 
 void loadPrefabFile(std::string_view bytes) {
@@ -182,7 +193,7 @@ void loadPrefabFile(std::string_view bytes) {
     Scene& scene = engine.resetScene(kSceneIndex);
     scene.instantiate(*prefab, Vec3{0.0f}, Quat{1, 0, 0, 0});
     scene.instantiate(*prefab, Vec3{5.0f, 0.0f, 5.0f}, Quat{1, 0, 0, 0});
-    engine.runFrames(kFramesAfterLoad);
+    playAndDraw(engine);
 }
 
 }  // namespace prowl::fuzz
@@ -326,12 +337,7 @@ void loadAssetFile(std::string_view bytes) {
     } catch (const ContentError& e) {
         broken(std::string("a scene of assets that load loads too: ") + e.what());
     }
-    DevLog log;
-    FrameBuilder builder(log);
-    for (int frame = 0; frame < kFramesAfterLoad; ++frame) {
-        engine.runFrame();
-        builder.build(engine.scene(), 320, 180);
-    }
+    playAndDraw(engine);
 }
 
 }  // namespace prowl::fuzz

@@ -14,10 +14,10 @@ namespace prowl::fuzz {
 // The store file reader: parseStore and FileStore reading `bytes` as the store file.
 void readStoreFile(std::string_view bytes);
 // The scene loader: `bytes` as a scene file over the game's content, loaded as level 1 and run
-// for two frames when it loads.
+// for two frames when it loads, each drawn on the CPU.
 void loadSceneFile(std::string_view bytes);
 // The prefab loader: `bytes` as a prefab of the game's content, checked on load and copied twice
-// into a scene that then runs two frames.
+// into a scene that then runs two frames, each drawn on the CPU.
 void loadPrefabFile(std::string_view bytes);
 // The asset files: `bytes` as a model, a clip and a texture of the game's content at once, each
 // kind reading what it can; those that load are shown on an object of a small scene, animated and
