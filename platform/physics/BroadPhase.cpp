@@ -28,6 +28,9 @@ constexpr float kFlatLayers = 4.0f;
 // As few entries as a level's colliders give sort faster one by one into place (stably, as the
 // radix sort does) than through the radix sort's tables of 256 counts.
 constexpr std::size_t kFewEntries = 48;
+// Up to this many boxes (a level's prey, the lion and a few triggers) are tested pair by pair:
+// the hundred-odd tests cost less than choosing a grid and sorting cells.
+constexpr std::size_t kFewBoxes = 15;
 
 bool finite(const Bounds& b) {
     for (int i = 0; i < 3; ++i)
@@ -116,10 +119,26 @@ void BroadPhase::chooseGrid(const std::vector<Bounds>& bounds) {
 void BroadPhase::findPairs(const std::vector<Bounds>& bounds, std::vector<BodyPair>& pairs) {
     assert(bounds.size() <= kBodyMask);
     pairs.clear();
+    if (bounds.size() <= kFewBoxes) {
+        addEveryPair(bounds, pairs);
+        return;
+    }
     chooseGrid(bounds);
     enterCells(bounds);
     addCellPairs(sortByCell(), bounds, pairs);
     addLargePairs(bounds, pairs);
+}
+
+void BroadPhase::addEveryPair(const std::vector<Bounds>& bounds, std::vector<BodyPair>& pairs) {
+    const auto n = static_cast<std::uint32_t>(bounds.size());
+    std::array<bool, kFewBoxes> isFinite{};
+    for (std::uint32_t i = 0; i < n; ++i) isFinite[i] = finite(bounds[i]);
+    for (std::uint32_t i = 0; i < n; ++i) {
+        if (!isFinite[i]) continue;
+        const Bounds& a = bounds[i];
+        for (std::uint32_t j = i + 1; j < n; ++j)
+            if (isFinite[j] && a.overlaps(bounds[j])) pairs.emplace_back(i, j);
+    }
 }
 
 void BroadPhase::enterCells(const std::vector<Bounds>& bounds) {

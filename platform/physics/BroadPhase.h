@@ -3,6 +3,7 @@
 // so the cost grows about linearly with the number of boxes. Each box is entered in the grid cells
 // it covers; a pair is reported only from the first cell the two boxes share, so never twice.
 // Boxes much larger than the cells (a level-wide trigger) are kept aside and tested against all.
+// A level's handful of boxes skip the grid: every pair of them is tested.
 //
 // The grid spans the boxes, so every cell has a number of its own, and an entry is a cell's number
 // and a box's index: 8 bytes. The entries are put in cell order by a radix sort, passes that read
@@ -31,8 +32,8 @@ class BroadPhase {
     // Fills `pairs` with every pair (i, j), i < j, of `bounds` whose boxes overlap, each once and in
     // no particular order. Boxes with a coordinate that is not finite overlap nothing.
     void findPairs(const std::vector<Bounds>& bounds, std::vector<BodyPair>& pairs);
-    // The edge of a grid cell across the ground (x and z) in metres, as the last findPairs chose it
-    // from the boxes' sizes and the room they spread over.
+    // The edge of a grid cell across the ground (x and z) in metres, as the last findPairs that
+    // used the grid chose it from the boxes' sizes and the room they spread over.
     float cellSize() const { return 1.0f / cellsPerMetre_.x; }
 
   private:
@@ -48,6 +49,7 @@ class BroadPhase {
     static constexpr int kMaxDigits = 4;
     using Count = std::array<std::uint32_t, 1 << kDigitBits>;
 
+    static void addEveryPair(const std::vector<Bounds>& bounds, std::vector<BodyPair>& pairs);
     void chooseGrid(const std::vector<Bounds>& bounds);
     glm::ivec3 cellOf(glm::vec3 point) const;
     void enterCells(const std::vector<Bounds>& bounds);

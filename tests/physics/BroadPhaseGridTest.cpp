@@ -82,8 +82,9 @@ TEST(BroadPhaseGrid, BoxesFarApartPairAsNearOnes) {
 
 // Small scenes where the grid's choices show: boxes that only touch on a cell's edge, ground far
 // above or below zero (one layer of cells) against a tall world (many layers), boxes across zero,
-// boxes of many cells, a level-wide box and one that is not finite. One broad phase runs them all
-// in turn, as the contact system's runs frame after frame with the buffers of the last.
+// boxes of many cells, a level-wide box and one that is not finite, and a level's few boxes, which
+// skip the grid. One broad phase runs them all in turn, as the contact system's runs frame after
+// frame with the buffers of the last.
 TEST(BroadPhaseGrid, FindsEveryOverlappingPairOnceOnFlatGroundAndInATallWorld) {
     struct Case {
         const char* name;
@@ -137,6 +138,19 @@ TEST(BroadPhaseGrid, FindsEveryOverlappingPairOnceOnFlatGroundAndInATallWorld) {
         mixed.push_back({{0, 0, 0}, {std::numeric_limits<float>::infinity(), 1, 1}});
         mixed.push_back({{std::numeric_limits<float>::quiet_NaN(), 0, 0}, {1, 1, 1}});
         cases.push_back({"long, level-wide and not finite", mixed});
+    }
+    {
+        // A level's handful: prey-sized boxes, two touching only at a corner, one in another, a
+        // level-wide trigger and two that are not finite, which the broad phase tests pair by pair.
+        std::vector<Bounds> few;
+        for (int i = 0; i < 6; ++i) few.push_back(unitBoxAt({2.0f * static_cast<float>(i), 0.0f, 0.0f}));
+        few.push_back(unitBoxAt({1.0f, 1.0f, 1.0f}));  // a corner of the first box
+        few.push_back(boxAt({4.5f, 0.5f, 0.5f}, Vec3{0.2f}));
+        few.push_back(boxAt({0, 0, 0}, {100.0f, 5.0f, 100.0f}));
+        few.push_back({{0, 0, 0}, {std::numeric_limits<float>::infinity(), 1, 1}});
+        few.push_back({{std::numeric_limits<float>::quiet_NaN(), 0, 0}, {1, 1, 1}});
+        few.push_back(unitBoxAt({50.0f, 0.0f, 50.0f}));
+        cases.push_back({"a level's few boxes", few});
     }
     BroadPhase broadPhase;
     for (const Case& c : cases) {
