@@ -33,15 +33,19 @@ Quat blendTurns(Quat a, Quat b, float along) {
 }  // namespace
 
 void AnimationSystem::sample(const Clip& clip, float elapsed, const Model& model, const Binding& binding,
-                             std::vector<JointPose>& pose) {
+                             bool restsKept, std::vector<JointPose>& pose) {
     assert(pose.size() >= model.joints.size() && "a pose has an entry for every joint of its model");
     if (clip.finished(elapsed)) {
         for (std::size_t i = 0; i < model.joints.size(); ++i) pose[i] = model.joints[i].rest();
         return;
     }
-    // What no track moves stays at rest; the tracks set the rest below.
-    for (const std::uint32_t j : binding.restPositions) pose[j].position = model.joints[j].position;
-    for (const std::uint32_t j : binding.restRotations) pose[j].rotation = model.joints[j].rest().rotation;
+    // What no track moves stays at rest; the tracks set the rest below. A pose this binding
+    // posed last time still has them.
+    if (!restsKept) {
+        for (const std::uint32_t j : binding.restPositions) pose[j].position = model.joints[j].position;
+        for (const std::uint32_t j : binding.restRotations)
+            pose[j].rotation = model.joints[j].rest().rotation;
+    }
     const float time = clip.localTime(elapsed);
     const Quat* turns = binding.turns.data();
     const Quat* aheads = binding.aheads.data();
@@ -89,8 +93,18 @@ void AnimationSystem::poseTree(const Component& animating, const AssetRef<Clip>&
         ModelRenderer& renderer = *target.renderer;
         const Model& model = *target.model;
         if (renderer.pose.size() != model.joints.size()) renderer.pose = model.restPose();
-        sample(*clip, elapsed, model, *target.binding, renderer.pose);
+        const bool restsKept = keptRests(renderer, *target.binding);
+        sample(*clip, elapsed, model, *target.binding, restsKept, renderer.pose);
     }
+}
+
+bool AnimationSystem::keptRests(const ModelRenderer& renderer, const Binding& binding) {
+    const Handle h = renderer.handle();
+    if (h.index >= posedWith_.size()) posedWith_.resize(h.index + 1);
+    PosedWith& last = posedWith_[h.index];
+    const bool kept = last.generation == h.generation && last.binding == &binding;
+    last = {h.generation, &binding};
+    return kept;
 }
 
 const std::vector<AnimationSystem::Target>& AnimationSystem::targetsOf(const Component& animating,

@@ -79,13 +79,24 @@ class AnimationSystem final : public System {
     const std::vector<Target>& targetsOf(const Component& animating, const AssetRef<Clip>& clip);
     void gather(const SceneObject& object, const AssetRef<Clip>& clip, std::vector<Target>& into);
     const Binding& bindingOf(const AssetRef<Clip>& clip, const AssetRef<Model>& model);
+    // Whether the pose of `renderer` was last set through `binding`, so that the joints no track of
+    // it moves are still at rest; notes that it is set through `binding` now. Only the pose step and
+    // a new model (whose binding differs) write a renderer's pose.
+    bool keptRests(const ModelRenderer& renderer, const Binding& binding);
     // The pose of `model` at `elapsed` seconds into `clip`, over `pose` (one entry per joint): the
-    // rest pose, moved by the tracks of `clip`.
+    // rest pose, moved by the tracks of `clip`. With `restsKept` the joints no track moves are
+    // taken to be at rest already.
     static void sample(const Clip& clip, float elapsed, const Model& model, const Binding& binding,
-                       std::vector<JointPose>& pose);
+                       bool restsKept, std::vector<JointPose>& pose);
 
     std::unordered_map<Key, Binding, KeyHash> bindings_;
     std::vector<Targets> targets_;  // by the animating component's handle index
+    // The binding that last posed each renderer, by the renderer's handle index.
+    struct PosedWith {
+        std::uint32_t generation = 0;
+        const Binding* binding = nullptr;
+    };
+    std::vector<PosedWith> posedWith_;
 };
 
 }  // namespace prowl

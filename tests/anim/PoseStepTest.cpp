@@ -150,6 +150,32 @@ TEST_F(PoseStep, AskingForTheRunningClipLeavesItRunning) {
     EXPECT_NEAR(headPitch(model), -10.0f + 30.0f * kFrame, 0.01f) << "another clip starts from its beginning";
 }
 
+// A pose keeps the joints from one frame to the next, so a clip that leaves a joint alone must put
+// back what the clip before it moved, each time the clips take turns.
+TEST_F(PoseStep, JointsTheNextClipLeavesAloneGoBackToRest) {
+    ModelRenderer& model = renderer(lion, rig());
+    auto turn = std::make_shared<Clip>();
+    turn->name = "turn";
+    turn->length = 1.0f;
+    turn->tracks = {{"root", Track::Channel::Rotation, {{0.0f, Vec3(0.0f)}, {1.0f, {0, 60, 0}}}}};
+    animation.clips = {nod(), turn};
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        animation.play("nod");
+        run(0.5f);
+        EXPECT_NEAR(model.pose[1].position.y, 1.25f, 1e-4f);
+        EXPECT_NEAR(headPitch(model), 5.0f, 0.01f);
+        EXPECT_EQ(model.pose[0].rotation, Quat(1, 0, 0, 0)) << "the nod leaves the root at rest";
+        animation.play("turn");
+        for (int frame = 0; frame < 3; ++frame) {
+            world.engine().runFrame();
+            EXPECT_EQ(model.pose[1].position, Vec3(0, 1, 0)) << "the body back at its rest position";
+            EXPECT_NEAR(headPitch(model), -10.0f, 1e-4f) << "the head back at its rest rotation";
+            EXPECT_GT(toEuler(model.pose[0].rotation).y, 0.0f) << "the root turning";
+        }
+    }
+}
+
 TEST_F(PoseStep, WrapModesEndAsTheySay) {
     struct Case {
         WrapMode wrap;
