@@ -22,6 +22,13 @@ constexpr float kShortestLook = 2.0f, kLongestLook = 5.0f;
 constexpr float kEdgeRoom = 2.0f;
 // The turns tried, each to both sides, when the way ahead is blocked, degrees.
 constexpr float kDetours[] = {20.0f, 40.0f, 60.0f, 80.0f, 100.0f, 125.0f, 150.0f};
+// How far round a point the open ground is looked for, and how far a prey goes before it looks
+// again where the open ground it found holds no way of its, world units.
+constexpr float kWidestOpenGround = 10.0f;
+constexpr float kLookAgainAfter = 1.0f;
+// How far inside the open ground's edge a way's ends must be: for the rounding of the points
+// wayIsClear works out along it, world units.
+constexpr float kRounding = 1e-3f;
 
 Vec2 ground(Vec3 v) {
     return {v.x, v.z};
@@ -65,12 +72,53 @@ bool AI::decideToRun(Vec3 here, const SceneObject* threat, const AiTuning& tunin
     return fleeing();
 }
 
+void AI::lookAround(Vec2 here, Vec2 wanted, float ahead, const Surroundings& around) {
+    const Terrain* terrain = around.terrain;
+    const ObstacleMap* obstacles = around.obstacles;
+    const std::uint64_t terrainRevision = terrain ? terrain->revision() : 0;
+    const Vec3 terrainAt = terrain ? terrain->object().position() : Vec3(0.0f);
+    const std::uint64_t obstaclesRevision = obstacles ? obstacles->revision() : 0;
+    if (open_.radius >= 0.0f && open_.terrain == terrain && open_.obstacles == obstacles &&
+        open_.bodyRadius == around.bodyRadius && open_.terrainRevision == terrainRevision &&
+        open_.obstaclesRevision == obstaclesRevision && open_.terrainAt == terrainAt) {
+        // Kept while the way ahead lies in it, or while the prey is still near where it was
+        // found too small.
+        const Vec2 end = here + wanted * ahead;
+        if (within(open_, here) && within(open_, end)) return;
+        const Vec2 off = here - open_.centre;
+        if (glm::dot(off, off) < kLookAgainAfter * kLookAgainAfter) return;
+    }
+    // Round the middle of the way ahead, where the ways of the next steps mostly lie too.
+    const Vec2 centre = here + wanted * (0.5f * ahead);
+    float radius = kWidestOpenGround;
+    if (obstacles) radius = obstacles->clearReach(centre, around.bodyRadius, radius);
+    // Ground too small for this way is not worth a look at the terrain's cells.
+    if (radius < 0.5f * ahead + kRounding) radius = 0.0f;
+    if (terrain && radius > 0.0f)
+        radius = std::min({radius, terrain->insideReach(centre.x, centre.y, kEdgeRoom),
+                           terrain->walkableReach(centre.x, centre.y, radius)});
+    open_ = {centre,   radius, terrain, obstacles, around.bodyRadius, terrainRevision, obstaclesRevision,
+             terrainAt};
+}
+
+bool AI::within(const OpenGround& open, Vec2 point) {
+    const Vec2 off = point - open.centre;
+    const float room = open.radius - kRounding;
+    return room > 0.0f && glm::dot(off, off) <= room * room;
+}
+
+bool AI::openWay(Vec2 here, Vec2 direction, float ahead) const {
+    // The way's middle, which wayIsClear looks at too, lies between its ends.
+    return within(open_, here) && within(open_, here + direction * ahead);
+}
+
 Vec2 AI::clearWay(Vec2 here, Vec2 wanted, float ahead, const Surroundings& around) {
-    if (wayIsClear(here, wanted, ahead, around)) return wanted;
+    lookAround(here, wanted, ahead, around);
+    if (openWay(here, wanted, ahead) || wayIsClear(here, wanted, ahead, around)) return wanted;
     for (const float detour : kDetours)
         for (const float side : {turnSide_, -turnSide_}) {
             const Vec2 way = turned(wanted, side * detour);
-            if (!wayIsClear(here, way, ahead, around)) continue;
+            if (!openWay(here, way, ahead) && !wayIsClear(here, way, ahead, around)) continue;
             turnSide_ = side;
             return way;
         }

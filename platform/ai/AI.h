@@ -22,6 +22,7 @@
 //     turned to last time first so it does not dither in front of a rock, and so walks round it;
 //   - it moves along the ground plane only: height is the ground system's (Grounded).
 
+#include <cstdint>
 #include <string_view>
 
 #include "platform/ai/WorkingMemory.h"
@@ -60,9 +61,28 @@ class AI {
               const Surroundings& around, float dt);
 
   private:
+    // Open ground round a point: every way that stays within `radius` of `centre` is clear, as
+    // the surroundings were when it was found (their revisions, the terrain's place).
+    struct OpenGround {
+        Vec2 centre{0.0f};
+        float radius = -1.0f;  // none found yet
+        const Terrain* terrain = nullptr;
+        const ObstacleMap* obstacles = nullptr;
+        float bodyRadius = 0.0f;
+        std::uint64_t terrainRevision = 0, obstaclesRevision = 0;
+        Vec3 terrainAt{0.0f};
+    };
+
     bool decideToRun(Vec3 here, const SceneObject* threat, const AiTuning& tuning) const;
     // `wanted` (a unit direction), or the nearest direction whose way `ahead` units on is clear.
     Vec2 clearWay(Vec2 here, Vec2 wanted, float ahead, const Surroundings& around);
+    // Finds the open ground round the way `ahead` units on from `here` toward `wanted` again,
+    // unless the one found last still holds that way, or was found near here and too small.
+    void lookAround(Vec2 here, Vec2 wanted, float ahead, const Surroundings& around);
+    // Whether the way `ahead` units on from `here` toward `direction` lies in the open ground
+    // found last, and so is clear.
+    bool openWay(Vec2 here, Vec2 direction, float ahead) const;
+    static bool within(const OpenGround& open, Vec2 point);
 
     WorkingMemory memory_;
     float turnSide_ = 1.0f;  // +1 or -1: the side the last way round an obstacle turned to
@@ -70,6 +90,7 @@ class AI {
     // while the body still has that rotation its heading is known, not worked out again.
     float heading_ = 0.0f;
     Quat turnedTo_{0.0f, 0.0f, 0.0f, 0.0f};  // no rotation a body has: none given yet
+    OpenGround open_;
 };
 
 }  // namespace prowl

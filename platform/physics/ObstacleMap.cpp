@@ -47,6 +47,9 @@ float reachPastCircle(Vec2 a, Vec2 b, Vec2 centre, float reach) {
 }  // namespace
 
 void ObstacleMap::rebuild(const Scene& scene) {
+    // Drawn from one count, so no two maps' revisions, nor two of one map, are the same.
+    static std::uint64_t lastRevision = 0;
+    revision_ = ++lastRevision;
     pillars_.clear();
     scene.each<Obstacle>([&](const Obstacle& o) {
         if (!o.activeAndEnabled()) return;
@@ -127,6 +130,20 @@ Vec2 ObstacleMap::pushOut(Vec2 p, float radius) const {
         p = pillar.centre + (distance > kTiny ? away / distance : Vec2{1.0f, 0.0f}) * reach;
     });
     return p;
+}
+
+float ObstacleMap::clearReach(Vec2 p, float radius, float most) const {
+    // Every point within the reach stays this much farther from a pillar than a path must: a path
+    // there never comes near enough for the rounding of reachPastCircle to matter.
+    constexpr float kMargin = 0.1f;
+    float reach = most;
+    // A pillar that could hold the reach down has its circle within the box, so a cell the box
+    // touches lists it.
+    const float look = most + radius + kMargin;
+    visitNear(p - look, p + look, [&](const Pillar& pillar) {
+        reach = std::min(reach, glm::distance(p, pillar.centre) - pillar.radius - radius - kMargin);
+    });
+    return std::isfinite(p.x + p.y) ? std::max(0.0f, reach) : 0.0f;
 }
 
 bool ObstacleMap::clearPath(Vec2 a, Vec2 b, float radius) const {

@@ -33,6 +33,12 @@ class ObstacleMap {
     Vec2 pushOut(Vec2 p, float radius) const;
     // Whether a body of `radius` can go straight from `a` to `b` without touching a pillar.
     bool clearPath(Vec2 a, Vec2 b, float radius) const;
+    // For questions asked again and again round one place: a distance from ground point `p`, at
+    // most `most`, within which clearPath says yes for a body of `radius` between any two points,
+    // or 0. It keeps a margin from every pillar, so it may say less than there is, never more.
+    float clearReach(Vec2 p, float radius, float most) const;
+    // Moves on with every rebuild: what was worked out from the map holds while this stays.
+    std::uint64_t revision() const { return revision_; }
     // How far, as a part 0..1 of the way from `from` to `to`, the line gets before it comes within
     // `clearance` of a pillar or its crown (sides and top); 1 when it never does. A pillar the line
     // starts within does not count.
@@ -54,6 +60,7 @@ class ObstacleMap {
     float cellSize_ = kCellSize;
     int columns_ = 0, rows_ = 0;
     std::vector<std::vector<std::uint32_t>> cells_;
+    std::uint64_t revision_ = 0;
 };
 
 // Rebuilds the world's ObstacleMap when a scene is loaded and whenever obstacles come or go.

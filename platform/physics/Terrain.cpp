@@ -158,6 +158,7 @@ void Terrain::setShoreRise(float rise) {
 
 void Terrain::setWaterLevel(float level) {
     def_.waterLevel = checkedFinite(level, "waterLevel");
+    stale_ = true;  // the same heights, but a new revision for what the water decides
 }
 
 float Terrain::generatedHeight(float localX, float localZ) const {
@@ -208,6 +209,9 @@ const std::vector<float>& Terrain::generateHeights() const {
     stale_ = false;
     half_ = half;
     cell_ = cellSize();
+    // Drawn from one count, so no two terrains' revisions, nor two of one terrain, are the same.
+    static std::uint64_t lastRevision = 0;
+    revision_ = ++lastRevision;
     static const float kLeastUpright = portable::cos(glm::radians(kSteepestWalk));
     const int cells = def_.resolution;
     summaries_.resize(static_cast<std::size_t>(cells) * static_cast<std::size_t>(cells));
@@ -338,6 +342,54 @@ bool Terrain::contains(float x, float z) const {
     const Vec3 o = origin();
     const float half = 0.5f * def_.size;
     return std::abs(x - o.x) <= half && std::abs(z - o.z) <= half;
+}
+
+float Terrain::walkableReach(float x, float z, float most) const {
+    heights();  // brings the cells' summaries and sizes up to date
+    const Vec3 o = origin();
+    const Cell at = cellAt(o, x, z);
+    const int cells = def_.resolution;
+    // walkable's yes for every point of a cell: both triangles upright and, with water, the
+    // ground well above it by walkable's own test.
+    const auto sure = [&](int i, int j) {
+        if (i < 0 || j < 0 || i >= cells || j >= cells) return false;
+        const CellSummary& s = summaries_[static_cast<std::size_t>(j * cells + i)];
+        if (!s.lowerUpright || !s.upperUpright) return false;
+        if (!def_.waterLevel) return true;
+        const float level = *def_.waterLevel;
+        return level - s.lowest <= kWadingDepth - slackFor(o.y, level, s.lowest, s.highest);
+    };
+    // Rings of sure cells round the point's cell, as many as `most` could need.
+    const int wanted = static_cast<int>(std::min(most, 2.0f * half_) / cell_) + 1;
+    int clear = 0;  // the rings 0 .. clear - 1 round the cell are all sure
+    for (int ring = 0; ring <= wanted; ++ring) {
+        bool all = true;
+        for (int d = -ring; d <= ring && all; ++d)
+            all = sure(at.i + d, at.j - ring) && sure(at.i + d, at.j + ring) && sure(at.i - ring, at.j + d) &&
+                  sure(at.i + ring, at.j + d);
+        if (!all) break;
+        clear = ring + 1;
+    }
+    if (clear == 0) return 0.0f;
+    // The sure cells span this much of the square. A point farther than kRounding inside their
+    // edge finds its cell among them, whatever the rounding of cellAt's sums (thousandths of a
+    // millimetre here).
+    constexpr float kRounding = 0.01f;
+    const float left = o.x - half_ + static_cast<float>(at.i - clear + 1) * cell_;
+    const float right = o.x - half_ + static_cast<float>(at.i + clear) * cell_;
+    const float back = o.z - half_ + static_cast<float>(at.j - clear + 1) * cell_;
+    const float front = o.z - half_ + static_cast<float>(at.j + clear) * cell_;
+    const float reach = std::min({x - left, right - x, z - back, front - z}) - kRounding;
+    return std::clamp(reach, 0.0f, most);
+}
+
+float Terrain::insideReach(float x, float z, float margin) const {
+    const Vec3 o = origin();
+    const float reach = std::max(0.0f, 0.5f * def_.size - std::max(0.0f, margin));
+    const float room = std::min(reach - std::abs(x - o.x), reach - std::abs(z - o.z));
+    // Less the rounding of clampInside's bounds and of these sums: far below a millimetre here.
+    const float rounding = 1e-4f * (1.0f + std::abs(o.x) + std::abs(o.z) + reach + std::abs(x) + std::abs(z));
+    return std::max(0.0f, room - rounding);
 }
 
 Vec3 Terrain::clampInside(Vec3 p, float margin) const {

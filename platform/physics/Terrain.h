@@ -26,6 +26,7 @@
 // "landforms": [{"from": [40, -60], "to": [40, 60], "radius": 6, "slope": 10, "height": 12}],
 // "waterLevel": -1}.
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -124,6 +125,20 @@ class Terrain : public Component {
     // `p` with x and z moved onto the square, at least `margin` inside its edge (y unchanged).
     Vec3 clampInside(Vec3 p, float margin) const;
 
+    // For questions asked again and again round one place: a distance from world (x, z), at most
+    // `most`, within which walkable says yes everywhere, or 0. It counts the cells round the point
+    // and rounds down by a few of them, so it may say less than there is, never more.
+    float walkableReach(float x, float z, float most) const;
+    // A distance from world (x, z) within which clampInside(p, margin) leaves every point where it
+    // is, or 0.
+    float insideReach(float x, float z, float margin) const;
+    // Moves on whenever an answer about the ground may change: new heights or another water level.
+    // The terrain's object moving shows in its position instead.
+    std::uint64_t revision() const {
+        heights();
+        return revision_;
+    }
+
   private:
     struct Cell {
         int i, j;      // the cell's low corner
@@ -166,6 +181,7 @@ class Terrain : public Component {
     mutable bool stale_ = true;
     // Half the size and cellSize(), worked out with the heights.
     mutable float half_ = 0.0f, cell_ = 1.0f;
+    mutable std::uint64_t revision_ = 0;
 };
 
 }  // namespace prowl

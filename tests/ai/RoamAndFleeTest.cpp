@@ -175,42 +175,61 @@ TEST_F(Roaming, ARigWithoutAParentMovesItsOwnObject) {
 }
 
 // A prey walking to a target on the far side of a rock or a pond goes round it: it arrives, and
-// on its way it never touches the rock nor wades into deep water.
+// on its way it never touches the rock nor wades into deep water. A rock put down or a pond dug
+// just ahead of it after it set off over open ground counts as much; there the prey has no
+// Grounded, so only its AI keeps it out (with the AI's own body radius).
 TEST_F(Roaming, GoesRoundRocksAndDeepWaterOnItsWayToItsTarget) {
     struct Case {
         const char* name;
-        TerrainDef ground;
-        bool rock;
+        bool rock;   // else a pond
+        bool later;  // the rock or the pond comes after a second of walking, 10 m on
     };
-    const Landform pond{.from = {0, 15}, .to = {0, 15}, .radius = 4, .slope = 3, .height = -3};
     const Case cases[] = {
-        {"a rock", {.size = 100, .resolution = 50}, true},
-        {"a pond", {.size = 100, .resolution = 100, .landforms = {pond}, .waterLevel = -1.0f}, false},
+        {"a rock", true, false},
+        {"a pond", false, false},
+        {"a rock put down later", true, true},
+        {"a pond dug later", false, true},
     };
-    constexpr float kBodyRadius = 0.5f;
+    const TerrainDef open{.size = 100, .resolution = 100};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        const float at = c.later ? 10.0f : 15.0f;
+        const float bodyRadius = c.later ? Surroundings{}.bodyRadius : 0.5f;
+        const Landform pond{.from = {0, at}, .to = {0, at}, .radius = 4, .slope = 3, .height = -3};
+        TerrainDef withPond = open;
+        withPond.landforms = {pond};
+        withPond.waterLevel = -1.0f;
         Scene& s = engine.resetScene(1);
-        s.createObject({.name = "Ground"}).add<Terrain>(c.ground);
-        if (c.rock) s.createObject({.name = "Rock", .position = {0.3f, 0, 15}}).add<Obstacle>().radius = 2.5f;
+        Terrain& ground =
+            s.createObject({.name = "Ground"}).add<Terrain>(c.rock || c.later ? open : withPond);
+        const auto putRock = [&] {
+            s.createObject({.name = "Rock", .position = {0.3f, 0, at}}).add<Obstacle>().radius = 2.5f;
+        };
+        if (c.rock && !c.later) putRock();
         SceneObject& walker = s.createObject({.name = "Prey", .tag = "Enemy"});
-        walker.add<Grounded>().radius = kBodyRadius;
+        if (!c.later) walker.add<Grounded>().radius = bodyRadius;
         AIRig& ai = s.createObject({.name = "AI", .parent = &walker}).add<AIRig>();
         SceneObject& target = s.createObject({.name = "Waypoint", .position = {0, 0, 30}});
         ai.ai().memory().setObject("TargetRun", target);
-        const Terrain& t = *s.findComponent<Terrain>();
         float nearest = 1e9f, nearestToRock = 1e9f;
         for (int frame = 0; frame < 60 * 40 && nearest > 1.0f; ++frame) {
+            if (c.later && frame == 60) {
+                ASSERT_LT(walker.position().z, 3.0f) << "still short of where the way is blocked";
+                if (c.rock)
+                    putRock();
+                else
+                    ground.setDef(withPond);
+            }
             engine.runFrame();
             const Vec3 p = walker.position();
             nearest = std::min(nearest, glm::distance(Vec2(p.x, p.z), Vec2(0, 30)));
-            nearestToRock = std::min(nearestToRock, glm::distance(Vec2(p.x, p.z), Vec2(0.3f, 15)));
-            ASSERT_LE(t.waterDepthAt(p.x, p.z), Terrain::kWadingDepth)
+            nearestToRock = std::min(nearestToRock, glm::distance(Vec2(p.x, p.z), Vec2(0.3f, at)));
+            ASSERT_LE(ground.waterDepthAt(p.x, p.z), Terrain::kWadingDepth)
                 << "in deep water at " << p.x << "," << p.z;
         }
         EXPECT_LT(nearest, 1.0f) << "it got to its target";
         if (c.rock) {
-            EXPECT_GE(nearestToRock, 2.5f + kBodyRadius - 1e-3f);
+            EXPECT_GE(nearestToRock, 2.5f + bodyRadius - 1e-3f);
         }
     }
 }

@@ -78,6 +78,44 @@ TEST_F(Obstacles, TheMapAnswersForPointsPathsAndSightLines) {
         << "from inside the rock: what lies ahead counts";
 }
 
+// A prey asks clearReach once and trusts it for many steps, so every straight path between two
+// points within the reach must be clear, by clearPath's own answer, round rocks of many sizes;
+// far from them the reach is all that was asked for.
+TEST_F(Obstacles, EveryPathWithinTheClearReachIsClear) {
+    rock(0, 0);
+    rock(6, 1, 2.0f);
+    rock(-3, 7, 0.5f);
+    rock(12, -9);
+    world.engine().runFrame();
+    constexpr float kMost = 10.0f, kBody = 0.4f;
+    int reached = 0, mismatches = 0;
+    for (float z = -15; z <= 15; z += 0.9f)
+        for (float x = -15; x <= 20; x += 0.9f) {
+            const Vec2 p{x, z};
+            const float reach = map.clearReach(p, kBody, kMost);
+            ASSERT_GE(reach, 0.0f);
+            ASSERT_LE(reach, kMost);
+            if (reach == 0.0f) continue;
+            ++reached;
+            for (int k = 0; k < 12; ++k) {
+                const float a = glm::radians(30.0f * static_cast<float>(k));
+                const Vec2 from = p + Vec2{std::cos(a), std::sin(a)} * reach;
+                for (const Vec2 to : {p - (from - p), p + Vec2{from.y - p.y, p.x - from.x}, p})
+                    if (!map.clearPath(from, to, kBody) && ++mismatches <= 3)
+                        ADD_FAILURE() << "blocked within " << reach << " of " << x << ", " << z;
+            }
+        }
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_GT(reached, 100);
+    EXPECT_EQ(map.clearReach({60, 60}, kBody, kMost), kMost) << "no rock near";
+    EXPECT_EQ(map.clearReach({0.5f, 0}, kBody, kMost), 0.0f) << "at the rock";
+    const std::uint64_t before = map.revision();
+    rock(40, 40);
+    world.engine().runFrame();
+    EXPECT_NE(map.revision(), before) << "a new rock, a new map";
+    EXPECT_LT(map.clearReach({45, 40}, kBody, kMost), 5.0f);
+}
+
 TEST_F(Obstacles, ADamagedPropIsLeftOutAndAFarOneMakesTheGridCoarser) {
     rock(0, 0);
     rock(1e30f, 0);             // far out of any level

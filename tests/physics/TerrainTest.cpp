@@ -260,6 +260,53 @@ TEST_F(TerrainFixture, WalkableKeepsToItsRuleEverywhere) {
     check("gentler hills");
 }
 
+// The prey ask walkableReach and insideReach once and trust them for many steps, so neither may
+// ever say more than there is: every point within a reach answers as the reach promises, on
+// hills with a lake and a cliff, near the edge and off the square. On open ground they say a
+// good deal, and a new water level moves the revision.
+TEST_F(TerrainFixture, EveryPointWithinAReachIsAsItPromises) {
+    Terrain& t = terrain(hills(3));
+    TerrainDef def = hills(3);
+    def.landforms = {{.from = {-30, -30}, .to = {-30, 30}, .radius = 2, .slope = 1.5f, .height = 9}};
+    def.waterLevel = 3.0f;
+    t.setDef(def);
+    constexpr float kMost = 10.0f, kEdge = 2.0f;
+    int reached = 0, mismatches = 0;
+    for (float z = -43; z <= 43; z += 1.3f)
+        for (float x = -43; x <= 43; x += 1.3f) {
+            const float wx = 100 + x, wz = 50 + z;
+            const float walk = t.walkableReach(wx, wz, kMost);
+            const float inside = t.insideReach(wx, wz, kEdge);
+            ASSERT_GE(walk, 0.0f);
+            ASSERT_LE(walk, kMost);
+            reached += walk > 0.0f;
+            // Points on rings out to each reach, the edge of it included.
+            for (const float part : {0.3f, 0.7f, 1.0f})
+                for (int k = 0; k < 24; ++k) {
+                    const float a = glm::radians(15.0f * static_cast<float>(k) + 7.0f);
+                    const Vec2 off{portable::cos(a), portable::sin(a)};
+                    const Vec2 w = Vec2{wx, wz} + off * (walk * part);
+                    if (walk > 0.0f && !t.walkable(w.x, w.y) && ++mismatches <= 3)
+                        ADD_FAILURE() << "not walkable " << walk * part << " from " << x << ", " << z;
+                    const Vec3 p{wx + off.x * inside * part, 0.0f, wz + off.y * inside * part};
+                    const Vec3 kept = t.clampInside(p, kEdge);
+                    if (inside > 0.0f && (kept.x != p.x || kept.z != p.z) && ++mismatches <= 3)
+                        ADD_FAILURE() << "clamped " << inside * part << " from " << x << ", " << z;
+                }
+        }
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_GT(reached, 200) << "the dry, gentle ground has reach";
+    EXPECT_EQ(t.insideReach(100 + 41, 50, kEdge), 0.0f) << "outside the edge room";
+    EXPECT_NEAR(t.insideReach(100 + 30, 50, kEdge), 8.0f, 0.05f) << "8 m from the edge room's side";
+
+    Terrain& plain = scene.createObject({.position = {100, -2, 50}}).add<Terrain>(flat({}));
+    EXPECT_EQ(plain.walkableReach(100, 50, kMost), kMost) << "open ground all round";
+    const std::uint64_t before = plain.revision();
+    plain.setWaterLevel(5.0f);
+    EXPECT_NE(plain.revision(), before);
+    EXPECT_EQ(plain.walkableReach(100, 50, kMost), 0.0f) << "all under water now";
+}
+
 // The camera skips the ground under points above the ceiling, so no point of a box may stand
 // higher than it: boxes all over hills and a cliff, small and large, reaching past the edge,
 // and one that is a single point on a corner of the grid.
