@@ -128,9 +128,9 @@ Vec2 AI::clearWay(Vec2 here, Vec2 wanted, float ahead, const Surroundings& aroun
 void AI::step(SceneObject& body, const AiTuning& tuning, const SceneObject* threat,
               const Surroundings& around, float dt) {
     const Vec3 here = body.position();
-    const SceneObject* target = memory_.getObject(kTargetItem).get();
+    const SceneObject* target = memory_.getObject(kTargetItem, targetPlace_).get();
     const bool running = target && decideToRun(here, threat, tuning);
-    memory_.setBool(kRunItem, running);
+    memory_.setBool(kRunItem, running, runPlace_);
     if (!target) return;
 
     Vec2 wanted = unitOrZero(ground(target->position() - here));

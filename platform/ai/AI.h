@@ -54,7 +54,7 @@ class AI {
     WorkingMemory& memory() { return memory_; }
     const WorkingMemory& memory() const { return memory_; }
     // Whether the prey flees: what the last step decided, as its "run" item holds it.
-    bool fleeing() const { return memory_.getBool(kRunItem); }
+    bool fleeing() const { return memory_.getBool(kRunItem, runPlace_); }
 
     // Moves and turns `body` for one step; `threat` is the nearest lion, or nullptr.
     void step(SceneObject& body, const AiTuning& tuning, const SceneObject* threat,
@@ -85,6 +85,8 @@ class AI {
     static bool within(const OpenGround& open, Vec2 point);
 
     WorkingMemory memory_;
+    // Where the memory keeps the items this AI reads and writes on every step.
+    mutable WorkingMemory::Place runPlace_, targetPlace_;
     float turnSide_ = 1.0f;  // +1 or -1: the side the last way round an obstacle turned to
     // The heading this AI last gave its body (0..360) and the world rotation that came of it:
     // while the body still has that rotation its heading is known, not worked out again.

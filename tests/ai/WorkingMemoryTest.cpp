@@ -43,4 +43,36 @@ TEST(WorkingMemory, SettingCreatesOrOverwritesAndReadsAreTyped) {
     EXPECT_FALSE(memory.getObject("TargetRun")) << "an object that is gone reads as empty";
 }
 
+// The AI keeps where its items are and reads and writes them there: that place must still be its
+// item's after other items come, after another memory is assigned over it, and in a copy.
+TEST(WorkingMemory, AKeptPlaceFindsItsItemAsItemsComeAndMemoriesChange) {
+    Engine engine;
+    SceneObject& a = engine.resetScene(1).createObject({.name = "A"});
+    WorkingMemory memory;
+    WorkingMemory::Place run, target;
+    EXPECT_FALSE(memory.getBool("run", run)) << "not set yet";
+    memory.setBool("run", true, run);
+    EXPECT_TRUE(memory.getBool("run", run));
+    memory.setObject("TargetRun", a);
+    EXPECT_TRUE(memory.getBool("run", run)) << "after another item came";
+    EXPECT_EQ(memory.getObject("TargetRun", target).get(), &a);
+
+    WorkingMemory other;  // "run" second, after another item
+    other.setFloat("fear", 0.5f);
+    other.setBool("run", true);
+    memory = other;
+    EXPECT_TRUE(memory.getBool("run", run)) << "the assigned memory's own item";
+    EXPECT_FALSE(memory.getObject("TargetRun", target)) << "gone with the assignment";
+    memory.setBool("run", false, run);
+    EXPECT_EQ(memory.getFloat("fear"), 0.5f) << "the write went to its own item";
+    EXPECT_FALSE(memory.getBool("run"));
+    memory.setBool("run", true, run);
+
+    const WorkingMemory copy = memory;
+    EXPECT_TRUE(copy.getBool("run", run)) << "a copy holds the same items in the same places";
+    memory.setBool("run", false, run);
+    EXPECT_TRUE(copy.getBool("run", run)) << "and keeps its own values";
+    EXPECT_FALSE(memory.getBool("run", run));
+}
+
 }  // namespace
