@@ -19,8 +19,10 @@ std::string shown(double d) {
 }  // namespace
 
 AssetValue AssetValue::open(Content& content, const std::string& relativePath) {
-    const json& top = content.readJson(relativePath);
-    return AssetValue(top, (content.root() / relativePath).string(), "");
+    std::shared_ptr<const json> tree = content.readJsonOnce(relativePath);
+    AssetValue top(*tree, (content.root() / relativePath).string(), "");
+    top.tree_ = std::move(tree);
+    return top;
 }
 
 AssetValue::AssetValue(const json& value, std::string file, std::string path)

@@ -22,10 +22,11 @@ namespace prowl {
 
 class AssetValue {
   public:
-    // The top value of the file `relativePath` under the content folder; throws ContentError when
-    // the file cannot be read or parsed.
+    // The top value of the file `relativePath` under the content folder, holding the parsed file
+    // (which the Content does not keep) for as long as it and the values stepped into from it
+    // live; throws ContentError when the file cannot be read or parsed.
     static AssetValue open(Content& content, const std::string& relativePath);
-    // `value` must outlive the AssetValue (Content keeps every file it read).
+    // `value` must outlive the AssetValue.
     AssetValue(const nlohmann::json& value, std::string file, std::string path);
 
     // The path of this value inside its file ("parts[3].size"), empty for the top value. Worked
@@ -75,6 +76,7 @@ class AssetValue {
     AssetValue(const nlohmann::json& value, const AssetValue& parent, std::size_t index);
     std::shared_ptr<Asset> assetOfKind(Content& content, std::string_view kind) const;
 
+    std::shared_ptr<const nlohmann::json> tree_;  // the parsed file, held by the top value of open()
     const nlohmann::json* value_;
     std::shared_ptr<const std::string> file_;  // shared by every value of the file
     const AssetValue* parent_ = nullptr;       // none for a value made with its path

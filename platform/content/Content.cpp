@@ -522,6 +522,11 @@ std::shared_ptr<Asset> Content::asset(std::string_view kind, std::string_view id
 
 const json& Content::readJson(const std::string& relativePath) {
     if (auto it = files_.find(relativePath); it != files_.end()) return *it->second;
+    return *files_.emplace(relativePath, readJsonOnce(relativePath)).first->second;
+}
+
+std::shared_ptr<const json> Content::readJsonOnce(const std::string& relativePath) {
+    if (auto it = files_.find(relativePath); it != files_.end()) return it->second;
     const std::filesystem::path path = std::filesystem::path(relativePath).is_absolute()
                                            ? std::filesystem::path(relativePath)
                                            : root_ / relativePath;
@@ -540,7 +545,7 @@ const json& Content::readJson(const std::string& relativePath) {
         tree = std::move(parsed);
         if (parsed_) parsed_->keep(path.string(), std::move(text), tree);
     }
-    return *files_.emplace(relativePath, std::move(tree)).first->second;
+    return tree;
 }
 
 int Content::sceneCount() {

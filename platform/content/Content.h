@@ -55,8 +55,12 @@ class Content {
     std::shared_ptr<T> asset(std::string_view id) {
         return std::dynamic_pointer_cast<T>(asset(T::kAssetKind, id));
     }
-    // The parsed JSON of a file under the content folder, read once; throws ContentError.
+    // The parsed JSON of a file under the content folder, read once and kept for the Content's
+    // life (scenes and prefabs, which every load of a scene reads again); throws ContentError.
     const nlohmann::json& readJson(const std::string& relativePath);
+    // The same, parsed now and not kept: for the file of an asset, which is made once and cached,
+    // so its tree is needed only while it is made. Throws ContentError.
+    std::shared_ptr<const nlohmann::json> readJsonOnce(const std::string& relativePath);
 
     // Number of scenes in the build list.
     int sceneCount();
