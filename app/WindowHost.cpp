@@ -225,6 +225,9 @@ bool WindowHost::startDrawing(std::string& error) {
             exitCode_ = 4;
             return false;
         }
+    } else {
+        // Before the scene is loaded (App::start), so the driver's compiling is over by then.
+        renderer_->prepare();
     }
     builder_ = std::make_unique<FrameBuilder>(app_->engine().log());
     return true;

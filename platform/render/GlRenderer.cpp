@@ -296,6 +296,34 @@ void GlRenderer::uploadGlyphs(const AtlasImage& atlas) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
 }
 
+void GlRenderer::prepare() {
+    // Three vertices at one point draw no pixel; the sky's band covers the one-pixel viewport,
+    // which the next frame clears. A glyph image of one texel gives the UI's texture its format.
+    TerrainMesh ground;
+    ground.vertices.resize(3);
+    ground.revision = terrainRevision_ + 1;
+    const AtlasImage glyphs{.width = 1, .height = 1, .pixels = {0}, .revision = glyphRevision_ + 1};
+    RenderFrame frame;
+    frame.width = frame.height = 1;
+    frame.view.hasCamera = true;
+    frame.skyBottom = 0.0f;
+    frame.partVertices.resize(3);
+    frame.terrain = &ground;
+    frame.terrainInSight.push_back({.first = 0, .count = 3});
+    frame.shadows.resize(1);
+    frame.ui.resize(3);
+    frame.glyphs = &glyphs;
+    draw(frame);
+    glFinish();
+    // As made: the first real frame uploads its terrain and glyphs, and is the first counted.
+    terrainShown_ = nullptr;
+    terrainRevision_ = 0;
+    glyphRevision_ = 0;
+    glyphsWidth_ = glyphsHeight_ = 0;
+    glyphsScale_ = 1.0f;
+    framesDrawn_ = 0;
+}
+
 void GlRenderer::draw(const RenderFrame& frame) {
     drawWorld(frame);
     drawUi(frame);

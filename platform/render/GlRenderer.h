@@ -48,6 +48,12 @@ class GlRenderer {
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
 
+    // Draws each kind of geometry once, at no size, into the framebuffer bound now, and waits for
+    // it. A driver builds a program's pipeline for its state on its first draw (llvmpipe compiles
+    // part of it on every start, whatever it keeps on disk): done before a level is loaded, the
+    // compiler's scratch memory is freed for the level to use instead of adding to its peak, and
+    // the level's first frame compiles nothing. Leaves nothing of itself for later frames.
+    void prepare();
     // Draws `frame` into the framebuffer bound now, over all of it.
     void draw(const RenderFrame& frame);
     // The same in two steps: the world (the clear, the terrain, the models, the sky, the shadows)
