@@ -9,6 +9,7 @@
 
 #include "platform/content/ContentFile.h"
 #include "platform/content/ContentLimits.h"
+#include "platform/content/JsonReader.h"
 #include "platform/content/JsonText.h"
 
 namespace prowl {
@@ -533,12 +534,14 @@ std::shared_ptr<const json> Content::readJsonOnce(const std::string& relativePat
     std::string text = readContentFile(path);
     std::shared_ptr<const json> tree = parsed_ ? parsed_->find(path.string(), text) : nullptr;
     if (!tree) {
-        OwnedJson parsed;
+        // The quick reader takes the game's own files; whatever it leaves goes through the depth
+        // check and the library's parser, which say what is wrong with it.
+        OwnedJson parsed = readJsonText(text, kMaxJsonDepth);
         try {
-            if (nestsDeeperThan(text, kMaxJsonDepth))
+            if (!parsed && nestsDeeperThan(text, kMaxJsonDepth))
                 throw ContentError(path.string() + ": nested more than " + std::to_string(kMaxJsonDepth) +
                                    " levels deep");
-            parsed = makeOwnedJson(parseJson(text));
+            if (!parsed) parsed = makeOwnedJson(parseJson(text));
         } catch (const nlohmann::json::exception& e) {
             throw ContentError(path.string() + ": " + e.what());
         }
