@@ -118,6 +118,9 @@ bool WebHost::frame() {
     if (drewFirstFrame_) pollGamepad();
     for (int due = pacer_.framesDue(elapsed); due > 0; --due) {
         if (covered_) event({.kind = InputEvent::Kind::FocusLost});
+        // A replay of a desktop game plays with the desktop's quit button, as it was recorded; from
+        // the frame after its end the game is the page's player's, and a page has nothing to quit.
+        if (!watchingReplay()) app_->engine().setCanQuit(false);
         app_->frame();
     }
     showTitle();

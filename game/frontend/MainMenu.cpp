@@ -31,6 +31,11 @@ void MainMenu::onStart() {
     buildLevelGrid();
 }
 
+void MainMenu::onFrame() {
+    if (QuitButton && QuitButton->activeSelf() != engine().canQuit())
+        QuitButton->setActive(engine().canQuit());
+}
+
 void MainMenu::Quit() {
     if (engine().canQuit()) engine().requestQuit();
 }

@@ -35,6 +35,9 @@ class MainMenu : public Behaviour {
 
     void onCreate() override;
     void onStart() override;
+    // Keeps the quit button in line with whether the game can be quit: a page that has played a
+    // desktop game's replay to its end gives the game to its player, who has nothing to quit.
+    void onFrame() override;
 
     void Play();
     void LionSelectionbackbutton();

@@ -177,6 +177,11 @@ TEST(Quit, APageHasNoQuitButton) {
         EXPECT_EQ(menu->QuitButton->activeSelf(), canQuit);
         EXPECT_TRUE(engine.invokeHandler(*menu, "Quit"));
         EXPECT_EQ(engine.quitRequested(), canQuit);
+        // A page that has played a desktop game's replay to its end gives the game to its player,
+        // who has nothing to quit: the menu on screen drops the button at its next frame.
+        engine.setCanQuit(false);
+        engine.runFrame();
+        EXPECT_FALSE(menu->QuitButton->activeSelf());
     }
 }
 

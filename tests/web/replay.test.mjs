@@ -12,7 +12,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
-import { newPhone, openGame, pageAndBrowser, tapButton, waitForState } from './harness.mjs';
+import { buttonFor, newPhone, openGame, pageAndBrowser, tapButton, waitForState } from './harness.mjs';
 
 const native = process.env.PROWL_NATIVE;
 if (!native) throw new Error('PROWL_NATIVE is not set: run the browser tests through scripts/web test');
@@ -174,6 +174,26 @@ describe('a replay saved from the pause screen and dropped on the page', () => {
     } finally {
       rmSync(folder, { recursive: true, force: true });
     }
+  });
+
+  // A desktop's game begins in a menu with a quit button, and its replay plays on the page with it,
+  // as it was recorded. Once the replay is over the game is the page's player's, and a page has
+  // nothing to quit: the button goes, and stays gone in the menus after.
+  test('a desktop replay dropped on the page leaves no quit button behind once it is over', async () => {
+    const end = 240;
+    const desktop = ['prowl-replay 1', `build ${buildId()}`, 'seed 3', 'scene 0', 'store GDPR 1', `end ${end}`, ''];
+    const page = await openGame(await newPhone(web.browser), web.url);
+    await waitForState(page, 'the game running', (s) => s.frames > 0);
+    await dropFile(page, 'desktop.replay', desktop.join('\n'));
+    await page.waitForURL(/\?replay=/);
+    const watching = await waitForState(page, 'the replay\'s menu', (s) => s.visiblePanels.includes('MainMenuPanel'));
+    if (watching.frames < end) assert.ok(buttonFor(watching, 'MainMenu.Quit'), 'the replay plays as recorded');
+    const over = await waitForState(page, 'the replay over', (s) => s.frames > end + 1);
+    assert.equal(buttonFor(over, 'MainMenu.Quit'), undefined, 'the page\'s player has nothing to quit');
+    await tapButton(page, 'MainMenu.Play');
+    await tapButton(page, 'MainMenu.LionSelectionbackbutton');
+    const back = await waitForState(page, 'the main menu again', (s) => s.visiblePanels.includes('MainMenuPanel'));
+    assert.equal(buttonFor(back, 'MainMenu.Quit'), undefined);
   });
 
   test('a dropped file that is no replay is refused on the page with the reason', async () => {
