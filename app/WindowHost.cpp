@@ -251,6 +251,7 @@ bool WindowHost::runWindowed() {
         return false;
     }
     glfwPollEvents();
+    postFocus();
     pollGamepad();
     pollScreen();
     const double now = glfwGetTime();
@@ -339,7 +340,13 @@ void WindowHost::onMouseButton(int button, int action) {
 }
 
 void WindowHost::onFocus(bool focused) {
-    event({.kind = focused ? InputEvent::Kind::FocusGained : InputEvent::Kind::FocusLost});
+    focused_ = focused;
+}
+
+void WindowHost::postFocus() {
+    if (focused_ == postedFocused_) return;
+    postedFocused_ = focused_;
+    event({.kind = focused_ ? InputEvent::Kind::FocusGained : InputEvent::Kind::FocusLost});
 }
 
 Vec2 WindowHost::cursorInUiUnits() const {

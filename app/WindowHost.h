@@ -66,6 +66,8 @@ class WindowHost final : public Host {
     void drawToWindow();
     void pollGamepad();
     void pollScreen();
+    // Tells the game of the focus GLFW reported in the events just polled, when it changed.
+    void postFocus();
     void toggleFullscreen();
     Vec2 cursorInUiUnits() const;
     bool runOver() const;
@@ -89,6 +91,11 @@ class WindowHost final : public Host {
     Vec2 cursor_{0.0f};                     // window coordinates
     GamepadState pad_;                      // the last poll, so an unchanged pad makes no event
     std::optional<UiScreen> postedScreen_;  // likewise for the window's size
+    // The focus as GLFW last reported it, and as the game was last told it. A loss and a return
+    // in one poll of the events never left the player: a window that opens under the pointer of a
+    // display with no window manager is told of both at once, and its level must not start paused.
+    bool focused_ = true;
+    bool postedFocused_ = true;
 
     FrameStats stats_;
 };

@@ -1,7 +1,7 @@
 // Leaving the game on a desktop: the menu's quit button, SIGINT / SIGTERM sent to a real prowl
 // process, and Ctrl+Q in a real window, each end the run cleanly: the store is on disk, the summary
 // printed, and the exit code says which way it ended. On the way, the window losing the focus
-// pauses the level and lets the held key go.
+// pauses the level and lets the held key go, and a focus that went and came back at once does not.
 
 #include <gtest/gtest.h>
 
@@ -159,6 +159,21 @@ TEST_F(QuitTest, AWindowLosingTheFocusPausesAndLetsTheKeyGoAndCtrlQQuits) {
     EXPECT_GT(s["lion"]["position"][2].get<double>(), -33.0) << "W ran the lion forward from z = -34";
     EXPECT_EQ(s["lion"]["clip"], "idle") << "the key went with the focus: the lion stands";
     EXPECT_NE(readBytes(store).find("OptSound=0"), std::string::npos) << "the store is on disk";
+}
+
+// With no window manager, a window that opens under the display's pointer is told at once that it
+// lost the focus and got it back: the player was never away, so its level starts in play.
+TEST_F(QuitTest, AWindowOpenedUnderThePointerStartsItsLevelInPlay) {
+    const prowl::test::VirtualDisplay display;
+    ASSERT_EQ(display.error(), "");
+    // The display's pointer rests at its middle, (960, 540): inside a 1280 x 720 window at the top left.
+    const Prowl prowl({"--scene", "1", "--summary", "--memory-store", "--size", "1280x720", "--seconds", "2"},
+                      folder / "out.json");
+    ASSERT_EQ(prowl.waitAtMost(std::chrono::seconds(60)), 0);
+    const auto s = summary();
+    ASSERT_TRUE(s.is_object()) << readBytes(folder / "out.json");
+    EXPECT_EQ(s["timeScale"], 1) << s.dump();
+    EXPECT_NEAR(s["gameTime"].get<double>(), 2.0, 0.05) << "no pause: " << s.dump();
 }
 
 TEST(Quit, APageHasNoQuitButton) {
