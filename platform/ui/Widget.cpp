@@ -8,9 +8,18 @@
 
 namespace prowl {
 
-UiScreen UiScreen::ofPixels(float pixelWidth, float pixelHeight, SafeInsets insets) {
+namespace {
+
+float unitsPerPixelOf(float pixelWidth, float pixelHeight) {
+    const float width = std::max(1.0f, pixelWidth);
     const float shortSide = std::max(1.0f, std::min(pixelWidth, pixelHeight));
-    const float scale = kUiShortSide / shortSide;
+    return std::max(kUiShortSide / shortSide, kUiLeastWidth / width);
+}
+
+}  // namespace
+
+UiScreen UiScreen::ofPixels(float pixelWidth, float pixelHeight, SafeInsets insets) {
+    const float scale = unitsPerPixelOf(pixelWidth, pixelHeight);
     // A host's wrong or stale insets never leave less than half of either side to lay out on.
     const auto side = [](float f) { return std::isfinite(f) ? std::clamp(f, 0.0f, 0.25f) : 0.0f; };
     return {{pixelWidth * scale, pixelHeight * scale},
@@ -23,7 +32,7 @@ UiRect UiScreen::safe() const {
 }
 
 float UiScreen::unitsPerPixel(float pixelHeight, float pixelWidth) const {
-    return kUiShortSide / std::max(1.0f, std::min(pixelWidth, pixelHeight));
+    return unitsPerPixelOf(pixelWidth, pixelHeight);
 }
 
 UiRect Widget::rect(const UiScreen& screen) const {

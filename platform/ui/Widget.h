@@ -1,6 +1,8 @@
 #pragma once
 // Where a UI element sits on the screen. The UI is laid out in UI units: the screen's short side
-// is 720 units whatever its size, so the layout fits every phone in landscape. Screen points have
+// is 720 units whatever its size, so the layout fits every phone in landscape, and its width at
+// least 1280, so a squarer or upright screen (a tablet, a desktop window) is laid out as wide as a
+// 16:9 one, and taller, instead of crowding its widgets into each other. Screen points have
 // their origin at the top left, y down. A widget sits at `anchor` (0..1 of the width and height of
 // the screen's safe area) moved by `offset` units, with its centre there and `size` units across.
 // A widget is drawn and takes taps only while every Panel above it (and on it) has alpha > 0;
@@ -15,6 +17,8 @@
 namespace prowl {
 
 inline constexpr float kUiShortSide = 720.0f;
+// The narrowest the layout is made for: 16:9 at a short side of 720.
+inline constexpr float kUiLeastWidth = 1280.0f;
 
 struct UiRect {
     Vec2 min{0.0f};  // top left, UI units
@@ -31,8 +35,9 @@ struct SafeInsets {
     bool operator==(const SafeInsets&) const = default;
 };
 
-// The screen in UI units: `size` is (720 x aspect, 720) in landscape. Widgets are anchored in its
-// safe area, the part no notch hides; a backdrop bigger than the screen still covers all of it.
+// The screen in UI units: `size` is (720 x aspect, 720) in landscape at 16:9 or wider, else
+// (1280, 1280 / aspect). Widgets are anchored in its safe area, the part no notch hides; a
+// backdrop bigger than the screen still covers all of it.
 struct UiScreen {
     Vec2 size{1280.0f, 720.0f};
     SafeInsets insets = {};

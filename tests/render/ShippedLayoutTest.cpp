@@ -1,9 +1,10 @@
-// The shipped screens as a player sees them, on a phone, a monitor and a tall phone's full
-// resolution, at each text size: every label fits inside its widget (never drawn smaller than at
-// 100%), no two buttons on screen at once overlap, and every button is at least 9 mm across on a
-// 6-inch phone of that shape. In a level, the touch controls cover neither the minimap nor
-// another in-play widget, in either hand and at every stick size. And the level's start-of-level
-// hint never shows through the pause and end screens.
+// The shipped screens as a player sees them, on a phone, a monitor, a tall phone's full
+// resolution, a tablet and an upright desktop window, at each text size: every label fits inside
+// its widget (never drawn smaller than at 100%), no two buttons on screen at once overlap, and
+// every button is at least 9 mm across on a 6-inch phone of that shape (for the landscape ones).
+// In a level, the touch controls cover neither the minimap nor another in-play widget, in either
+// hand and at every stick size. And the level's start-of-level hint never shows through the pause
+// and end screens.
 
 #include <gtest/gtest.h>
 
@@ -39,10 +40,13 @@ constexpr float kTextSizes[] = {1.0f, 1.25f, 1.5f};
 constexpr float kPhoneDiagonalMm = 6.0f * 25.4f;
 constexpr float kSmallestButtonMm = 9.0f;
 
-// The least side, in UI units, of a button 9 mm across on a 6-inch screen of these pixels.
+// The least side, in UI units, of a button 9 mm across on a 6-inch screen of these pixels; none
+// for a screen taller than wide, which is no phone's (a phone is played sideways).
 float smallestButtonUnits(test_support::ScreenSize s) {
+    if (s.height > s.width) return 0.0f;
     const float shortSideMm = kPhoneDiagonalMm * std::min(s.width, s.height) / std::hypot(s.width, s.height);
-    return kSmallestButtonMm / shortSideMm * kUiShortSide;
+    const Vec2 units = UiScreen::ofPixels(s.width, s.height).size;
+    return kSmallestButtonMm / shortSideMm * std::min(units.x, units.y);
 }
 
 // The box a label is drawn in: its own Widget's, or the nearest one above it.
@@ -146,7 +150,8 @@ TEST_P(ShippedLayout, ButtonsAreFingertipSizedAndNeverOverlap) {
 
 // What a thumb covers in play: the stick at rest and the buttons under the thumbs (the jump
 // button) must leave the minimap and the other in-play widgets (hunger, counter, sound, pause)
-// in sight, whichever hand the player steers with and however large the stick is set.
+// in sight, whichever hand the player steers with and however large the stick is set; and those
+// widgets leave each other in sight.
 TEST_P(ShippedLayout, TheTouchControlsCoverNoOtherWidgetInEitherHand) {
     Scene& scene = world->engine().scene();
     if (!scene.findComponent<game::GamePlay>()) GTEST_SKIP() << "the menu has no touch controls";
@@ -171,14 +176,23 @@ TEST_P(ShippedLayout, TheTouchControlsCoverNoOtherWidgetInEitherHand) {
             world->engine().runFrames(1);  // the controls follow the settings at the next input step
             for (const test_support::ScreenSize screenSize : test_support::kShippedScreens) {
                 const UiScreen screen = UiScreen::ofPixels(screenSize.width, screenSize.height);
+                const std::string on = (leftHanded ? " left-handed" : " right-handed") +
+                                       std::string(", stick at ") + std::to_string(size) + "% on " +
+                                       std::to_string(static_cast<int>(screenSize.width)) + " x " +
+                                       std::to_string(static_cast<int>(screenSize.height));
                 for (const Widget* control : controls)
                     for (const Widget* other : others)
                         if (overlap(control->rect(screen), other->rect(screen)))
                             faults.insert(control->object().path() + " covers " + other->object().path() +
-                                          (leftHanded ? " left-handed" : " right-handed") + ", stick at " +
-                                          std::to_string(size) + "% on " +
-                                          std::to_string(static_cast<int>(screenSize.width)) + " x " +
-                                          std::to_string(static_cast<int>(screenSize.height)));
+                                          on);
+                // Of the sound switch's two buttons in one place, one is on at a time.
+                const auto shown = [](const Widget* w) { return w->object().activeInHierarchy(); };
+                for (std::size_t i = 0; i < others.size(); ++i)
+                    for (std::size_t k = i + 1; k < others.size(); ++k)
+                        if (shown(others[i]) && shown(others[k]) &&
+                            overlap(others[i]->rect(screen), others[k]->rect(screen)))
+                            faults.insert(others[i]->object().path() + " covers " +
+                                          others[k]->object().path() + on);
             }
         }
     }

@@ -12,12 +12,14 @@
 
 namespace prowl::test_support {
 
-// The screens the UI must fit, in pixels: a phone in landscape (844 x 390 points), a 16:9 monitor
-// and a tall phone's full resolution.
+// The screens the UI must fit, in pixels: a phone in landscape (844 x 390 points), a 16:9 monitor,
+// a tall phone's full resolution, a tablet held sideways (4:3) and a desktop window or browser
+// taller than it is wide (a phone held upright is asked to turn sideways instead).
 struct ScreenSize {
     float width, height;
 };
-inline constexpr ScreenSize kShippedScreens[] = {{844.0f, 390.0f}, {1280.0f, 720.0f}, {2400.0f, 1080.0f}};
+inline constexpr ScreenSize kShippedScreens[] = {
+    {844.0f, 390.0f}, {1280.0f, 720.0f}, {2400.0f, 1080.0f}, {1024.0f, 768.0f}, {600.0f, 900.0f}};
 
 // Every state a player can bring each screen into: the screen shown alone (inside the panels
 // above it), and in the menu with
