@@ -38,12 +38,13 @@ struct KindName {
     Shape shape;
 };
 
-constexpr std::array<KindName, 12> kKinds = {{
+constexpr std::array<KindName, 13> kKinds = {{
     {Kind::KeyDown, "key-down", Shape::Named},
     {Kind::KeyUp, "key-up", Shape::Named},
     {Kind::PointerDown, "pointer-down", Shape::Pointer},
     {Kind::PointerMove, "pointer-move", Shape::Pointer},
     {Kind::PointerUp, "pointer-up", Shape::Pointer},
+    {Kind::PointerCancel, "pointer-cancel", Shape::Pointer},
     {Kind::Gamepad, "pad", Shape::Pad},
     {Kind::FocusLost, "focus-lost", Shape::Bare},
     {Kind::FocusGained, "focus-gained", Shape::Bare},

@@ -275,7 +275,7 @@ void WebHost::pointer(PointerPhase phase, int pointer, float x, float y) {
     const Vec2 at =
         Vec2{x, y} * screen().unitsPerPixel(static_cast<float>(cssHeight_), static_cast<float>(cssWidth_));
     constexpr InputEvent::Kind kinds[] = {InputEvent::Kind::PointerDown, InputEvent::Kind::PointerMove,
-                                          InputEvent::Kind::PointerUp};
+                                          InputEvent::Kind::PointerUp, InputEvent::Kind::PointerCancel};
     event({.kind = kinds[static_cast<std::size_t>(phase)], .at = at, .pointer = pointer});
 }
 
@@ -340,7 +340,7 @@ EMSCRIPTEN_KEEPALIVE void prowl_refresh() {
 }
 
 EMSCRIPTEN_KEEPALIVE void prowl_pointer(int phase, int pointer, float x, float y) {
-    if (page && phase >= 0 && phase <= 2)
+    if (page && phase >= 0 && phase <= 3)
         page->host.pointer(static_cast<prowl::WebHost::PointerPhase>(phase), pointer, x, y);
 }
 

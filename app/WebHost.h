@@ -35,8 +35,9 @@ class WebHost final : public Host {
     }
 
     // Page events, turned into input events. Positions in CSS pixels from the canvas's top left;
-    // `pointer` tells fingers apart.
-    enum class PointerPhase { Down = 0, Move = 1, Up = 2 };
+    // `pointer` tells fingers apart. Cancel: the browser took the pointer away (a system gesture),
+    // which lets go and clicks nothing.
+    enum class PointerPhase { Down = 0, Move = 1, Up = 2, Cancel = 3 };
     void pointer(PointerPhase phase, int pointer, float x, float y);
     // A key by the name KeyShortcut.h lists ("Space", "Left", "W").
     void key(std::string_view name, bool down);

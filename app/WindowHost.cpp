@@ -335,8 +335,9 @@ void WindowHost::onMouseButton(int button, int action) {
     double x = 0.0, y = 0.0;
     glfwGetCursorPos(window_, &x, &y);
     cursor_ = {static_cast<float>(x), static_cast<float>(y)};
-    event({.kind = action == GLFW_PRESS ? InputEvent::Kind::PointerDown : InputEvent::Kind::PointerUp,
-           .at = cursorInUiUnits()});
+    // GLFW lifts the buttons held down when the focus goes; the player did not, so nothing clicks.
+    const InputEvent::Kind up = focused_ ? InputEvent::Kind::PointerUp : InputEvent::Kind::PointerCancel;
+    event({.kind = action == GLFW_PRESS ? InputEvent::Kind::PointerDown : up, .at = cursorInUiUnits()});
 }
 
 void WindowHost::onFocus(bool focused) {

@@ -201,7 +201,7 @@
 
   // Everything goes to the game only once it runs; earlier touches are the player's, not the game's.
   const running = () => (window.Module && window.Module.calledRun ? window.Module : null);
-  const pointerPhase = { down: 0, move: 1, up: 2 };
+  const pointerPhase = { down: 0, move: 1, up: 2, cancel: 3 };
   const sendPointer = (phase, e) => {
     const m = running();
     if (!m) return;
@@ -217,13 +217,14 @@
   canvas.addEventListener('pointermove', (e) => {
     if (canvas.hasPointerCapture(e.pointerId)) sendPointer(pointerPhase.move, e);
   });
-  const lift = (e) => {
+  // A pointer the browser takes away (a system gesture, a call) lets go and clicks nothing.
+  const lift = (phase) => (e) => {
     if (!canvas.hasPointerCapture(e.pointerId)) return;
     canvas.releasePointerCapture(e.pointerId);
-    sendPointer(pointerPhase.up, e);
+    sendPointer(phase, e);
   };
-  canvas.addEventListener('pointerup', lift);
-  canvas.addEventListener('pointercancel', lift);
+  canvas.addEventListener('pointerup', lift(pointerPhase.up));
+  canvas.addEventListener('pointercancel', lift(pointerPhase.cancel));
   for (const type of ['touchstart', 'touchmove', 'gesturestart', 'contextmenu', 'dblclick'])
     document.addEventListener(type, (e) => e.cancelable && e.preventDefault(), { passive: false });
 

@@ -58,6 +58,9 @@ void DeviceInput::pointerMove(Vec2 at, int pointer) {
 void DeviceInput::pointerUp(Vec2 at, int pointer) {
     post({.kind = Kind::PointerUp, .at = at, .pointer = pointer});
 }
+void DeviceInput::pointerCancel(int pointer) {
+    post({.kind = Kind::PointerCancel, .pointer = pointer});
+}
 void DeviceInput::focusLost() {
     post({.kind = Kind::FocusLost});
 }
@@ -114,10 +117,16 @@ void DeviceInput::apply(Scene& scene, const InputEvent& e) {
         case Kind::PointerUp:
             releasePointer(scene, e.at, e.pointer);
             break;
+        case Kind::PointerCancel:
+            cancelPointer(e.pointer);
+            break;
         case Kind::FocusLost:
-            // The lifts of keys and fingers will not be heard; nothing the player held goes on.
+            // The lifts of keys and fingers will not be heard, or come from a player who was away;
+            // nothing the player held goes on, and no button held down clicks.
             keysHeld_.clear();
             letGoOfJoystick();
+            for (auto& [pointer, onUi] : pointersOnUi_) onUi.cancel();
+            pointersOnUi_.clear();
             pressKey(scene, std::string(kFocusLost));
             break;
         case Kind::FocusGained:
@@ -236,6 +245,17 @@ void DeviceInput::releasePointer(Scene& scene, Vec2 at, int pointer) {
     }
     if (const auto onUi = pointersOnUi_.find(pointer); onUi != pointersOnUi_.end()) {
         onUi->second.pointerUp(scene, at, screen_);
+        pointersOnUi_.erase(onUi);
+    }
+}
+
+void DeviceInput::cancelPointer(int pointer) {
+    if (holding_ && hold_.pointer == pointer) {
+        letGoOfJoystick();
+        return;
+    }
+    if (const auto onUi = pointersOnUi_.find(pointer); onUi != pointersOnUi_.end()) {
+        onUi->second.cancel();
         pointersOnUi_.erase(onUi);
     }
 }

@@ -9,10 +9,12 @@
 //             shown and no other pointer holds it holds the joystick there and drags its stick;
 //             any other press is a tap on the UI through UiInput, with the pressed look while
 //             held. Pointers are told apart by id (fingers of a touch screen): one thumb steers
-//             while the other taps the jump button; a mouse is pointer 0
+//             while the other taps the jump button; a mouse is pointer 0. A pointer the system
+//             takes away (a cancelled touch) lets go and clicks nothing
 //   gamepad   the left stick and the d-pad push the stick; its buttons are keys named "Pad..."
 //   focus     the window or page losing the player (focus gone, minimised, tab hidden, phone
-//             turned upright) lets go of the stick and presses the input "FocusLost" on the
+//             turned upright) lets go of the stick and of the buttons held down (their lift, if
+//             it comes, clicks nothing) and presses the input "FocusLost" on the
 //             scene's KeyShortcuts (the level's pause button binds it); getting the player back
 //             presses "FocusGained", which nothing binds: a paused game waits for the player
 //   screen    the screen the UI is laid out on (its size in UI units and its safe insets) places
@@ -51,6 +53,7 @@ class DeviceInput final : public System {
     void pointerDown(Vec2 at, int pointer = 0);
     void pointerMove(Vec2 at, int pointer = 0);
     void pointerUp(Vec2 at, int pointer = 0);
+    void pointerCancel(int pointer = 0);
     // The player's focus went away from the game, or came back to it.
     void focusLost();
     void focusGained();
@@ -86,6 +89,7 @@ class DeviceInput final : public System {
     void pressKey(Scene& scene, const std::string& key);
     void pressPointer(Scene& scene, Vec2 at, int pointer);
     void releasePointer(Scene& scene, Vec2 at, int pointer);
+    void cancelPointer(int pointer);
     void letGoOfJoystick();
     void pushStick(Scene& scene);
     Vec2 keysPush() const;

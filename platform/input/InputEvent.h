@@ -28,6 +28,9 @@ struct InputEvent {
         PointerDown,  // at: UI units; pointer: which finger (a mouse is 0)
         PointerMove,
         PointerUp,
+        // pointer: the finger taken away (by a gesture of the system, a call, the window's focus
+        // gone): it lets go of what it held and clicks nothing
+        PointerCancel,
         Gamepad,      // pad: the latest poll; buttons that changed since the last become keys
         FocusLost,    // the window or page lost the player
         FocusGained,  // and got them back

@@ -27,6 +27,8 @@ class UiInput {
     bool pointerUp(Scene& scene, Vec2 point, const UiScreen& screen);
     // A pointer down and up at `point`. Returns whether the UI took the tap.
     bool tap(Scene& scene, Vec2 point, const UiScreen& screen);
+    // The pointer was taken away before it came up: the pressed look ends, and nothing is clicked.
+    void cancel() { release(); }
 
     // The widget a tap at `point` reaches, or nullptr when it reaches none.
     static Widget* topmostAt(const Scene& scene, Vec2 point, const UiScreen& screen);

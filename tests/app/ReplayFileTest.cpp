@@ -25,6 +25,7 @@ TEST(ReplayFile, EveryKindOfEventComesBackExactly) {
         {3, {.kind = Kind::PointerDown, .at = {0.1f, -123.456789f}, .pointer = 2}},
         {4, {.kind = Kind::PointerMove, .at = {1e-7f, 3.0f}, .pointer = 2}},
         {5, {.kind = Kind::PointerUp, .at = {-0.0f, 640.5f}, .pointer = 2}},
+        {6, {.kind = Kind::PointerCancel, .pointer = 1}},
         {9, {.kind = Kind::Gamepad, .pad = {.leftStick = {0.333333343f, -1.0f}, .held = {"PadSouth", "Up"}}}},
         {9, {.kind = Kind::Gamepad}},
         {12, {.kind = Kind::FocusLost}},

@@ -260,6 +260,45 @@ TEST_F(DeviceInputTest, APressElsewhereIsATapOnTheUi) {
     EXPECT_EQ(joystick->stick(), Vec2(0.0f));
 }
 
+// A pointer taken away before it lifts (the system's gesture, a call, the window's focus gone)
+// lets go of what it held and clicks nothing; the player never lifted it there.
+TEST_F(DeviceInputTest, APointerTakenAwayLetsGoAndClicksNothing) {
+    const Vec2 pause{1216.0f, 72.0f}, stick{500.0f, 300.0f};
+    const Vec2 home = stickWidget->offset;
+    devices().pointerDown(pause, 1);
+    devices().pointerDown(stick, 2);
+    devices().pointerMove(stick + Vec2{0.0f, -130.0f}, 2);
+    frame();
+    ASSERT_TRUE(pauseButton->get<Button>()->pressed());
+    ASSERT_EQ(joystick->stick(), Vec2(0, 1));
+    devices().pointerCancel(1);
+    devices().pointerCancel(2);
+    frame();
+    EXPECT_FALSE(pauseButton->get<Button>()->pressed());
+    EXPECT_EQ(level->pauses, 0);
+    EXPECT_EQ(joystick->stick(), Vec2(0.0f));
+    EXPECT_EQ(stickWidget->offset, home);
+    devices().pointerUp(pause, 1);
+    frame();
+    EXPECT_EQ(level->pauses, 0) << "a lift after the cancel belongs to no press";
+
+    // The focus going while a finger rests on a button: when it lifts, on its return, nothing clicks.
+    devices().pointerDown(pause, 3);
+    frame();
+    devices().focusLost();
+    frame();
+    ASSERT_EQ(level->pauses, 1) << "the focus lost pauses";
+    const Vec2 resume{640.0f, 360.0f};
+    devices().pointerDown(resume, 4);
+    frame();
+    devices().focusLost();
+    frame();
+    EXPECT_FALSE(scene.find("ResumeButton")->get<Button>()->pressed());
+    devices().pointerUp(resume, 4);
+    frame();
+    EXPECT_EQ(level->resumes, 0) << "the player was away: the lift clicks nothing";
+}
+
 // The screen is an event of its own, so a replay lays out each tap on the screen its run had.
 TEST_F(DeviceInputTest, AScreenEventPlacesThePressesThatFollowIt) {
     const Vec2 pauseOnAPhone{0.95f * 1558.0f, 72.0f};  // the pause button on a phone's wide screen

@@ -307,6 +307,33 @@ test('a gamepad steers the lion and its start button pauses', async () => {
   await context.close();
 });
 
+// A touch the browser takes away (an edge swipe of the system, a call coming in) was never lifted by
+// the player there: the thumb on the stick lets go, and the finger resting on pause pauses nothing.
+test('touches the browser cancels let go of the stick and click no button', async () => {
+  const context = await newPhone(web.browser);
+  const page = await openGame(context, `${web.url}?scene=1`);
+  const state = await waitForState(page, 'level 1 in play', (s) => s.scene === 1 && s.timeScale === 1);
+  const pause = buttonFor(state, 'GamePlay.PauseButton');
+  const session = await context.newCDPSession(page);
+  const touches = (type, points) => session.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+  const thumb = { x: kPhone.width * 0.2, y: kPhone.height * 0.65, id: 1 };
+  await touches('touchStart', [thumb]);
+  await touches('touchMove', [{ ...thumb, y: thumb.y - 80 }]);
+  await touches('touchStart', [{ ...thumb, y: thumb.y - 80 }, { x: pause.x, y: pause.y, id: 2 }]);
+  await waitForState(page, 'the lion running', (s) => s.lion.clip === 'run');
+  await touches('touchCancel', []);
+  await page.waitForTimeout(300);
+  const after = await gameState(page);
+  await page.waitForTimeout(500);
+  const later = await gameState(page);
+  assert.ok(!later.visiblePanels.includes('PausedPanel') && later.timeScale === 1, 'the cancelled finger paused nothing');
+  const [a, b] = [after.lion.position, later.lion.position];
+  assert.ok(Math.hypot(a[0] - b[0], a[2] - b[2]) < 0.05, `the lion stopped with the cancel: ${a} to ${b}`);
+  await session.detach();
+  checkWebGl(page);
+  await context.close();
+});
+
 test('a thumb on the stick hunts a sheep down while another finger taps the jump button', async () => {
   const context = await newPhone(web.browser);
   const page = await openGame(context, `${web.url}?scene=1`);
