@@ -271,12 +271,23 @@ UiScreen WebHost::screen() const {
     return UiScreen::ofPixels(w, h, {safeLeft_ / w, safeTop_ / h, safeRight_ / w, safeBottom_ / h});
 }
 
+// The browser numbers each touch anew (2, 3, 4... for as long as the page is open); the game
+// numbers the fingers on the screen, the lowest free number to a finger that goes down, as a
+// replay file has them.
 void WebHost::pointer(PointerPhase phase, int pointer, float x, float y) {
+    auto finger = std::find(fingers_.begin(), fingers_.end(), pointer);
+    if (phase == PointerPhase::Down && finger == fingers_.end())
+        finger = std::find(fingers_.begin(), fingers_.end(), kNoFinger);
+    if (finger == fingers_.end()) return;  // a finger the game never saw go down, or more than it counts
+    *finger = pointer;
     const Vec2 at =
         Vec2{x, y} * screen().unitsPerPixel(static_cast<float>(cssHeight_), static_cast<float>(cssWidth_));
     constexpr InputEvent::Kind kinds[] = {InputEvent::Kind::PointerDown, InputEvent::Kind::PointerMove,
                                           InputEvent::Kind::PointerUp, InputEvent::Kind::PointerCancel};
-    event({.kind = kinds[static_cast<std::size_t>(phase)], .at = at, .pointer = pointer});
+    event({.kind = kinds[static_cast<std::size_t>(phase)],
+           .at = at,
+           .pointer = static_cast<int>(finger - fingers_.begin())});
+    if (phase == PointerPhase::Up || phase == PointerPhase::Cancel) *finger = kNoFinger;
 }
 
 void WebHost::key(std::string_view name, bool down) {

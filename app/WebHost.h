@@ -6,6 +6,7 @@
 
 #include <emscripten/html5.h>
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,8 +36,8 @@ class WebHost final : public Host {
     }
 
     // Page events, turned into input events. Positions in CSS pixels from the canvas's top left;
-    // `pointer` tells fingers apart. Cancel: the browser took the pointer away (a system gesture),
-    // which lets go and clicks nothing.
+    // `pointer` is the browser's pointer id, which tells fingers apart. Cancel: the browser took the
+    // pointer away (a system gesture), which lets go and clicks nothing.
     enum class PointerPhase { Down = 0, Move = 1, Up = 2, Cancel = 3 };
     void pointer(PointerPhase phase, int pointer, float x, float y);
     // A key by the name KeyShortcut.h lists ("Space", "Left", "W").
@@ -89,6 +90,10 @@ class WebHost final : public Host {
     bool toldContextLost_ = false;
     bool covered_ = false;
     bool titleSaysReplay_ = false;
+    // The browser's pointer id of each finger on the screen, by the game's number for it.
+    static constexpr int kNoFinger = -1;
+    std::array<int, 10> fingers_ = {kNoFinger, kNoFinger, kNoFinger, kNoFinger, kNoFinger,
+                                    kNoFinger, kNoFinger, kNoFinger, kNoFinger, kNoFinger};
     GamepadState pad_;                      // the last poll, so an unchanged pad makes no event
     std::optional<UiScreen> postedScreen_;  // likewise for the page's screen
 };

@@ -148,6 +148,32 @@ describe('a replay saved from the pause screen and dropped on the page', () => {
     await page.waitForFunction(() => document.title === 'Prowl', null, { timeout: 5000 });
   });
 
+  // The browser numbers every touch anew, for as long as the page is open; a replay numbers the
+  // fingers on the screen. A game of many touches saved on the page plays natively to its hashes.
+  test('a game of many touches saved on the page replays natively to the hashes the page had', async () => {
+    const page = await openGame(await newPhone(web.browser), `${web.url}?scene=1&seed=5`);
+    await waitForState(page, 'level 1 in play', (s) => s.scene === 1 && s.timeScale === 1);
+    for (let i = 0; i < 24; ++i) {
+      await page.touchscreen.tap(150 + (i % 4) * 40, 250);
+      await page.waitForTimeout(20);
+    }
+    await tapButton(page, 'GamePlay.PauseButton');
+    const paused = await waitForState(page, 'the pause screen', (s) => s.visiblePanels.includes('PausedPanel'));
+    const [download] = await Promise.all([page.waitForEvent('download'), tapButton(page, 'ReplayButton.Save')]);
+    const text = readFileSync(await download.path(), 'utf8');
+    const fingers = [...text.matchAll(/\n\d+ pointer-down (\d+) /g)].map((m) => Number(m[1]));
+    assert.ok(fingers.length > 24 && fingers.every((f) => f === 0), `one finger at a time is finger 0: ${fingers}`);
+    const folder = mkdtempSync(join(tmpdir(), 'prowl-touches-replay-'));
+    try {
+      writeFileSync(join(folder, 'touches.replay'), text);
+      const replayed = hashes(execFileSync(native, ['--headless', '--replay', join(folder, 'touches.replay'),
+        '--hash-every', '1'], { encoding: 'utf8', maxBuffer: 64 << 20 }));
+      assert.equal(replayed.get(paused.frames), paused.hash, `the pause at frame ${paused.frames}`);
+    } finally {
+      rmSync(folder, { recursive: true, force: true });
+    }
+  });
+
   // The page's menu has no quit button, the desktop's has: the file says which, so the native
   // game plays the page's menu as the page did, to the same hashes.
   test('a game begun in the menu replays natively to the hashes the page had', async () => {
