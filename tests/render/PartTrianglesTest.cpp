@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <glm/gtc/matrix_access.hpp>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <map>
+#include <optional>
 #include <utility>
 
 #include "platform/engine/Engine.h"
@@ -182,5 +184,88 @@ TEST(PartTriangles, TrianglesTurnedFromTheEyeAreLeftOutAsTheScreenWouldCullThem)
         EXPECT_GT(back, 0u) << e.name;
         EXPECT_GE(kept.size() / 3, front) << e.name;
         EXPECT_LE(kept.size() / 3, front + edgeOn) << e.name;
+    }
+}
+
+TEST(PartTriangles, EveryCornerIsTheVectorFormulasToTheBit) {
+    // The writer spells its arithmetic out in floats; the picture stays the same only if each
+    // corner is what the plain vector formulas give, bit for bit, for every shape, both levels of
+    // detail, flat and smooth, uneven and mirrored sizes, with and without an eye to cull for.
+    const PartTriangles triangles;
+    std::array<std::vector<PartInstance>, kPartBatches> batches;
+    std::uint32_t seed = 12345u;
+    auto random = [&seed](float low, float high) {
+        seed = seed * 1664525u + 1013904223u;
+        return low + (high - low) * static_cast<float>(seed >> 8) / 16777216.0f;
+    };
+    for (std::size_t batch = 0; batch < kPartBatches; ++batch)
+        for (int i = 0; i < 6; ++i) {
+            const Vec3 axis = glm::normalize(Vec3{random(-1, 1), random(0.1f, 1), random(-1, 1)});
+            Mat4 frame =
+                glm::rotate(glm::translate(Mat4{1.0f}, Vec3{random(-20, 20), random(-2, 5), random(-20, 20)}),
+                            random(-3, 3), axis);
+            if (i == 5) frame = glm::scale(frame, Vec3{-1.0f, 1.0f, 1.0f});
+            batches[batch].push_back(
+                partAt(frame, {random(0.1f, 3), random(0.1f, 4), random(0.1f, 3)}, i % 2 == 0,
+                       {random(0, 1), random(0, 1), random(0, 1), static_cast<float>(i)}));
+        }
+
+    auto expected = [&](std::optional<Vec3> eye) {
+        std::vector<PartVertex> out;
+        for (std::size_t batch = 0; batch < kPartBatches; ++batch) {
+            const MeshData mesh = buildPrimitiveMesh(static_cast<Primitive>(batch % kPrimitiveCount),
+                                                     static_cast<MeshDetail>(batch / kPrimitiveCount));
+            const bool capsule = static_cast<Primitive>(batch % kPrimitiveCount) == Primitive::Capsule;
+            for (const PartInstance& part : batches[batch]) {
+                Vec3 scale = Vec3(part.sizeFlat);
+                float offset = 0.0f;
+                if (capsule) {
+                    const CapsuleShape c = capsuleShape(scale);
+                    scale = c.scale;
+                    offset = c.offset;
+                }
+                for (std::size_t t = 0; t + 2 < mesh.vertices.size(); t += 3) {
+                    std::array<Vec3, 3> world;
+                    for (std::size_t k = 0; k < 3; ++k) {
+                        const MeshVertex& v = mesh.vertices[t + k];
+                        const Vec4 at{v.position * scale + Vec3{0.0f, offset * v.capSign, 0.0f}, 1.0f};
+                        world[k] = {glm::dot(part.row0, at), glm::dot(part.row1, at),
+                                    glm::dot(part.row2, at)};
+                    }
+                    if (eye) {
+                        const Vec3 wound = glm::cross(world[1] - world[0], world[2] - world[0]),
+                                   toEye = *eye - world[0];
+                        if (glm::dot(wound, toEye) < -1e-3f * glm::length(wound) * glm::length(toEye))
+                            continue;
+                    }
+                    for (std::size_t k = 0; k < 3; ++k) {
+                        const MeshVertex& v = mesh.vertices[t + k];
+                        const Vec3 local =
+                            (part.sizeFlat.w > 0.5f ? v.faceNormal : v.smoothNormal) * (1.0f / scale);
+                        Vec3 n{glm::dot(Vec3(part.normal0), local), glm::dot(Vec3(part.normal1), local),
+                               glm::dot(Vec3(part.normal2), local)};
+                        n = glm::length(n) > 0.0f ? n / glm::length(n) : Vec3{0.0f, 1.0f, 0.0f};
+                        auto byte = [](float value) {
+                            const float scaled = std::clamp(value, -1.0f, 1.0f) * 127.0f;
+                            return static_cast<std::int8_t>(scaled + (scaled < 0.0f ? -0.5f : 0.5f));
+                        };
+                        out.push_back({.position = world[k], .normal = {byte(n.x), byte(n.y), byte(n.z), 0}});
+                    }
+                }
+            }
+        }
+        return out;
+    };
+
+    for (const std::optional<Vec3>& eye :
+         {std::optional<Vec3>{}, std::optional<Vec3>{Vec3{3.0f, 4.0f, -30.0f}}}) {
+        const std::vector<PartVertex> want = expected(eye);
+        std::vector<PartVertex> got;
+        triangles.write(batches, got, eye);
+        ASSERT_EQ(got.size(), want.size()) << (eye ? "with an eye" : "without an eye");
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            ASSERT_EQ(std::memcmp(&got[i].position, &want[i].position, sizeof(Vec3)), 0) << "corner " << i;
+            ASSERT_EQ(got[i].normal, want[i].normal) << "corner " << i;
+        }
     }
 }
