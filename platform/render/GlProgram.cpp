@@ -1,5 +1,6 @@
 #include "platform/render/GlProgram.h"
 
+#include <cstring>
 #include <glm/gtc/type_ptr.hpp>
 #include <utility>
 #include <vector>
@@ -98,13 +99,13 @@ std::optional<GlProgram> GlProgram::build(const shaders::Source& source, std::st
 }
 
 GlProgram::GlProgram(GlProgram&& other) noexcept
-    : program_(std::exchange(other.program_, 0)), locations_(std::move(other.locations_)) {}
+    : program_(std::exchange(other.program_, 0)), uniforms_(std::move(other.uniforms_)) {}
 
 GlProgram& GlProgram::operator=(GlProgram&& other) noexcept {
     if (this != &other) {
         if (program_) glDeleteProgram(program_);
         program_ = std::exchange(other.program_, 0);
-        locations_ = std::move(other.locations_);
+        uniforms_ = std::move(other.uniforms_);
     }
     return *this;
 }
@@ -113,28 +114,36 @@ GlProgram::~GlProgram() {
     if (program_) glDeleteProgram(program_);
 }
 
-GLint GlProgram::location(std::string_view name) {
-    auto it = locations_.find(std::string(name));
-    if (it == locations_.end())
-        it = locations_.emplace(std::string(name), glGetUniformLocation(program_, std::string(name).c_str()))
+const GlProgram::Uniform* GlProgram::changed(std::string_view name, const void* value, std::size_t bytes) {
+    auto it = uniforms_.find(name);
+    if (it == uniforms_.end())
+        it = uniforms_
+                 .emplace(std::string(name),
+                          Uniform{.location = glGetUniformLocation(program_, std::string(name).c_str())})
                  .first;
-    return it->second;
+    Uniform& u = it->second;
+    if (u.location < 0 || (u.bytes == bytes && std::memcmp(u.value.data(), value, bytes) == 0))
+        return nullptr;
+    std::memcpy(u.value.data(), value, bytes);
+    u.bytes = bytes;
+    return &u;
 }
 
 void GlProgram::set(std::string_view name, float v) {
-    glUniform1f(location(name), v);
+    if (const Uniform* u = changed(name, &v, sizeof v)) glUniform1f(u->location, v);
 }
 void GlProgram::set(std::string_view name, int v) {
-    glUniform1i(location(name), v);
+    if (const Uniform* u = changed(name, &v, sizeof v)) glUniform1i(u->location, v);
 }
 void GlProgram::set(std::string_view name, Vec2 v) {
-    glUniform2f(location(name), v.x, v.y);
+    if (const Uniform* u = changed(name, &v, sizeof v)) glUniform2f(u->location, v.x, v.y);
 }
 void GlProgram::set(std::string_view name, Vec3 v) {
-    glUniform3f(location(name), v.x, v.y, v.z);
+    if (const Uniform* u = changed(name, &v, sizeof v)) glUniform3f(u->location, v.x, v.y, v.z);
 }
 void GlProgram::set(std::string_view name, const Mat4& m) {
-    glUniformMatrix4fv(location(name), 1, GL_FALSE, glm::value_ptr(m));
+    if (const Uniform* u = changed(name, glm::value_ptr(m), sizeof m))
+        glUniformMatrix4fv(u->location, 1, GL_FALSE, glm::value_ptr(m));
 }
 
 }  // namespace prowl

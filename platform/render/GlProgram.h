@@ -4,6 +4,9 @@
 
 #include <GLES3/gl3.h>
 
+#include <array>
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -74,6 +77,9 @@ class GlProgram {
 
     void use() const { glUseProgram(program_); }
     // Uniforms of the program in use; a name the program does not have (or optimised away) is skipped.
+    // A program keeps its uniforms' values, so a value it holds already is not sent again: most
+    // of them (the sun, the fog) stay the same from frame to frame, and in a browser every call
+    // costs a trip through WebGL's checks and the GPU process's command buffer.
     void set(std::string_view name, float v);
     void set(std::string_view name, int v);
     void set(std::string_view name, Vec2 v);
@@ -83,10 +89,23 @@ class GlProgram {
   private:
     friend class PendingProgram;
     explicit GlProgram(GLuint program) : program_(program) {}
-    GLint location(std::string_view name);
+
+    // A uniform's place and the value last sent to it, as its bytes (none sent yet: no bytes).
+    struct Uniform {
+        GLint location = -1;
+        std::array<std::byte, sizeof(Mat4)> value{};
+        std::size_t bytes = 0;
+    };
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    // The uniform `name` when `value` is news to it (and now its value), else nothing: one the
+    // program does not have, or that holds `value` already.
+    const Uniform* changed(std::string_view name, const void* value, std::size_t bytes);
 
     GLuint program_ = 0;
-    std::unordered_map<std::string, GLint> locations_;
+    std::unordered_map<std::string, Uniform, NameHash, std::equal_to<>> uniforms_;
 };
 
 }  // namespace prowl
