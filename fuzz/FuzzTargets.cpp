@@ -17,6 +17,7 @@
 #include "app/ReplayFile.h"
 #include "app/World.h"
 #include "game/GameClasses.h"
+#include "platform/content/JsonReader.h"
 #include "platform/content/JsonText.h"
 #include "platform/render/FrameBuilder.h"
 #include "platform/render/Model.h"
@@ -338,6 +339,50 @@ void loadAssetFile(std::string_view bytes) {
         broken(std::string("a scene of assets that load loads too: ") + e.what());
     }
     playAndDraw(engine);
+}
+
+}  // namespace prowl::fuzz
+
+namespace prowl::fuzz {
+
+void readJsonText(std::string_view bytes) {
+    constexpr int kDepth = 200;  // as deep as the content loader reads
+    const std::string text(bytes);
+    const OwnedJson quick = prowl::readJsonText(text, kDepth);
+    if (!quick) return;  // left to the library's parser
+    const nlohmann::json library = parseJson(text, false);
+    if (library.is_discarded()) broken("a text the quick reader takes is JSON to the library too");
+    // The dump tells 1 from 1.0 and 1 from -1 written as signed: the same text, the same kinds.
+    if (quick->dump() != library.dump()) broken("the quick reader's tree is the library's");
+    std::string tags;
+    const auto kinds = [&](const auto& self, const nlohmann::json& v) -> void {
+        tags += static_cast<char>('a' + static_cast<int>(v.type()));
+        if (v.is_structured())
+            for (const nlohmann::json& child : v) self(self, child);
+    };
+    kinds(kinds, *quick);
+    const std::string quickKinds = std::move(tags);
+    tags.clear();
+    kinds(kinds, library);
+    if (quickKinds != tags) broken("every number of the quick reader's tree is of the library's kind");
+    int depth = 0, deepest = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    if (deepest > kDepth) broken("a text nested deeper than the bound is left to the library");
 }
 
 }  // namespace prowl::fuzz

@@ -19,6 +19,9 @@ void loadSceneFile(std::string_view bytes);
 // The prefab loader: `bytes` as a prefab of the game's content, checked on load and copied twice
 // into a scene that then runs two frames, each drawn on the CPU.
 void loadPrefabFile(std::string_view bytes);
+// The content's quick JSON reader beside the JSON library's parser: a text the reader takes must
+// give the library's tree, number kinds and all, and a text nested too deep is left to the library.
+void readJsonText(std::string_view bytes);
 // The asset files: `bytes` as a model, a clip and a texture of the game's content at once, each
 // kind reading what it can; those that load are shown on an object of a small scene, animated and
 // drawn on the CPU for two frames.

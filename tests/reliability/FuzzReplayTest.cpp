@@ -52,6 +52,7 @@ TEST(FuzzReplay, SeedsAndPastFindingsKeepEveryPromise) {
     const fs::path content = prowl::WorldOptions::defaultContentRoot();
     const Target targets[] = {
         {"store", prowl::fuzz::readStoreFile, filesUnder(fuzz / "seeds" / "store", "")},
+        {"json", prowl::fuzz::readJsonText, filesUnder(content / "prefabs", ".json")},
         {"scene", prowl::fuzz::loadSceneFile, filesUnder(content / "scenes", ".json")},
         {"prefab", prowl::fuzz::loadPrefabFile, filesUnder(content / "prefabs", ".json")},
         {"asset", prowl::fuzz::loadAssetFile, assetFiles(content)},
