@@ -1,6 +1,7 @@
 #include "platform/physics/Grounded.h"
 
 #include <algorithm>
+#include <glm/geometric.hpp>
 
 #include "platform/physics/ObstacleMap.h"
 #include "platform/physics/Terrain.h"
@@ -30,7 +31,28 @@ Vec3 stepOnto(const Terrain& terrain, Vec3 from, Vec3 to, float toHeight) {
     return {from.x, to.y, from.z};
 }
 
+// How far round an object the ground clear of obstacles is looked for, and how far the object
+// goes before it looks again where the ground it found was not clear, world units.
+constexpr float kWidestOpenGround = 10.0f;
+constexpr float kLookAgainAfter = 1.0f;
+// How far inside the open ground's edge the object must stand: for the rounding of pushOut's sums.
+constexpr float kRounding = 1e-3f;
+
 }  // namespace
+
+bool GroundSystem::clearOfObstacles(Grounded& g, Vec2 p, const ObstacleMap& obstacles) {
+    Grounded::OpenGround& open = g.open_;
+    if (open.map == &obstacles && open.revision == obstacles.revision() && open.radius == g.radius) {
+        const Vec2 off = p - open.centre;
+        const float distance2 = glm::dot(off, off);
+        const float room = open.reach - kRounding;
+        if (room > 0.0f && distance2 <= room * room) return true;
+        if (open.reach >= 0.0f && distance2 < kLookAgainAfter * kLookAgainAfter) return false;
+    }
+    open = {p, obstacles.clearReach(p, g.radius, kWidestOpenGround), &obstacles, obstacles.revision(),
+            g.radius};
+    return open.reach > kRounding;
+}
 
 void GroundSystem::step(Scene& scene) {
     const Terrain* terrain = scene.findComponent<Terrain>();
@@ -40,7 +62,8 @@ void GroundSystem::step(Scene& scene) {
         if (!g.activeAndEnabled()) return;
         SceneObject& o = g.object();
         Vec3 p = terrain->clampInside(o.position(), g.edgeMargin);
-        if (obstacles) {
+        // Mostly no rock is near: pushOut would leave the point as it is.
+        if (obstacles && !clearOfObstacles(g, {p.x, p.z}, *obstacles)) {
             // A rock never pushes an animal into a lake: there the shore's rule wins, or a lion
             // between the two would be held fast.
             const Vec2 out = obstacles->pushOut({p.x, p.z}, g.radius);

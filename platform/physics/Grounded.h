@@ -10,12 +10,15 @@
 // clear of them (Terrain::walkable). With no active Terrain in the scene nothing moves.
 // Content: {"class": "Grounded", "offset": 0, "edgeMargin": 1, "radius": 0.4}.
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
 #include "platform/engine/Engine.h"
 
 namespace prowl {
+
+class ObstacleMap;
 
 class Grounded : public Component {
   public:
@@ -28,6 +31,16 @@ class Grounded : public Component {
     friend class GroundSystem;
     // Where the ground system last put the object, once it has.
     std::optional<Vec3> lastStand_;
+    // Ground round a point where no obstacle reaches a body of `radius`, as the obstacle map of
+    // that revision has it: while the object stands on it no rock pushes it anywhere.
+    struct OpenGround {
+        Vec2 centre{0.0f};
+        float reach = -1.0f;  // none found yet
+        const ObstacleMap* map = nullptr;
+        std::uint64_t revision = 0;
+        float radius = 0.0f;
+    };
+    OpenGround open_;
 };
 
 // Puts every grounded object of the scene on the first active terrain (frame order step 4,
@@ -35,6 +48,11 @@ class Grounded : public Component {
 class GroundSystem : public System {
   public:
     void step(Scene& scene) override;
+
+  private:
+    // Whether no obstacle reaches `g`'s body at ground point `p`, from the open ground found round
+    // it last; looked for again once the object has left that ground, or the map has changed.
+    static bool clearOfObstacles(Grounded& g, Vec2 p, const ObstacleMap& obstacles);
 };
 
 }  // namespace prowl

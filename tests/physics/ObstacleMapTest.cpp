@@ -160,4 +160,45 @@ TEST_F(Obstacles, GroundedObjectsArePushedOutAndSlideRoundThem) {
     EXPECT_GT(lion.position().z, 10.0f) << "it slid round the rock and went on";
 }
 
+// The ground step keeps where no rock reaches an object and trusts it while the object stays
+// there, so a rock put down where it stands, a move into a rock far off and a body grown wider
+// must each still push it out at once.
+TEST_F(Obstacles, GroundedObjectsAreHeldOutOfRocksThatComeOrThatTheyAreMovedInto) {
+    struct Case {
+        const char* name;
+        Vec2 rockAt;    // a rock of radius 1 there from the start, or put down later
+        bool later;     // the rock is put down after the object has stood a while
+        Vec2 movedTo;   // where the object is put after standing a while
+        float grownTo;  // the body's radius after standing a while
+    };
+    const Case cases[] = {
+        {"a rock put down where it stands", {0.3f, 0}, true, {0, 0}, 0.5f},
+        {"moved into a rock far off", {20, 0}, false, {20.2f, 0}, 0.5f},
+        {"its body grown wider", {2.5f, 0}, false, {0, 0}, 2.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene& s = world.engine().resetScene(1);
+        s.createObject({.name = "Ground"}).add<Terrain>(TerrainDef{.size = 100, .resolution = 10});
+        const auto putRock = [&] {
+            Obstacle& ob =
+                s.createObject({.name = "Rock", .position = {c.rockAt.x, 0, c.rockAt.y}}).add<Obstacle>();
+            ob.radius = 1;
+            ob.height = 2;
+        };
+        if (!c.later) putRock();
+        SceneObject& lion = s.createObject({.name = "Lion"});
+        Grounded& feet = lion.add<Grounded>();
+        feet.radius = 0.5f;
+        world.engine().runFrames(30);
+        ASSERT_EQ(lion.position(), Vec3(0.0f)) << "it stood in the open";
+        if (c.later) putRock();
+        lion.setPosition({c.movedTo.x, 0, c.movedTo.y});
+        feet.radius = c.grownTo;
+        world.engine().runFrames(2);
+        EXPECT_GE(glm::distance(Vec2(lion.position().x, lion.position().z), c.rockAt),
+                  1.0f + c.grownTo - 1e-4f);
+    }
+}
+
 }  // namespace
