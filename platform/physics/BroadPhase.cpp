@@ -28,8 +28,8 @@ constexpr float kFlatLayers = 4.0f;
 // As few entries as a level's colliders give sort faster one by one into place (stably, as the
 // radix sort does) than through the radix sort's tables of 256 counts.
 constexpr std::size_t kFewEntries = 48;
-// Up to this many boxes (a level's prey, the lion and a few triggers) are tested pair by pair:
-// the hundred-odd tests cost less than choosing a grid and sorting cells.
+// Up to this many boxes (a level's prey, the lion and a few triggers) skip the grid: sorted along
+// x and swept, they cost less than choosing a grid and sorting cells.
 constexpr std::size_t kFewBoxes = 15;
 
 bool finite(const Bounds& b) {
@@ -130,14 +130,25 @@ void BroadPhase::findPairs(const std::vector<Bounds>& bounds, std::vector<BodyPa
 }
 
 void BroadPhase::addEveryPair(const std::vector<Bounds>& bounds, std::vector<BodyPair>& pairs) {
-    const auto n = static_cast<std::uint32_t>(bounds.size());
-    std::array<bool, kFewBoxes> isFinite{};
-    for (std::uint32_t i = 0; i < n; ++i) isFinite[i] = finite(bounds[i]);
-    for (std::uint32_t i = 0; i < n; ++i) {
-        if (!isFinite[i]) continue;
-        const Bounds& a = bounds[i];
-        for (std::uint32_t j = i + 1; j < n; ++j)
-            if (isFinite[j] && a.overlaps(bounds[j])) pairs.emplace_back(i, j);
+    // The finite boxes in order of their low x, sorted one by one into place: a box then only
+    // meets those after it whose low x is not past its high x. A level's few boxes lie spread
+    // along x, so few pairs get as far as the whole test.
+    std::array<std::uint32_t, kFewBoxes> order{};
+    std::size_t n = 0;
+    for (std::uint32_t i = 0; i < bounds.size(); ++i) {
+        if (!finite(bounds[i])) continue;
+        const float low = bounds[i].min.x;
+        std::size_t at = n++;
+        for (; at > 0 && bounds[order[at - 1]].min.x > low; --at) order[at] = order[at - 1];
+        order[at] = i;
+    }
+    for (std::size_t a = 0; a < n; ++a) {
+        const std::uint32_t i = order[a];
+        const Bounds& box = bounds[i];
+        for (std::size_t b = a + 1; b < n && bounds[order[b]].min.x <= box.max.x; ++b) {
+            const std::uint32_t j = order[b];
+            if (box.overlaps(bounds[j])) pairs.emplace_back(std::min(i, j), std::max(i, j));
+        }
     }
 }
 

@@ -3,7 +3,7 @@
 // so the cost grows about linearly with the number of boxes. Each box is entered in the grid cells
 // it covers; a pair is reported only from the first cell the two boxes share, so never twice.
 // Boxes much larger than the cells (a level-wide trigger) are kept aside and tested against all.
-// A level's handful of boxes skip the grid: every pair of them is tested.
+// A level's handful of boxes skip the grid: they are sorted along x and swept instead.
 //
 // The grid spans the boxes, so every cell has a number of its own, and an entry is a cell's number
 // and a box's index: 8 bytes. The entries are put in cell order by a radix sort, passes that read
