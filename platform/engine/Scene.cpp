@@ -159,6 +159,12 @@ void Scene::runCreates(SceneObject& root) {
 }
 
 void Scene::runPendingCreates() {
+    // A behaviour becomes due for its creation step only when it is added (the switches move) or
+    // its object comes on (the revision moves). Noted before the steps run, so that whatever
+    // they change is looked at on the next call.
+    const Settled now{revision_, Component::switches()};
+    if (createsSettled_ == now) return;
+    createsSettled_ = now;
     for (std::size_t i = 0; i < behaviours_.size(); ++i) {
         Behaviour* b = behaviours_[i];
         if (b->created_ || !b->object().activeInHierarchy()) continue;
@@ -168,6 +174,12 @@ void Scene::runPendingCreates() {
 }
 
 void Scene::runPendingStarts() {
+    // Due for its start step once created, enabled (the switches move), on an active object and
+    // not going away (the revision moves for both); creation steps outside runPendingCreates run
+    // when an object comes on, which moves the revision too.
+    const Settled now{revision_, Component::switches()};
+    if (startsSettled_ == now) return;
+    startsSettled_ = now;
     const std::size_t n = behaviours_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Behaviour* b = behaviours_[i];

@@ -126,6 +126,13 @@ class Scene {
     std::vector<DelayedDestroy> delayedDestroys_;
     bool anyDestroying_ = false;
     std::uint64_t revision_ = 0;
+    // The scene's revision and Component::switches() when the creation and the start steps last
+    // found nothing more to run: until either moves, no behaviour can have become due for one.
+    struct Settled {
+        std::uint64_t revision = 0, switches = 0;
+        bool operator==(const Settled&) const = default;
+    };
+    Settled createsSettled_{~std::uint64_t{0}, 0}, startsSettled_{~std::uint64_t{0}, 0};
 };
 
 template <class T>

@@ -116,6 +116,30 @@ TEST_F(Fixture, StartWaitsForTheFirstFrameOnWhichTheBehaviourIsEnabled) {
     EXPECT_EQ(journal, (std::vector<std::string>{"late:create", "late:start", "late:frame", "late:after"}));
 }
 
+// The creation and start steps are looked for only after something changed, so each change that
+// makes a behaviour due must be seen after frames in which nothing changed: a behaviour put on a
+// standing object, and a parent switched on over a child that was never on.
+TEST_F(Fixture, BehavioursThatBecomeDueAfterQuietFramesStillCreateAndStart) {
+    auto& holder = recorder("holder");
+    auto& parent = scene.createObject({.name = "parent", .active = false});
+    recorder("child", &parent);
+    engine.runFrames(3);
+    journal.clear();
+    auto& added = holder.object().add<Recorder>();
+    added.journal = &journal;
+    added.id = "added";
+    engine.runFrame();
+    EXPECT_EQ(journal, (std::vector<std::string>{"added:create", "added:start", "holder:frame", "added:frame",
+                                                 "holder:after", "added:after"}));
+    engine.runFrames(3);
+    journal.clear();
+    parent.setActive(true);
+    engine.runFrame();
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"child:create", "child:start", "holder:frame", "child:frame",
+                                        "added:frame", "holder:after", "child:after", "added:after"}));
+}
+
 TEST_F(Fixture, InactiveObjectsGetNoStepsUntilSwitchedOn) {
     auto& r = recorder("off");
     r.object().setActive(false);
