@@ -160,5 +160,26 @@ TYPED_TEST(PreyControllers, ContentItCannotRoamWithoutIsReportedOncePerPreyAndIt
     }
 }
 
+class AnimalGait : public PreyFixture {};
+
+// The clips' prey shows its gait on the Animation its object has: with none, each frame's step
+// is a fault of the content, and one put on later shows the gait from the next frame on.
+TEST_F(AnimalGait, ShowsOnAnAnimationPutOnAfterTheStart) {
+    registry(&group("Points", {{0, 0, 40}}));
+    SceneObject& goat = scene.createObject({.name = "Goat", .tag = "Enemy"});
+    auto& c = goat.add<RandomTargetSelectionAnimal>();
+    c.Run = clipNamed("Run");
+    c.walk = clipNamed("walk");
+    scene.createObject({.name = "AI", .parent = &goat}).add<AIRig>().setEnabled(false);
+    engine.runFrames(3);
+    EXPECT_EQ(engine.faultCount(), 3u) << "one a frame";
+    auto& animation = goat.add<Animation>();
+    animation.clips = {c.Run, c.walk};
+    engine.runFrames(2);
+    EXPECT_EQ(animation.currentName(), "walk");
+    EXPECT_EQ(engine.faultCount(), 3u);
+    expectFaults(3);
+}
+
 }  // namespace
 }  // namespace prowl::game::testing
