@@ -31,12 +31,21 @@ void AiSystem::step(Scene& scene) {
         threatsOf_ = scene.revision();
     }
     const std::vector<SceneObject*>& threats = threats_;
+    if (feetAt_ != scene.revision() || feetWith_ != Component::switches()) {
+        feet_.clear();  // a body may have moved or got its Grounded since
+        feetAt_ = scene.revision();
+        feetWith_ = Component::switches();
+    }
     Surroundings around{scene.findComponent<Terrain>(), scene.engine().findService<ObstacleMap>()};
     scene.each<AIRig>([&](AIRig& rig) {
         if (!rig.activeAndEnabled()) return;
         SceneObject& body = rig.body();
         if (body.destroying()) return;
-        const Grounded* feet = body.get<Grounded>();
+        const Handle h = rig.handle();
+        if (h.index >= feet_.size()) feet_.resize(h.index + 1);
+        Feet& kept = feet_[h.index];
+        if (!kept.found || kept.generation != h.generation) kept = {h.generation, true, body.get<Grounded>()};
+        const Grounded* feet = kept.feet;
         around.bodyRadius = feet ? feet->radius : Surroundings{}.bodyRadius;
         rig.ai().step(body, rig.tuning(), nearest(threats, body), around, dt);
     });
