@@ -10,9 +10,6 @@ Scene& Component::scene() const {
 Engine& Component::engine() const {
     return object().scene().engine();
 }
-bool Component::activeAndEnabled() const {
-    return enabled_ && object().activeInHierarchy();
-}
 std::string Component::describe() const {
     return std::string(className_) + " on '" + object().name() + "'";
 }

@@ -40,8 +40,9 @@ class Component : public Entity {
     // scene: a system that keeps what it found among an object's components keeps it while the
     // count and the scene's revision stay.
     static std::uint64_t switches() { return switches_; }
-    // Enabled and on an object that is active in the hierarchy.
-    bool activeAndEnabled() const;
+    // Enabled and on an object that is active in the hierarchy (SceneObject.h has it inline: the
+    // frame loop asks it of every component it steps).
+    inline bool activeAndEnabled() const;
 
     // The class name content binds to ("GamePlay", "Panel").
     std::string_view className() const { return className_; }

@@ -211,4 +211,8 @@ T* SceneObject::getInChildren(bool includeInactive) const {
     return nullptr;
 }
 
+inline bool Component::activeAndEnabled() const {
+    return enabled_ && object().activeInHierarchy();
+}
+
 }  // namespace prowl
