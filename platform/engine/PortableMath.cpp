@@ -111,6 +111,13 @@ void sincos(float radians, float& sine, float& cosine) {
         sine = cosine = std::numeric_limits<float>::quiet_NaN();
         return;
     }
+    // No turn at all, as the pitch and roll of a heading mostly are: the series give the zero
+    // back with its sign, and 1.
+    if (radians == 0.0f) {
+        sine = radians;
+        cosine = 1.0f;
+        return;
+    }
     long long quarter = 0;
     const double r = reduce(static_cast<double>(radians), quarter);
     const double s = sinSeries(r), c = cosSeries(r);

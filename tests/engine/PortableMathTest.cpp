@@ -97,6 +97,12 @@ TEST(PortableMath, SincosGivesTheBitsOfSinAndCos) {
     float s = 0.0f, c = 0.0f;
     portable::sincos(std::numeric_limits<float>::infinity(), s, c);
     EXPECT_TRUE(std::isnan(s) && std::isnan(c));
+    for (const float zero : {0.0f, -0.0f}) {
+        portable::sincos(zero, s, c);
+        EXPECT_EQ(std::signbit(s), std::signbit(portable::sin(zero))) << "the zero keeps its sign";
+        EXPECT_EQ(s, portable::sin(zero));
+        EXPECT_EQ(c, portable::cos(zero));
+    }
 }
 
 // A remainder is exact, so the game's must be the library's to the bit: the times of clips over
