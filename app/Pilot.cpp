@@ -14,10 +14,14 @@
 namespace prowl {
 namespace {
 
-bool callsJump(const Button& button) {
-    return std::any_of(button.onClick.begin(), button.onClick.end(), [](const HandlerRef& h) {
+bool callsJump(const std::vector<HandlerRef>& handlers) {
+    return std::any_of(handlers.begin(), handlers.end(), [](const HandlerRef& h) {
         return h.className == "LionControl" && h.method == "LionJumpButton";
     });
+}
+
+bool callsJump(const Button& button) {
+    return callsJump(button.onPress) || callsJump(button.onClick);
 }
 
 }  // namespace

@@ -16,7 +16,8 @@ void collect(const SceneObject& object, const Scene& scene, const UiScreen& scre
         const UiRect rect = widget->rect(screen);
         if (UiInput::topmostAt(scene, rect.centre(), screen) == widget) {
             nlohmann::json handlers = nlohmann::json::array();
-            for (const HandlerRef& h : button->onClick) handlers.push_back(h.className + "." + h.method);
+            for (const auto* list : {&button->onPress, &button->onClick})
+                for (const HandlerRef& h : *list) handlers.push_back(h.className + "." + h.method);
             targets.push_back({{"object", object.path()},
                                {"handlers", handlers},
                                {"x", rect.centre().x * pixelsPerUnit},

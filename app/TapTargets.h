@@ -9,10 +9,11 @@
 
 namespace prowl {
 
-// Every enabled button that a tap at its centre would click (shown, under no hidden panel, not
-// covered by a lock or another widget), in hierarchy order, as
+// Every enabled button that a tap at its centre would press and click (shown, under no hidden panel,
+// not covered by a lock or another widget), in hierarchy order, as
 //   {"object": path, "handlers": ["Class.Method", ...], "x", "y", "width", "height"}
-// with x, y the centre and all four in screen pixels, `pixelsPerUnit` pixels to a UI unit.
+// with the handlers of its press before those of its click, and x, y the centre and all four in
+// screen pixels, `pixelsPerUnit` pixels to a UI unit.
 nlohmann::json tapTargets(const Scene& scene, const UiScreen& screen, float pixelsPerUnit);
 
 }  // namespace prowl

@@ -10,4 +10,11 @@ void Button::click() {
     for (const HandlerRef& handler : onClick) handler.invoke(engine());
 }
 
+void Button::press() {
+    if (onPress.empty()) return;
+    ++clicks_;
+    ++everyClick_;
+    for (const HandlerRef& handler : onPress) handler.invoke(engine());
+}
+
 }  // namespace prowl

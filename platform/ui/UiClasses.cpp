@@ -29,7 +29,7 @@ void registerUiClasses(ClassRegistry& classes) {
         .field("blocksTaps", &Widget::blocksTaps)
         .field("handed", &Widget::handed);
     classes.add<Sprite>().field("color", &Sprite::color).setter("fillAmount", &Sprite::setFillAmount);
-    classes.add<Button>().field("onClick", &Button::onClick);
+    classes.add<Button>().field("onClick", &Button::onClick).field("onPress", &Button::onPress);
     classes.add<PositionTween>()
         .field("from", &PositionTween::from)
         .field("to", &PositionTween::to)

@@ -48,6 +48,7 @@ bool UiInput::pointerDown(Scene& scene, Vec2 point, const UiScreen& screen) {
     if (Button* button = enabledButtonOf(widget->object())) {
         button->setPressed(true);
         pressed_ = *button;
+        button->press();
     }
     return true;
 }
@@ -57,7 +58,7 @@ bool UiInput::pointerUp(Scene& scene, Vec2 point, const UiScreen& screen) {
     release();
     Widget* widget = topmostAt(scene, point, screen);
     if (!widget) return false;
-    if (downOn && enabledButtonOf(widget->object()) == downOn) downOn->click();
+    if (downOn && downOn->clicksOnLift() && enabledButtonOf(widget->object()) == downOn) downOn->click();
     return true;
 }
 

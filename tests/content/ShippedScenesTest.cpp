@@ -222,8 +222,9 @@ void checkHandlers(Scene& scene, Findings& f) {
             f.add(owner, what + " calls " + h.className + "." + h.method + ", which is not there");
     };
     scene.each<Button>([&](Button& b) {
-        if (b.onClick.empty()) f.add(b.object(), "a button that calls nothing");
+        if (b.onClick.empty() && b.onPress.empty()) f.add(b.object(), "a button that calls nothing");
         for (const HandlerRef& h : b.onClick) check(b.object(), h, "Button.onClick");
+        for (const HandlerRef& h : b.onPress) check(b.object(), h, "Button.onPress");
     });
     scene.each<KeyShortcut>([&](KeyShortcut& k) {
         for (const HandlerRef& h : k.onPress) check(k.object(), h, "KeyShortcut.onPress");

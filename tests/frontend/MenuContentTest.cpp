@@ -61,7 +61,7 @@ const std::vector<Names> kBoundNames = {
      {},
      {"IACCEPT", "RejectGdpr", "yesfromrejectiongdp", "nofromrejectiongdp", "PRIVACYPOLICY", "showinerstial",
       "videoad", "rewardedad"}},
-    {"Button", {"onClick"}, {}},
+    {"Button", {"onClick", "onPress"}, {}},
     {"PositionTween", {"from", "to", "duration", "realTime"}, {}},
 };
 

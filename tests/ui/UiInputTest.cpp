@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <functional>
 
 #include "app/World.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/UiInput.h"
 #include "platform/ui/Widget.h"
 #include "tests/support/FaultCheck.h"
+#include "tests/support/TempFolder.h"
 
 using namespace prowl;
 
@@ -28,6 +30,7 @@ struct Clicks : Component {
     static constexpr std::string_view kClassName = "Clicks";
     std::vector<std::string>* journal = nullptr;
     void click() { journal->push_back(object().name()); }
+    void press() { journal->push_back("press " + object().name()); }
     void first() { journal->push_back("first"); }
     void second() { journal->push_back("second"); }
     void faulty() {
@@ -43,6 +46,7 @@ struct UiInputTest : ::testing::Test, FaultCheck {
         engine.classes()
             .add<Clicks>()
             .handler("Click", &Clicks::click)
+            .handler("Press", &Clicks::press)
             .handler("First", &Clicks::first)
             .handler("Second", &Clicks::second)
             .handler("Faulty", &Clicks::faulty);
@@ -71,6 +75,13 @@ struct UiInputTest : ::testing::Test, FaultCheck {
     SceneObject& panel(const std::string& name, float alpha) {
         SceneObject& o = scene->createObject({.name = name});
         o.add<Panel>().alpha = alpha;
+        return o;
+    }
+    // A centred widget whose button acts at the press (the jump button), noting "press <name>".
+    SceneObject& pressButton(const std::string& name, SceneObject* parent = nullptr) {
+        SceneObject& o = widget(name, parent);
+        o.add<Clicks>().journal = &journal;
+        o.add<Button>().onPress.push_back({o, "Clicks", "Press"});
         return o;
     }
     bool tapCentre() { return input.tap(*scene, kCentre, kScreen); }
@@ -247,6 +258,148 @@ TEST_F(UiInputTest, PressedButtonThatGoesAwayIsForgotten) {
     EXPECT_TRUE(input.pointerUp(*scene, kCentre, kScreen));
     EXPECT_FALSE(b.get<Button>()->pressed());
     EXPECT_TRUE(journal.empty());
+}
+
+// What a pointer's down, up and cancel call, for buttons that act at the press, at the click, or both.
+TEST_F(UiInputTest, ThePressActsAtOnceTheClickOnlyAtTheLiftOnTheSameButton) {
+    enum Step { Down, Up, UpBeside, Cancel };
+    struct Case {
+        const char* what;
+        std::function<void(UiInputTest&)> build;
+        std::vector<Step> steps;
+        std::vector<std::vector<std::string>> after;  // the journal after each step
+    };
+    using Notes = std::vector<std::string>;
+    const auto jump = [](UiInputTest& t) { t.pressButton("Jump"); };
+    const std::vector<Case> cases = {
+        {"a press button acts while the pointer is still down, and its lift adds nothing",
+         jump,
+         {Down, Up},
+         {{"press Jump"}, {"press Jump"}}},
+        {"a press button slid off or cancelled has leapt already",
+         jump,
+         {Down, UpBeside, Down, Cancel},
+         {{"press Jump"}, {"press Jump"}, {"press Jump", "press Jump"}, {"press Jump", "press Jump"}}},
+        {"a press button pressed twice acts twice",
+         jump,
+         {Down, Up, Down, Up},
+         {{"press Jump"}, {"press Jump"}, {"press Jump", "press Jump"}, {"press Jump", "press Jump"}}},
+        {"a click button does nothing at the press",
+         [](UiInputTest& t) { t.button("Menu"); },
+         {Down, Up},
+         {{}, {"Menu"}}},
+        {"a click button slid off or cancelled does nothing",
+         [](UiInputTest& t) { t.button("Menu"); },
+         {Down, UpBeside, Down, Cancel},
+         {{}, {}, {}, {}}},
+        {"a button with both lists calls each once, at its moment",
+         [](UiInputTest& t) {
+             SceneObject& both = t.button("Both");
+             both.get<Button>()->onPress.push_back({both, "Clicks", "Press"});
+         },
+         {Down, Up},
+         {{"press Both"}, {"press Both", "Both"}}},
+        {"a press button under a shown screen that covers the UI",
+         [](UiInputTest& t) {
+             t.pressButton("Jump");
+             t.panel("Paused", 1.0f).get<Panel>()->covers = true;
+         },
+         {Down, Up},
+         {{}, {}}},
+        {"a press button under a lock",
+         [](UiInputTest& t) { t.widget("Lock", &t.pressButton("Jump")); },
+         {Down, Up},
+         {{}, {}}},
+        {"a disabled press button",
+         [](UiInputTest& t) { t.pressButton("Jump").get<Button>()->setEnabled(false); },
+         {Down, Up},
+         {{}, {}}},
+        {"a press button on a hidden panel",
+         [](UiInputTest& t) { t.pressButton("Jump", &t.panel("Panel", 0.0f)); },
+         {Down, Up},
+         {{}, {}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scene = &engine.resetScene(0, "ui");
+        journal.clear();
+        input = {};
+        c.build(*this);
+        ASSERT_EQ(c.steps.size(), c.after.size());
+        for (std::size_t i = 0; i < c.steps.size(); ++i) {
+            SCOPED_TRACE("step " + std::to_string(i));
+            switch (c.steps[i]) {
+                case Down:
+                    input.pointerDown(*scene, kCentre, kScreen);
+                    break;
+                case Up:
+                    input.pointerUp(*scene, kCentre, kScreen);
+                    break;
+                case UpBeside:
+                    input.pointerUp(*scene, kCentre + Vec2{400, 0}, kScreen);
+                    break;
+                case Cancel:
+                    input.cancel();
+                    break;
+            }
+            EXPECT_EQ(journal, Notes(c.after[i]));
+        }
+    }
+}
+
+// A press is heard as the button's click once, at the press; the lift of a press-only button is silent.
+TEST_F(UiInputTest, APressCountsOnceForTheClickSoundAndADanglingBindingIsLogged) {
+    SceneObject& jump = pressButton("Jump");
+    SceneObject& gone = scene->createObject({.name = "Gone"});
+    gone.add<Clicks>().journal = &journal;
+    Button& button = *jump.get<Button>();
+    button.onPress.insert(button.onPress.begin(), HandlerRef{gone, "Clicks", "Press"});
+    scene->destroy(gone);
+    engine.runFrame();
+    LogCapture log(engine.log());
+
+    const std::uint64_t before = Button::everyClick();
+    input.pointerDown(*scene, kCentre, kScreen);
+    EXPECT_EQ(button.clicks(), 1);
+    EXPECT_TRUE(button.pressed());
+    input.pointerUp(*scene, kCentre, kScreen);
+    EXPECT_EQ(button.clicks(), 1);
+    EXPECT_EQ(Button::everyClick(), before + 1);
+    EXPECT_EQ(journal, std::vector<std::string>{"press Jump"}) << "the next handler still ran";
+    EXPECT_EQ(log.countContaining("button binding Clicks.Press on '(gone)' names nothing"), 1u);
+}
+
+// A binding content gets wrong is told the same way, word for word but the list's name, whether the
+// button calls it at the press or at the click.
+TEST_F(UiInputTest, ABadPressBindingIsRefusedAsABadClickBindingIs) {
+    const test::TempFolder folder;
+    World files(store, {.contentRoot = folder.path()});
+    files.engine().classes().add<Clicks>().handler("Click", &Clicks::click);
+    int written = 0;  // a new file each time: the loader keeps what it parsed of a file
+    const auto errorOf = [&](const std::string& list, const std::string& binding) -> std::string {
+        const std::string file = "scene" + std::to_string(++written) + ".json";
+        std::ofstream(folder / file)
+            << R"({"name": "S", "objects": [{"name": "Jump", "components": [{"class": "Clicks"},)"
+            << R"({"class": "Button", ")" << list << R"(": [")" << binding << R"("]}]}]})";
+        try {
+            files.content().loadSceneFile(file, 0);
+        } catch (const std::exception& e) {
+            const std::string message = e.what();  // "<file>: <path>: <what is wrong>", less the file
+            return message.substr(message.find(file) + file.size());
+        }
+        return "loaded";
+    };
+    for (const char* binding : {"#Ghost:Clicks.Click", "#Jump:Clicks.Leap", "#Jump:Nope.Click",
+                                "#Jump:Panel.Click", "Clicks.Click", "#Jump:ClicksClick"}) {
+        SCOPED_TRACE(binding);
+        std::string onClick = errorOf("onClick", binding);
+        const std::string onPress = errorOf("onPress", binding);
+        EXPECT_NE(onPress, "loaded");
+        EXPECT_NE(onPress.find("(Button).onPress[0]: "), std::string::npos) << onPress;
+        onClick.replace(onClick.find("onClick"), 7, "onPress");
+        EXPECT_EQ(onPress, onClick);
+    }
+    EXPECT_EQ(errorOf("onPress", "#Jump:Clicks.Click"), "loaded");
 }
 
 TEST(SafeArea, WidgetsAreAnchoredInThePartOfTheScreenNoNotchHides) {
