@@ -30,7 +30,8 @@ class AutopilotScene : public ::testing::Test {
         joystick.target = lion;
         SceneObject& jump = scene.createObject({.name = "JumpButton"});
         jump.add<Widget>().anchor = {0.9f, 0.8f};
-        jump.add<Button>().onClick.push_back({lion, "LionControl", "LionJumpButton"});
+        jump.add<Button>().onPress.push_back(
+            {lion, "LionControl", "LionJumpButton"});  // as the level binds it
     }
 
     // A prey at ground point (x, z), roaming or caught (its AI switched off).

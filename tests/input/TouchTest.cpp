@@ -107,3 +107,36 @@ TEST_F(TouchTest, EachFingerClicksTheButtonItWentDownOn) {
     world.engine().runFrame();
     EXPECT_EQ(taps->jumps, 1);
 }
+
+// The jump button acts as the finger lands (the way the level binds it): a thumb on the joystick
+// and a finger held on jump leap once, at once, and neither takes the other's touch.
+TEST_F(TouchTest, AFingerLandingOnAPressButtonLeapsOnceWhileTheThumbSteers) {
+    Button& jumpButton = *scene.find("JumpButton")->get<Button>();
+    jumpButton.onPress = std::move(jumpButton.onClick);
+    jumpButton.onClick.clear();
+    const int thumb = 3, finger = 4, other = 5;
+    devices().pointerDown({200, 500}, thumb);
+    devices().pointerMove({200, 400}, thumb);
+    world.engine().runFrame();
+
+    devices().pointerDown(jump, finger);
+    world.engine().runFrame();
+    EXPECT_EQ(taps->jumps, 1) << "the leap comes with the touch, not the lift";
+    EXPECT_TRUE(jumpButton.pressed());
+    EXPECT_NEAR(joystick->stick().y, 1.0f, 1e-4f) << "the thumb still holds the stick";
+
+    devices().pointerDown(pause, other);
+    for (int frame = 0; frame < 30; ++frame) world.engine().runFrame();
+    devices().pointerMove({300, 400}, thumb);
+    devices().pointerUp(pause, other);
+    world.engine().runFrame();
+    EXPECT_EQ(taps->jumps, 1) << "held, it leaps only once";
+    EXPECT_EQ(taps->pauses, 1) << "the other finger's button clicks as before";
+    EXPECT_GT(joystick->stick().x, 0.5f);
+
+    devices().pointerUp(jump, finger);
+    world.engine().runFrame();
+    EXPECT_EQ(taps->jumps, 1) << "the lift is no second leap";
+    EXPECT_FALSE(jumpButton.pressed());
+    EXPECT_GT(joystick->stick().x, 0.5f) << "lifting the jump finger lets go of nothing the thumb holds";
+}

@@ -334,6 +334,32 @@ test('touches the browser cancels let go of the stick and click no button', asyn
   await context.close();
 });
 
+test('a finger landing on the jump button leaps before it lifts, while the thumb holds the stick', async () => {
+  const context = await newPhone(web.browser);
+  const page = await openGame(context, `${web.url}?scene=1`);
+  const state = await waitForState(page, 'level 1 in play', (s) => s.scene === 1 && s.timeScale === 1);
+  const jump = buttonFor(state, 'LionControl.LionJumpButton');
+  assert.ok(jump, 'the jump button is there to touch');
+  const screen = await touchScreen(page);
+  const thumb = { x: kPhone.width * 0.2, y: kPhone.height * 0.65 };
+  await screen.down(1, thumb);
+  await screen.move(1, { x: thumb.x, y: thumb.y - 60 });
+  await waitForState(page, 'the lion running under the thumb', (s) => s.lion.clip === 'run');
+  await screen.down(2, { x: jump.x, y: jump.y });
+  // Both fingers stay down: the pounce shows while the jump finger is still on the glass.
+  await waitForState(page, 'the jump attack under a finger still down', (s) => s.lion.clip === 'JumpAttack', 5000);
+  await page.waitForTimeout(1500);  // the pounce is over; the finger is still down
+  await screen.up(2);
+  await page.waitForTimeout(300);
+  const after = await gameState(page);
+  assert.notEqual(after.lion.clip, 'JumpAttack', 'the lift is no second leap');
+  assert.equal(after.timeScale, 1);
+  await screen.up(1);
+  await screen.close();
+  checkWebGl(page);
+  await context.close();
+});
+
 test('a thumb on the stick hunts a sheep down while another finger taps the jump button', async () => {
   const context = await newPhone(web.browser);
   const page = await openGame(context, `${web.url}?scene=1`);
