@@ -31,7 +31,9 @@ class FileReplaySaver final : public ReplaySaver {
         std::filesystem::path path;
         std::FILE* file = nullptr;
         for (int copy = 1; !file && copy <= kMostCopies; ++copy) {
-            path = folder_ / (frame + (copy == 1 ? std::string() : "-" + std::to_string(copy)) + ".replay");
+            std::string name = frame;
+            if (copy > 1) name.append("-").append(std::to_string(copy));
+            path = folder_ / (name + ".replay");
             file = std::fopen(path.c_str(), "wbx");  // created afresh, or not at all
             if (!file && errno != EEXIST) break;
         }
