@@ -1,6 +1,9 @@
 #include "platform/render/GlyphAtlas.h"
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
+#include <span>
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb/stb_truetype.h>
@@ -43,6 +46,234 @@ std::u32string decodeUtf8(std::string_view text) {
         }
         out.push_back(valid ? c : kReplacement);
         i += valid ? length : 1;
+    }
+    return out;
+}
+
+namespace {
+
+// The outline's pieces that carry distance, as stb_truetype walks them: a line or a curve from
+// the vertex before it; lines of no length carry none.
+struct FieldEdge {
+    int vertex;                    // the piece ends at this vertex, from the one before
+    float minX, minY, maxX, maxY;  // its box in bake pixels, y down, control point included
+};
+
+// How far past an edge's box a pixel can still take a value between empty and full: the padding
+// and a pixel for the rounding of the box and the distances.
+constexpr int kFieldReachMargin = 1;
+constexpr int kFieldBlock = 4;  // pixels across a square of the edge bins
+
+struct ShapeFree {
+    const stbtt_fontinfo* font;
+    void operator()(stbtt_vertex* v) const { STBTT_free(v, font->userdata); }
+};
+
+}  // namespace
+
+GlyphField glyphDistanceField(const stbtt_fontinfo& font, float scale, int glyph, int padding,
+                              unsigned char onEdge, float distanceScale) {
+    GlyphField out;
+    if (scale == 0.0f) return out;
+    int ix0 = 0, iy0 = 0, ix1 = 0, iy1 = 0;
+    stbtt_GetGlyphBitmapBoxSubpixel(&font, glyph, scale, scale, 0.0f, 0.0f, &ix0, &iy0, &ix1, &iy1);
+    if (ix0 == ix1 || iy0 == iy1) return out;
+    ix0 -= padding;
+    iy0 -= padding;
+    ix1 += padding;
+    iy1 += padding;
+    const int w = ix1 - ix0, h = iy1 - iy0;
+    out.width = w;
+    out.height = h;
+    out.xoff = ix0;
+    out.yoff = iy0;
+    out.pixels.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
+
+    // y down in the bake's pixels, as the atlas is.
+    const float scaleX = scale, scaleY = -scale;
+    stbtt_vertex* raw = nullptr;
+    const int count = stbtt_GetGlyphShape(&font, glyph, &raw);
+    const std::unique_ptr<stbtt_vertex, ShapeFree> owned(raw, ShapeFree{&font});
+    const std::span<stbtt_vertex> verts(raw, raw ? static_cast<std::size_t>(std::max(count, 0)) : 0u);
+    auto px = [&](int i, stbtt_vertex_type stbtt_vertex::*field, float s) {
+        return static_cast<float>(verts[static_cast<std::size_t>(i)].*field) * s;
+    };
+
+    // Per piece, the reciprocal stb_truetype works with: a line's length, a curve's squared
+    // second difference (0: the curve is a parabola's degenerate case, solved as a quadratic).
+    std::vector<float> precompute(verts.size(), 0.0f);
+    std::vector<FieldEdge> edges;
+    for (int i = 1; i < static_cast<int>(verts.size()); ++i) {
+        const unsigned char type = verts[static_cast<std::size_t>(i)].type;
+        const float x0 = px(i, &stbtt_vertex::x, scaleX), y0 = px(i, &stbtt_vertex::y, scaleY);
+        const float x1 = px(i - 1, &stbtt_vertex::x, scaleX), y1 = px(i - 1, &stbtt_vertex::y, scaleY);
+        if (type == STBTT_vline) {
+            const float dist = std::sqrt((x1 - x0) * (x1 - x0) + (y1 - y0) * (y1 - y0));
+            precompute[static_cast<std::size_t>(i)] = (dist == 0.0f) ? 0.0f : 1.0f / dist;
+            if (precompute[static_cast<std::size_t>(i)] != 0.0f)
+                edges.push_back({i, std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)});
+        } else if (type == STBTT_vcurve) {
+            const float x2 = x1, y2 = y1;
+            const float cx = px(i, &stbtt_vertex::cx, scaleX), cy = px(i, &stbtt_vertex::cy, scaleY);
+            const float bx = x0 - 2 * cx + x2, by = y0 - 2 * cy + y2;
+            const float len2 = bx * bx + by * by;
+            precompute[static_cast<std::size_t>(i)] = len2 != 0.0f ? 1.0f / (bx * bx + by * by) : 0.0f;
+            edges.push_back({i, std::min(std::min(x0, cx), x2), std::min(std::min(y0, cy), y2),
+                             std::max(std::max(x0, cx), x2), std::max(std::max(y0, cy), y2)});
+        }
+    }
+
+    // Bins of kFieldBlock x kFieldBlock pixels, each with the edges whose grown box reaches it,
+    // in the outline's order.
+    const int binsX = (w + kFieldBlock - 1) / kFieldBlock, binsY = (h + kFieldBlock - 1) / kFieldBlock;
+    const auto reach = static_cast<float>(padding + kFieldReachMargin);
+    auto pixelsWithin = [&](float lo, float hi, int origin, int pixels, int& first, int& last) {
+        // Pixels whose centre (origin + n + 0.5) lies within reach of lo..hi.
+        first = std::max(0, static_cast<int>(std::ceil(lo - reach - static_cast<float>(origin) - 0.5f)));
+        last = std::min(pixels - 1,
+                        static_cast<int>(std::floor(hi + reach - static_cast<float>(origin) - 0.5f)));
+        return first <= last;
+    };
+    std::vector<int> binStart(static_cast<std::size_t>(binsX * binsY) + 1, 0);
+    std::vector<int> binEdges;
+    for (int pass = 0; pass < 2; ++pass) {
+        std::vector<int> fill;
+        if (pass == 1) {
+            for (std::size_t b = 1; b < binStart.size(); ++b) binStart[b] += binStart[b - 1];
+            binEdges.resize(static_cast<std::size_t>(binStart.back()));
+            fill.assign(binStart.begin(), binStart.end() - 1);
+        }
+        for (std::size_t e = 0; e < edges.size(); ++e) {
+            int c0 = 0, c1 = 0, r0 = 0, r1 = 0;
+            if (!pixelsWithin(edges[e].minX, edges[e].maxX, ix0, w, c0, c1) ||
+                !pixelsWithin(edges[e].minY, edges[e].maxY, iy0, h, r0, r1))
+                continue;
+            for (int by = r0 / kFieldBlock; by <= r1 / kFieldBlock; ++by)
+                for (int bx = c0 / kFieldBlock; bx <= c1 / kFieldBlock; ++bx) {
+                    const auto bin = static_cast<std::size_t>(by * binsX + bx);
+                    if (pass == 0)
+                        ++binStart[bin + 1];
+                    else
+                        binEdges[static_cast<std::size_t>(fill[bin]++)] = static_cast<int>(e);
+                }
+        }
+    }
+
+    std::vector<stbtt_vertex> rowVerts;
+    for (int y = iy0; y < iy1; ++y) {
+        const float sy = static_cast<float>(y) + 0.5f;
+        const float yGlyph = sy / scaleY;
+        // The pieces this row's crossing ray can meet, each after its start as a move, so the
+        // count walks them exactly as it would the whole outline. The ray's height is nudged off
+        // the vertices as the count nudges it.
+        float yRay = yGlyph;
+        const float yFrac = std::fmod(yRay, 1.0f);
+        if (yFrac < 0.01f)
+            yRay += 0.01f;
+        else if (yFrac > 0.99f)
+            yRay -= 0.01f;
+        rowVerts.clear();
+        for (std::size_t i = 1; i < verts.size(); ++i) {
+            const stbtt_vertex& v = verts[i];
+            const stbtt_vertex& prev = verts[i - 1];
+            int lo = std::min<int>(prev.y, v.y), hi = std::max<int>(prev.y, v.y);
+            if (v.type == STBTT_vcurve) {
+                lo = std::min<int>(lo, v.cy);
+                hi = std::max<int>(hi, v.cy);
+            } else if (v.type != STBTT_vline) {
+                continue;
+            }
+            if (!(yRay > static_cast<float>(lo) && yRay < static_cast<float>(hi))) continue;
+            stbtt_vertex start = prev;
+            start.type = STBTT_vmove;
+            rowVerts.push_back(start);
+            rowVerts.push_back(v);
+        }
+        const int row = y - iy0;
+        for (int x = ix0; x < ix1; ++x) {
+            const int column = x - ix0;
+            float minDist = 999999.0f;
+            const float sx = static_cast<float>(x) + 0.5f;
+            const float xGlyph = sx / scaleX;
+            const int winding = stbtt__compute_crossings_x(xGlyph, yGlyph, static_cast<int>(rowVerts.size()),
+                                                           rowVerts.data());
+            const auto bin = static_cast<std::size_t>((row / kFieldBlock) * binsX + column / kFieldBlock);
+            for (int k = binStart[bin]; k < binStart[bin + 1]; ++k) {
+                const int i = edges[static_cast<std::size_t>(binEdges[static_cast<std::size_t>(k)])].vertex;
+                const float pre = precompute[static_cast<std::size_t>(i)];
+                const float x0 = px(i, &stbtt_vertex::x, scaleX), y0 = px(i, &stbtt_vertex::y, scaleY);
+                if (verts[static_cast<std::size_t>(i)].type == STBTT_vline) {
+                    const float x1 = px(i - 1, &stbtt_vertex::x, scaleX),
+                                y1 = px(i - 1, &stbtt_vertex::y, scaleY);
+                    const float dist2 = (x0 - sx) * (x0 - sx) + (y0 - sy) * (y0 - sy);
+                    if (dist2 < minDist * minDist) minDist = std::sqrt(dist2);
+                    const float dist = std::fabs((x1 - x0) * (y0 - sy) - (y1 - y0) * (x0 - sx)) * pre;
+                    if (dist < minDist) {
+                        // Whether the foot of the perpendicular lies on the segment.
+                        const float dx = x1 - x0, dy = y1 - y0;
+                        const float fx = x0 - sx, fy = y0 - sy;
+                        const float t = -(fx * dx + fy * dy) / (dx * dx + dy * dy);
+                        if (t >= 0.0f && t <= 1.0f) minDist = dist;
+                    }
+                    continue;
+                }
+                const float x2 = px(i - 1, &stbtt_vertex::x, scaleX),
+                            y2 = px(i - 1, &stbtt_vertex::y, scaleY);
+                const float x1 = px(i, &stbtt_vertex::cx, scaleX), y1 = px(i, &stbtt_vertex::cy, scaleY);
+                const float boxX0 = std::min(std::min(x0, x1), x2), boxY0 = std::min(std::min(y0, y1), y2);
+                const float boxX1 = std::max(std::max(x0, x1), x2), boxY1 = std::max(std::max(y0, y1), y2);
+                // The curve's box, grown by the nearest so far, must reach the pixel.
+                if (!(sx > boxX0 - minDist && sx < boxX1 + minDist && sy > boxY0 - minDist &&
+                      sy < boxY1 + minDist))
+                    continue;
+                // The curve's points nearest the pixel: roots of the derivative of the squared
+                // distance, a cubic in t (a quadratic, or a line, when the curve degenerates).
+                int num = 0;
+                const float ax = x1 - x0, ay = y1 - y0;
+                const float bx = x0 - 2 * x1 + x2, by = y0 - 2 * y1 + y2;
+                const float mx = x0 - sx, my = y0 - sy;
+                float res[3] = {0.0f, 0.0f, 0.0f};
+                if (pre == 0.0f) {
+                    const float a = 3 * (ax * bx + ay * by);
+                    const float b = 2 * (ax * ax + ay * ay) + (mx * bx + my * by);
+                    const float c = mx * ax + my * ay;
+                    if (a == 0.0f) {
+                        if (b != 0.0f) res[num++] = -c / b;
+                    } else {
+                        const float discriminant = b * b - 4 * a * c;
+                        if (discriminant >= 0) {
+                            const float root = std::sqrt(discriminant);
+                            res[0] = (-b - root) / (2 * a);
+                            res[1] = (-b + root) / (2 * a);
+                            num = 2;
+                        }
+                    }
+                } else {
+                    const float b = 3 * (ax * bx + ay * by) * pre;
+                    const float c = (2 * (ax * ax + ay * ay) + (mx * bx + my * by)) * pre;
+                    const float d = (mx * ax + my * ay) * pre;
+                    num = stbtt__solve_cubic(b, c, d, res);
+                }
+                float dist2 = (x0 - sx) * (x0 - sx) + (y0 - sy) * (y0 - sy);
+                if (dist2 < minDist * minDist) minDist = std::sqrt(dist2);
+                for (int r = 0; r < 3; ++r) {
+                    const float t = res[r];
+                    if (num <= r || !(t >= 0.0f && t <= 1.0f)) continue;
+                    const float it = 1.0f - t;
+                    const float cxp = it * it * x0 + 2 * t * it * x1 + t * t * x2;
+                    const float cyp = it * it * y0 + 2 * t * it * y1 + t * t * y2;
+                    dist2 = (cxp - sx) * (cxp - sx) + (cyp - sy) * (cyp - sy);
+                    if (dist2 < minDist * minDist) minDist = std::sqrt(dist2);
+                }
+            }
+            if (winding == 0) minDist = -minDist;  // outside the outline
+            float value = static_cast<float>(onEdge) + distanceScale * minDist;
+            if (value < 0)
+                value = 0;
+            else if (value > 255)
+                value = 255;
+            out.pixels[static_cast<std::size_t>(row * w + column)] = static_cast<unsigned char>(value);
+        }
     }
     return out;
 }
@@ -104,12 +335,14 @@ const Glyph* GlyphAtlas::bake(Font& font, char32_t c) {
 
     int width = 0, height = 0, xoff = 0, yoff = 0, advance = 0, bearing = 0;
     stbtt_GetCodepointHMetrics(&font.info, codepoint, &advance, &bearing);
-    unsigned char* sdf = stbtt_GetCodepointSDF(&font.info, font.scale, codepoint, kPadding, 128,
-                                               kDistanceScale, &width, &height, &xoff, &yoff);
+    const GlyphField field = glyphDistanceField(
+        font.info, font.scale, stbtt_FindGlyphIndex(&font.info, codepoint), kPadding, 128, kDistanceScale);
+    width = field.width;
+    height = field.height;
+    xoff = field.xoff;
+    yoff = field.yoff;
     Vec2 at{0.0f};
-    const bool placed = place(width, height, sdf, at);
-    stbtt_FreeSDF(sdf, nullptr);
-    if (!placed) return fallback();
+    if (!place(width, height, field.pixels.empty() ? nullptr : field.pixels.data(), at)) return fallback();
     const Vec2 size{static_cast<float>(width), static_cast<float>(height)};
     return &(font.glyphs[c] = {at / static_cast<float>(kAtlasSide),
                                (at + size) / static_cast<float>(kAtlasSide),

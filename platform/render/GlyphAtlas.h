@@ -19,6 +19,8 @@
 #include "platform/render/RenderFrame.h"
 #include "platform/render/UiIcons.h"
 
+struct stbtt_fontinfo;
+
 namespace prowl {
 
 enum class FontFace { Regular, Bold };
@@ -91,6 +93,18 @@ class GlyphAtlas {
     AtlasImage image_;
     int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
 };
+
+// A glyph's distance field as stb_truetype's stbtt_GetGlyphSDF makes it, byte for byte: the same
+// box, the same arithmetic per edge and per crossing, but each pixel is measured only against the
+// edges whose box, grown by the padding, reaches it. A pixel farther than that from every edge
+// clamps to empty or full either way and only needs its inside or outside, counted against the
+// edges its row crosses. Empty (no pixels, width 0) for a glyph without outline, as a space.
+struct GlyphField {
+    std::vector<unsigned char> pixels;  // width x height, row by row, y down
+    int width = 0, height = 0, xoff = 0, yoff = 0;
+};
+GlyphField glyphDistanceField(const stbtt_fontinfo& font, float scale, int glyph, int padding,
+                              unsigned char onEdge, float distanceScale);
 
 // The characters of UTF-8 text; a broken byte sequence gives U+FFFD and moves on.
 std::u32string decodeUtf8(std::string_view text);

@@ -3,8 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <stb/stb_truetype.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "platform/render/GlyphAtlas.h"
 #include "platform/render/UiIcons.h"
@@ -64,6 +73,70 @@ TEST_F(GlyphAtlasTest, GlyphsAreBakedOnFirstUseInsideTheAtlas) {
     ASSERT_NE(missing, nullptr);
     EXPECT_EQ(missing->uvMin, atlas.glyph(FontFace::Regular, U'?')->uvMin)
         << "a character the font lacks shows as '?'";
+}
+
+// The atlas's own distance field is stb_truetype's to the byte, for every character the game can
+// show: printable ASCII, the replacement and missing-glyph characters and whatever else the
+// content's text holds, in both faces, at the bake's size and at sizes and paddings where the
+// edges' reach and the padding differ.
+TEST(GlyphField, EveryCharacterBakesAsStbTruetypeBakesIt) {
+    std::set<char32_t> chars{U'\uFFFD', U'\u00E9', U'\u2026'};
+    for (char32_t c = U' '; c <= U'~'; ++c) chars.insert(c);
+    const char* contentDir = std::getenv("PROWL_CONTENT");
+    const std::filesystem::path content = contentDir ? contentDir : PROWL_SOURCE_DIR "/content";
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(content)) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        for (char32_t c : decodeUtf8(text))
+            if (c >= U' ') chars.insert(c);
+    }
+    struct Case {
+        float pixels;
+        int padding;
+        float distanceScale;
+    };
+    const Case cases[] = {
+        {GlyphAtlas::kBakePixels, GlyphAtlas::kPadding, GlyphAtlas::kDistanceScale},  // the atlas's bake
+        {13.0f, 2, 64.0f},  // small: the padding is narrower than the bins
+        {80.0f, 9, 14.0f},  // large: long edges, wide padding
+    };
+    const FontFiles files;
+    for (const std::filesystem::path& path : {files.regular, files.bold}) {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) GTEST_SKIP() << "no DejaVu font on this machine (fonts-dejavu-core)";
+        const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in),
+                                               std::istreambuf_iterator<char>()};
+        stbtt_fontinfo font{};
+        ASSERT_TRUE(stbtt_InitFont(&font, bytes.data(), stbtt_GetFontOffsetForIndex(bytes.data(), 0)));
+        for (const Case& k : cases) {
+            const float scale = stbtt_ScaleForMappingEmToPixels(&font, k.pixels);
+            for (char32_t c : chars) {
+                const int glyph = stbtt_FindGlyphIndex(&font, static_cast<int>(c));
+                int width = 0, height = 0, xoff = 0, yoff = 0;
+                unsigned char* expected = stbtt_GetGlyphSDF(&font, scale, glyph, k.padding, 128,
+                                                            k.distanceScale, &width, &height, &xoff, &yoff);
+                const GlyphField field =
+                    glyphDistanceField(font, scale, glyph, k.padding, 128, k.distanceScale);
+                const std::string where = path.filename().string() + " U+" +
+                                          std::to_string(static_cast<int>(c)) + " at " +
+                                          std::to_string(k.pixels) + " px";
+                EXPECT_EQ(field.width, width) << where;
+                EXPECT_EQ(field.height, height) << where;
+                EXPECT_EQ(field.xoff, xoff) << where;
+                EXPECT_EQ(field.yoff, yoff) << where;
+                const std::vector<unsigned char> want =
+                    expected ? std::vector<unsigned char>(expected, expected + width * height)
+                             : std::vector<unsigned char>{};
+                stbtt_FreeSDF(expected, nullptr);
+                if (field.pixels == want) continue;
+                int differing = 0;
+                for (std::size_t i = 0; i < want.size() && i < field.pixels.size(); ++i)
+                    differing += field.pixels[i] != want[i] ? 1 : 0;
+                ADD_FAILURE() << where << ": " << differing << " of " << want.size() << " pixels differ";
+            }
+        }
+    }
 }
 
 // Each icon's pixels are its distance from the outline at every pixel, clamped: the blocks the
