@@ -64,6 +64,54 @@ struct FieldEdge {
 constexpr int kFieldReachMargin = 1;
 constexpr int kFieldBlock = 4;  // pixels across a square of the edge bins
 
+// The outline's winding about (x, y), in font units, counted along a ray from the left as
+// stb_truetype's crossing count does, piece for piece and float for float; y comes already nudged
+// off the vertices, once for its row. Each line or curve follows its start vertex.
+int rowWinding(float x, float y, const std::vector<stbtt_vertex>& verts) {
+    float orig[2] = {x, y}, ray[2] = {1, 0};
+    int winding = 0;
+    for (std::size_t i = 1; i < verts.size(); i += 2) {
+        const stbtt_vertex& prev = verts[i - 1];
+        const stbtt_vertex& v = verts[i];
+        if (v.type == STBTT_vline) {
+            const int x0 = prev.x, y0 = prev.y, x1 = v.x, y1 = v.y;
+            if (y > static_cast<float>(std::min(y0, y1)) && y < static_cast<float>(std::max(y0, y1)) &&
+                x > static_cast<float>(std::min(x0, x1))) {
+                const float xInter =
+                    (y - static_cast<float>(y0)) / static_cast<float>(y1 - y0) * static_cast<float>(x1 - x0) +
+                    static_cast<float>(x0);
+                if (xInter < x) winding += (y0 < y1) ? 1 : -1;
+            }
+            continue;
+        }
+        const int x0 = prev.x, y0 = prev.y, x1 = v.cx, y1 = v.cy, x2 = v.x, y2 = v.y;
+        const int ax = std::min(x0, std::min(x1, x2)), ay = std::min(y0, std::min(y1, y2));
+        const int by = std::max(y0, std::max(y1, y2));
+        if (!(y > static_cast<float>(ay) && y < static_cast<float>(by) && x > static_cast<float>(ax)))
+            continue;
+        float q0[2] = {static_cast<float>(x0), static_cast<float>(y0)};
+        float q1[2] = {static_cast<float>(x1), static_cast<float>(y1)};
+        float q2[2] = {static_cast<float>(x2), static_cast<float>(y2)};
+        if ((x0 == x1 && y0 == y1) || (x1 == x2 && y1 == y2)) {
+            // A curve with its control point on an end is the line between its ends.
+            const int lx1 = v.x, ly1 = v.y;
+            if (y > static_cast<float>(std::min(y0, ly1)) && y < static_cast<float>(std::max(y0, ly1)) &&
+                x > static_cast<float>(std::min(x0, lx1))) {
+                const float xInter = (y - static_cast<float>(y0)) / static_cast<float>(ly1 - y0) *
+                                         static_cast<float>(lx1 - x0) +
+                                     static_cast<float>(x0);
+                if (xInter < x) winding += (y0 < ly1) ? 1 : -1;
+            }
+            continue;
+        }
+        float hits[2][2];
+        const int count = stbtt__ray_intersect_bezier(orig, ray, q0, q1, q2, hits);
+        if (count >= 1 && hits[0][0] < 0) winding += (hits[0][1] < 0 ? -1 : 1);
+        if (count >= 2 && hits[1][0] < 0) winding += (hits[1][1] < 0 ? -1 : 1);
+    }
+    return winding;
+}
+
 struct ShapeFree {
     const stbtt_fontinfo* font;
     void operator()(stbtt_vertex* v) const { STBTT_free(v, font->userdata); }
@@ -192,11 +240,12 @@ GlyphField glyphDistanceField(const stbtt_fontinfo& font, float scale, int glyph
         const int row = y - iy0;
         for (int x = ix0; x < ix1; ++x) {
             const int column = x - ix0;
-            float minDist = 999999.0f;
+            // Nothing beyond the reach can lower the value below empty or raise it above full, so
+            // the search starts there: a curve whose box lies farther is never solved for.
+            float minDist = reach;
             const float sx = static_cast<float>(x) + 0.5f;
             const float xGlyph = sx / scaleX;
-            const int winding = stbtt__compute_crossings_x(xGlyph, yGlyph, static_cast<int>(rowVerts.size()),
-                                                           rowVerts.data());
+            const int winding = rowWinding(xGlyph, yRay, rowVerts);
             const auto bin = static_cast<std::size_t>((row / kFieldBlock) * binsX + column / kFieldBlock);
             for (int k = binStart[bin]; k < binStart[bin + 1]; ++k) {
                 const int i = edges[static_cast<std::size_t>(binEdges[static_cast<std::size_t>(k)])].vertex;
