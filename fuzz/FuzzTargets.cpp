@@ -17,6 +17,7 @@
 #include "app/ReplayFile.h"
 #include "app/World.h"
 #include "game/GameClasses.h"
+#include "platform/content/ContentLimits.h"
 #include "platform/content/JsonReader.h"
 #include "platform/content/JsonText.h"
 #include "platform/render/FrameBuilder.h"
@@ -346,7 +347,7 @@ void loadAssetFile(std::string_view bytes) {
 namespace prowl::fuzz {
 
 void readJsonText(std::string_view bytes) {
-    constexpr int kDepth = 200;  // as deep as the content loader reads
+    constexpr int kDepth = limits::kMaxJsonDepth;  // as deep as the content loader reads
     const std::string text(bytes);
     const OwnedJson quick = prowl::readJsonText(text, kDepth);
     if (!quick) return;  // left to the library's parser
@@ -365,24 +366,7 @@ void readJsonText(std::string_view bytes) {
     tags.clear();
     kinds(kinds, library);
     if (quickKinds != tags) broken("every number of the quick reader's tree is of the library's kind");
-    int depth = 0, deepest = 0;
-    bool inString = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            deepest = std::max(deepest, ++depth);
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    if (deepest > kDepth) broken("a text nested deeper than the bound is left to the library");
+    if (nestsDeeperThan(text, kDepth)) broken("a text nested deeper than the bound is left to the library");
 }
 
 }  // namespace prowl::fuzz

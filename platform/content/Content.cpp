@@ -18,10 +18,6 @@ using nlohmann::json;
 
 namespace {
 
-// Files nest objects a few levels deep; a file nested far deeper is broken, and reading it object
-// by object would run out of stack before saying so.
-constexpr int kMaxJsonDepth = 200;
-
 const char* typeName(const json& v) {
     return v.type_name();
 }
@@ -30,28 +26,6 @@ const char* typeName(const json& v) {
 void checkAssetId(std::string_view id) {
     if (id.empty() || id.find("..") != std::string_view::npos || id.front() == '/')
         throw ContentError("bad asset id '" + std::string(id) + "'");
-}
-
-// Whether the brackets of a JSON text nest deeper than `limit`; brackets inside strings do not count.
-bool nestsDeeperThan(std::string_view text, int limit) {
-    int depth = 0;
-    bool inString = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > limit) return true;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return false;
 }
 
 // An object's name as the paths of its children and components show it: the start of a long one.
@@ -536,11 +510,11 @@ std::shared_ptr<const json> Content::readJsonOnce(const std::string& relativePat
     if (!tree) {
         // The quick reader takes the game's own files; whatever it leaves goes through the depth
         // check and the library's parser, which say what is wrong with it.
-        OwnedJson parsed = readJsonText(text, kMaxJsonDepth);
+        OwnedJson parsed = readJsonText(text, limits::kMaxJsonDepth);
         try {
-            if (!parsed && nestsDeeperThan(text, kMaxJsonDepth))
-                throw ContentError(path.string() + ": nested more than " + std::to_string(kMaxJsonDepth) +
-                                   " levels deep");
+            if (!parsed && nestsDeeperThan(text, limits::kMaxJsonDepth))
+                throw ContentError(path.string() + ": nested more than " +
+                                   std::to_string(limits::kMaxJsonDepth) + " levels deep");
             if (!parsed) parsed = makeOwnedJson(parseJson(text));
         } catch (const nlohmann::json::exception& e) {
             throw ContentError(path.string() + ": " + e.what());

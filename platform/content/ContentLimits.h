@@ -16,5 +16,8 @@ inline constexpr std::size_t kMaxComponentsPerScene = 40'000;
 // Prefabs expanded inside one another at once: a prefab's base, a prefab among its children, a
 // prefab asset named by one of its fields, and so on down.
 inline constexpr int kMaxPrefabNesting = 16;
+// Brackets nested inside one another in a file. Files nest objects a few levels deep; a file nested
+// far deeper is broken, and reading it object by object would run out of stack before saying so.
+inline constexpr int kMaxJsonDepth = 200;
 
 }  // namespace prowl::limits

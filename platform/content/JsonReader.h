@@ -7,6 +7,7 @@
 // gives exactly the tree or the error it always gave.
 
 #include <string>
+#include <string_view>
 
 #include "platform/content/OwnedJson.h"
 
@@ -16,8 +17,12 @@ namespace prowl {
 // it: the tree parseJson(text) (JsonText.h) gives, with the same kind of every number (unsigned,
 // signed, floating). Null for a text it leaves to the library's parser: any malformed one, one
 // with a \u escape or a byte past ASCII, a number too large for a double, or containers nested
-// deeper than `maxDepth` (counted as Content.cpp counts them, so a text this reader takes is
-// never one nested deeper than that).
+// deeper than `maxDepth` (so a text this reader takes is never one that nestsDeeperThan calls
+// nested deeper than that).
 OwnedJson readJsonText(const std::string& text, int maxDepth);
+
+// Whether the brackets of a JSON text nest deeper than `limit`, counted as readJsonText counts
+// them; brackets inside strings do not count.
+bool nestsDeeperThan(std::string_view text, int limit);
 
 }  // namespace prowl
