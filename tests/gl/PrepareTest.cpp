@@ -4,29 +4,19 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
-#include <string>
 #include <vector>
 
-#include "platform/render/GlRenderer.h"
-#include "platform/render/Screenshot.h"
-#include "tests/gl/OffscreenGlTest.h"
+#include "tests/gl/OffscreenRenderTest.h"
 
 namespace prowl {
 namespace {
 
-constexpr int kSide = 16;
-
-// The corners of a triangle over the whole picture, in both windings, so whichever the renderer
-// culls the other covers it.
-std::vector<Vec3> coveringCorners() {
-    const Vec3 corners[] = {{-1, -1, 0.5f}, {3, -1, 0.5f}, {-1, 3, 0.5f}};
-    std::vector<Vec3> out;
-    for (int order : {0, 1})
-        for (int i = 0; i < 3; ++i) out.push_back(corners[order == 0 ? i : 2 - i]);
-    return out;
-}
+using test::coveringCorners;
+using test::coveringQuad;
+using test::kSide;
 
 // A frame whose terrain, green and lit from straight above, covers the picture; revision 1, the
 // first a terrain shape gives.
@@ -52,8 +42,7 @@ RenderFrame glyphOver(const AtlasImage& atlas) {
     frame.width = frame.height = kSide;
     frame.uiSize = {kSide, kSide};
     frame.glyphs = &atlas;
-    for (Vec2 p :
-         {Vec2{0, 0}, Vec2{kSide, 0}, Vec2{0, kSide}, Vec2{kSide, 0}, Vec2{kSide, kSide}, Vec2{0, kSide}})
+    for (Vec2 p : coveringQuad())
         frame.ui.push_back({.position = p,
                             .local = {0.5f, 0.5f},
                             .color = {1, 0, 0, 1},
@@ -61,33 +50,14 @@ RenderFrame glyphOver(const AtlasImage& atlas) {
     return frame;
 }
 
-class Prepare : public test::OffscreenGlTest {
+// A renderer that drew the start-up frame, bound to the picture as a fresh one is.
+class Prepare : public test::OffscreenRenderTest {
   protected:
-    void SetUp() override {
-        OffscreenGlTest::SetUp();
-        if (HasFatalFailure()) return;
-        std::string error;
-        target_ = OffscreenTarget::create(kSide, kSide, error);
-        ASSERT_TRUE(target_) << error;
-    }
-    std::unique_ptr<GlRenderer> renderer(bool prepared) {
-        std::string error;
-        auto made = GlRenderer::create(nullptr, error);
-        EXPECT_TRUE(made) << error;
-        target_->bind();
-        if (made && prepared) made->prepare();
+    std::unique_ptr<GlRenderer> preparedRenderer() {
+        auto made = newRenderer();
+        if (made) made->prepare();
         return made;
     }
-    // The colour in the middle of the picture of `frame`.
-    std::array<int, 3> drawn(GlRenderer& by, const RenderFrame& frame) {
-        target_->bind();
-        by.draw(frame);
-        const std::vector<std::uint8_t> pixels = target_->read();
-        const std::size_t at = (static_cast<std::size_t>(kSide / 2) * kSide + kSide / 2) * 4;
-        return {pixels[at], pixels[at + 1], pixels[at + 2]};
-    }
-
-    std::unique_ptr<OffscreenTarget> target_;
 };
 
 TEST_F(Prepare, APreparedRendererDrawsEveryFrameAsAFreshOneDoes) {
@@ -102,8 +72,8 @@ TEST_F(Prepare, APreparedRendererDrawsEveryFrameAsAFreshOneDoes) {
     const Case cases[] = {{"the terrain", terrainOver(ground), 1}, {"a glyph", glyphOver(ink), 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        auto fresh = renderer(false);
-        auto prepared = renderer(true);
+        auto fresh = newRenderer();
+        auto prepared = preparedRenderer();
         ASSERT_TRUE(fresh && prepared);
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
         const auto expected = drawn(*fresh, c.frame);

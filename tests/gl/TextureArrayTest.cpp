@@ -5,19 +5,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
-#include <string>
 #include <vector>
 
-#include "platform/render/GlRenderer.h"
-#include "platform/render/Screenshot.h"
 #include "platform/render/TextureLayers.h"
-#include "tests/gl/OffscreenGlTest.h"
+#include "tests/gl/OffscreenRenderTest.h"
 
 namespace prowl {
 namespace {
 
-constexpr int kSide = 16;
+using test::coveringCorners;
+using test::coveringQuad;
+using test::kSide;
 
 std::shared_ptr<Texture> solid(Vec3 colour) {
     auto texture = std::make_shared<Texture>();
@@ -33,16 +34,11 @@ RenderFrame coveredBy(int layer) {
     frame.view.hasCamera = true;
     frame.skyBottom = 1.0f;  // no sky
     frame.light.towardSun = {0.0f, 1.0f, 0.0f};
-    const Vec3 corners[] = {{-1, -1, 0.5f}, {3, -1, 0.5f}, {-1, 3, 0.5f}};
-    // Both windings, so whichever the renderer culls the other covers the picture.
-    for (int order : {0, 1})
-        for (int i = 0; i < 3; ++i) {
-            const Vec3 p = corners[order == 0 ? i : 2 - i];
-            frame.partVertices.push_back({.position = p,
-                                          .normal = {0, 127, 0, 0},
-                                          .colorLayer = {255, 255, 255, static_cast<std::uint8_t>(layer)},
-                                          .uv = {p.x, p.y}});
-        }
+    for (Vec3 p : coveringCorners())
+        frame.partVertices.push_back({.position = p,
+                                      .normal = {0, 127, 0, 0},
+                                      .colorLayer = {255, 255, 255, static_cast<std::uint8_t>(layer)},
+                                      .uv = {p.x, p.y}});
     return frame;
 }
 
@@ -67,36 +63,13 @@ RenderFrame glyphOver(const AtlasImage& atlas, float row) {
     frame.uiSize = {kSide, kSide};
     frame.glyphs = &atlas;
     const Vec2 uv{0.5f, row / kAtlasRows};
-    for (Vec2 p :
-         {Vec2{0, 0}, Vec2{kSide, 0}, Vec2{0, kSide}, Vec2{kSide, 0}, Vec2{kSide, kSide}, Vec2{0, kSide}})
+    for (Vec2 p : coveringQuad())
         frame.ui.push_back(
             {.position = p, .local = uv, .color = {1, 0, 0, 1}, .kind = static_cast<float>(UiShape::Glyph)});
     return frame;
 }
 
-class TextureArray : public test::OffscreenGlTest {
-  protected:
-    void SetUp() override {
-        OffscreenGlTest::SetUp();
-        if (HasFatalFailure()) return;
-        std::string error;
-        renderer_ = GlRenderer::create(nullptr, error);
-        ASSERT_TRUE(renderer_) << error;
-        target_ = OffscreenTarget::create(kSide, kSide, error);
-        ASSERT_TRUE(target_) << error;
-    }
-    // The colour in the middle of the picture of `frame`.
-    std::array<int, 3> drawn(const RenderFrame& frame) {
-        target_->bind();
-        renderer_->draw(frame);
-        const std::vector<std::uint8_t> pixels = target_->read();
-        const std::size_t at = (static_cast<std::size_t>(kSide / 2) * kSide + kSide / 2) * 4;
-        return {pixels[at], pixels[at + 1], pixels[at + 2]};
-    }
-
-    std::unique_ptr<GlRenderer> renderer_;
-    std::unique_ptr<OffscreenTarget> target_;
-};
+using TextureArray = test::OffscreenRenderTest;
 
 TEST_F(TextureArray, LayersFilledBeforeItGrowsKeepTheirTextures) {
     static_assert(kTextureLayerStep < 9 && 9 < kTextureLayerCount, "layer 9 makes the array grow");

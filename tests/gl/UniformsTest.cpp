@@ -4,18 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <memory>
-#include <string>
+#include <cstdint>
 #include <vector>
 
-#include "platform/render/GlRenderer.h"
-#include "platform/render/Screenshot.h"
-#include "tests/gl/OffscreenGlTest.h"
+#include "tests/gl/OffscreenRenderTest.h"
 
 namespace prowl {
 namespace {
 
-constexpr int kSide = 16;
+using test::coveringCorners;
+using test::kSide;
 
 // A frame whose parts cover the whole picture in white, lit by a sun `towardSun`, and whose UI is
 // a red box over the left half of a screen `uiSide` units across (all of it at kSide / 2).
@@ -27,13 +25,9 @@ RenderFrame frameOf(Vec3 towardSun, float uiSide) {
     frame.light.towardSun = towardSun;
     frame.light.sunColor = {1.0f, 1.0f, 1.0f};
     frame.light.skyColor = frame.light.groundColor = {0.0f, 0.0f, 0.0f};
-    const Vec3 corners[] = {{-1, -1, 0.5f}, {3, -1, 0.5f}, {-1, 3, 0.5f}};
-    // Both windings, so whichever the renderer culls the other covers the picture.
-    for (int order : {0, 1})
-        for (int i = 0; i < 3; ++i)
-            frame.partVertices.push_back({.position = corners[order == 0 ? i : 2 - i],
-                                          .normal = {0, 127, 0, 0},
-                                          .colorLayer = {255, 255, 255, 0}});
+    for (Vec3 p : coveringCorners())
+        frame.partVertices.push_back(
+            {.position = p, .normal = {0, 127, 0, 0}, .colorLayer = {255, 255, 255, 0}});
     frame.uiSize = {uiSide, uiSide};
     const float half = kSide / 4.0f;
     for (Vec2 p : {Vec2{0, 0}, Vec2{kSide / 2, 0}, Vec2{0, kSide}, Vec2{kSide / 2, 0}, Vec2{kSide / 2, kSide},
@@ -46,32 +40,13 @@ RenderFrame frameOf(Vec3 towardSun, float uiSide) {
     return frame;
 }
 
-class Uniforms : public test::OffscreenGlTest {
+class Uniforms : public test::OffscreenRenderTest {
   protected:
-    void SetUp() override {
-        OffscreenGlTest::SetUp();
-        if (HasFatalFailure()) return;
-        std::string error;
-        renderer_ = GlRenderer::create(nullptr, error);
-        ASSERT_TRUE(renderer_) << error;
-        target_ = OffscreenTarget::create(kSide, kSide, error);
-        ASSERT_TRUE(target_) << error;
-    }
     // The colours of the picture of `frame` near its left and its right edge, half way down.
-    std::array<std::array<int, 3>, 2> drawn(const RenderFrame& frame) {
-        target_->bind();
-        renderer_->draw(frame);
-        const std::vector<std::uint8_t> pixels = target_->read();
-        std::array<std::array<int, 3>, 2> out{};
-        for (int side = 0; side < 2; ++side) {
-            const std::size_t at = (static_cast<std::size_t>(kSide / 2) * kSide + (side ? kSide - 2 : 1)) * 4;
-            out[static_cast<std::size_t>(side)] = {pixels[at], pixels[at + 1], pixels[at + 2]};
-        }
-        return out;
+    std::array<Colour, 2> drawnAtSides(const RenderFrame& frame) {
+        const std::vector<std::uint8_t> pixels = picture(*renderer_, frame);
+        return {colourAt(pixels, 1, kSide / 2), colourAt(pixels, kSide - 2, kSide / 2)};
     }
-
-    std::unique_ptr<GlRenderer> renderer_;
-    std::unique_ptr<OffscreenTarget> target_;
 };
 
 TEST_F(Uniforms, AValueChangedAndChangedBackReachesEveryFrame) {
@@ -94,7 +69,7 @@ TEST_F(Uniforms, AValueChangedAndChangedBackReachesEveryFrame) {
         {above, whole, true, false, "back to the first"},
     };
     for (const Step& s : steps) {
-        const auto [left, right] = drawn(frameOf(s.sun, s.uiSide));
+        const auto [left, right] = drawnAtSides(frameOf(s.sun, s.uiSide));
         EXPECT_GT(left[0], 200) << s.what << ": the box on the left";
         EXPECT_LT(left[1], 20) << s.what;
         if (s.allRed) {
