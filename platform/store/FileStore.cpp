@@ -1,5 +1,5 @@
-// FileStore: helpers, defaultPath, then reading (load, stale temporaries, setting a damaged file
-// aside), then writing (persist under the lock, writeAtomically).
+// FileStore: helpers, defaultPath, then reading (load, following a link, stale temporaries,
+// setting a damaged file aside), then writing (persist under the lock, writeAtomically).
 
 #include "platform/store/FileStore.h"
 
@@ -159,6 +159,12 @@ FileStore::~FileStore() {
 // ---- Reading ----
 
 void FileStore::load() {
+    if (const std::string nowhere = followLink(); !nowhere.empty()) {
+        leftAlone_ = true;
+        log().write("store: " + path_.string() + " " + nowhere +
+                    "; it is left as it is and the game keeps its values in memory for this run");
+        return;
+    }
     removeStaleTemporaries();
     Found found = read();
     switch (found.kind) {
@@ -178,17 +184,36 @@ void FileStore::load() {
     }
 }
 
+std::string FileStore::followLink() {
+    file_ = path_;
+    struct stat info {};
+    if (::lstat(path_.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return {};
+    std::error_code error;
+    fs::path target = fs::canonical(path_, error);
+    if (!error) {
+        file_ = std::move(target);
+        return {};
+    }
+    if (error == std::errc::too_many_symbolic_link_levels) return "is a symbolic link that loops";
+    std::error_code unread;
+    const fs::path leadsTo = fs::read_symlink(path_, unread);
+    if (error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory)
+        return "is a symbolic link to " + leadsTo.string() + ", which does not exist";
+    return "is a symbolic link to " + leadsTo.string() + ", which cannot be reached (" + error.message() +
+           ")";
+}
+
 FileStore::Found FileStore::read() const {
     using Kind = Found::Kind;
     // O_NONBLOCK: a FIFO at the path would otherwise hold the game until someone writes to it.
-    FileDescriptor file(calls_, calls_.open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    FileDescriptor file(calls_, calls_.open(file_.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (file.get() < 0) {
         // ENOTDIR: a file stands where a folder of the path should be, so there is no store file.
         const int error = errno;
         if (error == ENOENT || error == ENOTDIR) return {Kind::Absent, {}, {}};
         // A socket cannot be opened at all (ENXIO): say what it is rather than the error.
         struct stat info {};
-        if (::stat(path_.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+        if (::stat(file_.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
             return {Kind::LeftAlone, {}, "is " + kindOf(info.st_mode) + ", not a save file"};
         return {Kind::LeftAlone, {}, "cannot be read (" + errorText(error) + ")"};
     }
@@ -221,9 +246,9 @@ void FileStore::removeStaleTemporaries() const {
     // A writer killed before its rename leaves "<file>.tmp-<pid>-<random>". The file itself is
     // whole, so the leftover only takes space; it goes once its process is gone (a live one may be
     // mid-write). A folder that cannot be listed keeps its leftovers, and that is all.
-    const std::string prefix = path_.filename().string() + ".tmp-";
+    const std::string prefix = file_.filename().string() + ".tmp-";
     std::error_code error;
-    for (fs::directory_iterator it(folderOf(path_), error), end; !error && it != end; it.increment(error)) {
+    for (fs::directory_iterator it(folderOf(file_), error), end; !error && it != end; it.increment(error)) {
         const std::string name = it->path().filename().string();
         if (!name.starts_with(prefix)) continue;
         pid_t pid = 0;
@@ -241,11 +266,11 @@ void FileStore::removeStaleTemporaries() const {
 bool FileStore::setAside(const std::string& damage) {
     fs::path aside;
     for (int n = 1;; ++n) {
-        aside = withSuffix(path_, ".damaged-" + std::to_string(n));
+        aside = withSuffix(file_, ".damaged-" + std::to_string(n));
         struct stat info {};
         if (::lstat(aside.c_str(), &info) != 0) break;  // free (or unreachable, which rename reports)
     }
-    if (calls_.rename(path_.c_str(), aside.c_str()) == 0) {
+    if (calls_.rename(file_.c_str(), aside.c_str()) == 0) {
         log().write("store: " + path_.string() + " is damaged (" + damage + "); moved it to " +
                     aside.string() + " and started empty");
         return true;
@@ -268,13 +293,13 @@ std::string FileStore::cannotWrite(const std::string& why) const {
 
 std::optional<std::string> FileStore::persist(const Changes& changes) {
     if (leftAlone_) return std::string();  // said once, when it was found
-    const fs::path folder = folderOf(path_);
+    const fs::path folder = folderOf(file_);
     std::error_code folderError;
     fs::create_directories(folder, folderError);
     if (folderError)
         return cannotWrite("creating the folder " + folder.string() + ": " + folderError.message());
 
-    const StoreLock lock(calls_, path_);
+    const StoreLock lock(calls_, file_);
     if (!lock.why().empty()) return cannotWrite(lock.why());
     // What the file holds now, perhaps written by another game since this one last looked.
     Found found = read();
@@ -294,7 +319,7 @@ std::string FileStore::writeAtomically(const std::string& text) const {
     fs::path temporary;
     int fd = -1;
     for (int attempt = 0; fd < 0 && attempt < kTemporaryNameTries; ++attempt) {
-        temporary = withSuffix(path_, ".tmp-" + std::to_string(::getpid()) + "-" + unguessable());
+        temporary = withSuffix(file_, ".tmp-" + std::to_string(::getpid()) + "-" + unguessable());
         fd = calls_.open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (fd < 0 && errno != EEXIST) break;
     }
@@ -308,7 +333,7 @@ std::string FileStore::writeAtomically(const std::string& text) const {
         step = "syncing ";
     else if (!file.close())
         step = "closing ";
-    else if (calls_.rename(temporary.c_str(), path_.c_str()) != 0)
+    else if (calls_.rename(temporary.c_str(), file_.c_str()) != 0)
         step = "renaming ";
     if (step) {
         const int error = errno;
@@ -317,7 +342,7 @@ std::string FileStore::writeAtomically(const std::string& text) const {
     }
 
     // The rename itself is only durable once the folder's entry is on disk.
-    const fs::path folder = folderOf(path_);
+    const fs::path folder = folderOf(file_);
     FileDescriptor dir(calls_, calls_.open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     // EINVAL: the file system cannot sync folders, and there is nothing more to do.
     if (dir.get() < 0 || (calls_.fsync(dir.get()) != 0 && errno != EINVAL))

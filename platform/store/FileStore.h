@@ -12,6 +12,11 @@
 //   created (never opened if it exists, never through a symlink), written and synced, renamed over
 //   the file, and the folder is synced. A crash at any moment leaves either the old file or the new
 //   one; once endOfFrame returns, the new one.
+// - A symbolic link at the path is the player's way of keeping the save elsewhere (a synced
+//   folder): the store reads and writes the file it leads to as the game starts (through any
+//   further links), with the temporary files, the lock file and the damaged files beside that
+//   file, and the link stays. A link that leads nowhere (a missing file, a loop) is left as it is:
+//   the game says why and keeps its values in memory for the run, writing nothing.
 // - Two games on one file: each write holds an advisory lock on "<file>.lock", reads the file
 //   again under it and writes back what it found with only the keys this game changed since its
 //   last write on top. Changes to different keys all survive; of two changes to one key, the later
@@ -37,7 +42,7 @@ class FileStore final : public WriteBehindStore {
     // Writes what endOfFrame has not written yet (values set after the last frame).
     ~FileStore() override;
 
-    // The file this store reads and writes.
+    // The path this store was given: the save file, or a symbolic link to it.
     const std::filesystem::path& path() const { return path_; }
     // $XDG_DATA_HOME/prowl/store.txt when that variable holds an absolute path, else
     // $HOME/.local/share/prowl/store.txt (the account's home folder when HOME is unset).
@@ -52,6 +57,8 @@ class FileStore final : public WriteBehindStore {
     };
 
     void load();
+    // Points file_ at the file path_ leads to; empty on success, else why it leads nowhere.
+    std::string followLink();
     Found read() const;
     void removeStaleTemporaries() const;
     // Moves a damaged file aside; false (and logged) when it cannot be moved.
@@ -63,6 +70,7 @@ class FileStore final : public WriteBehindStore {
 
     FileCalls& calls_;
     std::filesystem::path path_;
+    std::filesystem::path file_;  // path_, or the file a symbolic link there leads to
     bool leftAlone_ = false;  // the path holds what this store may not replace: nothing is written this run
 };
 

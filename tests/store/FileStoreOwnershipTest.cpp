@@ -1,7 +1,7 @@
 // The save file is the only path the store may replace: anything else at that path is left exactly
-// as it is (a folder, a device, a FIFO, a file the game may not read) while the game plays on values
-// in memory; the temporary file of a write is created afresh under a name nobody can guess, never
-// through a symlink someone placed in the folder.
+// as it is (a folder, a device, a FIFO, a symbolic link that leads nowhere, a file the game may not
+// read) while the game plays on values in memory; the temporary file of a write is created afresh under a
+// name nobody can guess, never through a symlink someone placed in the folder.
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>
@@ -18,6 +18,7 @@
 #include "tests/support/TempFolder.h"
 
 using namespace prowl;
+using test::namesIn;
 using test::readBytes;
 using test::TempFolder;
 using test::withSuffix;
@@ -52,13 +53,6 @@ class ScriptedCalls : public FileCalls {
     std::vector<std::pair<std::string, int>> opened;
 };
 
-// Every name in `folder`.
-std::set<std::string> namesIn(const fs::path& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
-    return names;
-}
-
 }  // namespace
 
 TEST(FileStoreOwnership, WhatIsNotARegularFileIsLeftAloneAndTheGamePlaysInMemory) {
@@ -73,6 +67,20 @@ TEST(FileStoreOwnership, WhatIsNotARegularFileIsLeftAloneAndTheGamePlaysInMemory
          "is a FIFO, not a save file"},
         {"a symlink to a device", [](const fs::path& p) { fs::create_symlink("/dev/null", p); },
          "is a device, not a save file"},
+        // A link that leads nowhere: writing would replace it, and with it the way to the save.
+        {"a symlink to a missing file", [](const fs::path& p) { fs::create_symlink("synced/store.txt", p); },
+         "is a symbolic link to synced/store.txt, which does not exist"},
+        {"a symlink into a missing folder",
+         [](const fs::path& p) { fs::create_symlink("none/at/all.txt", p); },
+         "is a symbolic link to none/at/all.txt, which does not exist"},
+        {"a symlink to itself", [](const fs::path& p) { fs::create_symlink(p.filename(), p); },
+         "is a symbolic link that loops"},
+        {"two symlinks in a loop",
+         [](const fs::path& p) {
+             fs::create_symlink("other.txt", p);
+             fs::create_symlink(p.filename(), p.parent_path() / "other.txt");
+         },
+         "is a symbolic link that loops"},
         {"a socket",
          [](const fs::path& p) {
              const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
@@ -91,6 +99,9 @@ TEST(FileStoreOwnership, WhatIsNotARegularFileIsLeftAloneAndTheGamePlaysInMemory
         const fs::path path = folder / "store.txt";
         c.place(path);
         const auto before = fs::symlink_status(path).type();
+        const std::set<std::string> namesBefore = namesIn(folder.path());
+        const fs::path linkedTo =
+            fs::is_symlink(fs::symlink_status(path)) ? fs::read_symlink(path) : fs::path();
 
         DevLog log;
         LogCapture captured(log);
@@ -106,8 +117,10 @@ TEST(FileStoreOwnership, WhatIsNotARegularFileIsLeftAloneAndTheGamePlaysInMemory
         EXPECT_EQ(captured.countContaining(path.string() + " " + c.said), 1u) << captured.lines()[0];
         EXPECT_EQ(captured.countContaining("left as it is"), 1u) << captured.lines()[0];
         EXPECT_EQ(fs::symlink_status(path).type(), before) << "the path holds what it held";
-        EXPECT_EQ(namesIn(folder.path()), std::set<std::string>{"store.txt"})
-            << "nothing set aside or written";
+        if (!linkedTo.empty()) {
+            EXPECT_EQ(fs::read_symlink(path), linkedTo);
+        }
+        EXPECT_EQ(namesIn(folder.path()), namesBefore) << "nothing set aside or written";
     }
 }
 
