@@ -21,7 +21,7 @@ class WebReplaySaver final : public ReplaySaver {
   public:
     WebReplaySaver(const App& app, const ReplayRecorder& recorder) : app_(app), recorder_(recorder) {}
 
-    std::string saveReplay() override {
+    std::string saveReplay(std::string& /*failure*/) override {
         const int scene = app_.sceneIndex();
         const std::string name = std::string("prowl-scene-") + (scene >= 0 && scene < 10 ? "0" : "") +
                                  std::to_string(scene) + "-frame-" + std::to_string(app_.framesRun() + 1) +

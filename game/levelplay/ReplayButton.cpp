@@ -7,9 +7,15 @@ namespace prowl::game {
 
 void ReplayButton::Save() {
     ReplaySaver* saver = engine().findService<ReplaySaver>();
-    const std::string where = saver ? saver->saveReplay() : std::string();
-    if (where.empty()) {
+    if (!saver) {
         engine().log().write("replay: this run keeps no replay to save");
+        label->text = "NO REPLAY";
+        return;
+    }
+    std::string failure;
+    const std::string where = saver->saveReplay(failure);
+    if (where.empty()) {
+        engine().log().write("replay: could not save the replay: " + failure);
         label->text = "NO REPLAY";
         return;
     }

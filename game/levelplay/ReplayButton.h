@@ -1,7 +1,8 @@
 #pragma once
 // ReplayButton: the pause screen's SAVE REPLAY. Its Save handler hands the replay of the game so
 // far to the host's ReplaySaver (a download on the page, a file beside the save file on a
-// desktop) and says on the button that it did; a run that keeps no replay says that instead.
+// desktop) and says on the button that it did; a run that keeps no replay, or whose replay could
+// not be saved, says NO REPLAY instead, and the developer log says which and why.
 
 #include <string_view>
 

@@ -14,8 +14,8 @@ class ReplaySaver {
     static constexpr std::string_view kServiceName = "ReplaySaver";  // as the engine names it
     virtual ~ReplaySaver() = default;
     // Saves the replay of every frame so far, this one included; returns where it went (a file's
-    // path, a download's name), or empty when it could not be saved.
-    virtual std::string saveReplay() = 0;
+    // path, a download's name), or empty with what failed, for the developer log, in `failure`.
+    virtual std::string saveReplay(std::string& failure) = 0;
 };
 
 }  // namespace prowl

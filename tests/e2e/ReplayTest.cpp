@@ -207,6 +207,24 @@ TEST(Replay, SaveReplayWritesTheGameSoFarBesideTheSaveFile) {
         << inMemory.err;
 }
 
+// A save that fails on a desktop (here the replays folder cannot be made: a file stands in its
+// place) tells the developer what failed, not that the run has nowhere to save.
+TEST(Replay, ASaveThatFailsLogsWhatFailed) {
+    const TempFolder folder;
+    writeBytes(folder / "replays", "a file where the folder goes");
+    const ProwlRun run = runProwl(
+        "--headless --scene 5 --press GamePlay.PauseButton@1 --tap SaveReplayButton@2 --seconds 3 --log - "
+        "--store " +
+        (folder / "store.txt").string());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("replay: could not save the replay: creating the folder " +
+                           (folder / "replays").string() + ": "),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.err.find("keeps no replay"), std::string::npos) << run.err;
+    EXPECT_EQ(readBytes(folder / "replays"), "a file where the folder goes");
+}
+
 // A page's menu has no quit button, and whether it shows is a part of the game's state. A game
 // recorded on the page that starts in the menu replays on the desktop to the page's hashes, frame
 // for frame: with no quit button there either, so a tap where the desktop has one leaves the game

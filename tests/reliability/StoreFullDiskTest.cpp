@@ -225,13 +225,16 @@ TEST(StoreFullDisk, AReplaySavedOnAFullDiskIsReportedAsNotSaved) {
             app.event({.kind = InputEvent::Kind::Stick, .at = Vec2{0.5f, 1.0f}});
             app.frame();
         }
-        const std::string saved = saver->saveReplay();
+        std::string why;
+        const std::string saved = saver->saveReplay(why);
         if (saved.empty() || test::readBytes(saved) != recorder.replay(app.framesRun() + 1))
             return "with room on the disk the replay is saved whole";
         app.frame();
         fillDisk(folder.path());
-        if (const std::string cut = saver->saveReplay(); !cut.empty())
+        if (const std::string cut = saver->saveReplay(why); !cut.empty())
             return "a replay that did not fit is reported as saved, at " + cut;
+        if (!why.starts_with("writing " + replays.string()) || !why.ends_with(": No space left on device"))
+            return "the failure names the file and the full disk: " + why;
         for (const auto& entry : fs::directory_iterator(replays))
             if (entry.path() != saved) return "a replay cut short is left behind: " + entry.path().string();
         return {};
