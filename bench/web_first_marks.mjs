@@ -7,21 +7,13 @@
 // --js-flags hands V8 flags to Chromium (--no-wasm-lazy-compilation, --no-liftoff, ...), to see
 // what the WebAssembly's compile tiers cost. Printed: each page's medians, in ms from navigation.
 
-import { createRequire } from 'node:module';
-
-import { serve } from '../web/serve.mjs';
-import { kChromiumFlags } from '../tests/web/harness.mjs';
+import { median, option, visitInTurn } from './first_visits.mjs';
 
 const args = process.argv.slice(2);
-const option = (name, fallback) => {
-  const i = args.indexOf(`--${name}`);
-  return i >= 0 ? args[i + 1] : fallback;
-};
-const kRuns = Number(option('runs', 11));
-const jsFlags = option('js-flags', '');
+const kRuns = Number(option(args, 'runs', 11));
+const jsFlags = option(args, 'js-flags', '');
 const kOptions = ['--runs', '--js-flags'];
 const folders = args.filter((a, i) => !kOptions.includes(a) && !kOptions.includes(args[i - 1]));
-const { chromium } = createRequire(`${process.env.PROWL_NODE_MODULES}/`)('playwright-core');
 
 // Runs in the page before its own scripts: the marks, in ms from navigation.
 const markPage = () => {
@@ -51,36 +43,19 @@ const markPage = () => {
   };
 };
 
-const sites = [];
-for (const folder of folders) sites.push(await serve(folder, 0, {}));
-const launchArgs = jsFlags ? [...kChromiumFlags, `--js-flags=${jsFlags}`] : kChromiumFlags;
-const browser = await chromium.launch({ executablePath: process.env.PROWL_CHROMIUM, args: launchArgs });
-const visits = folders.map(() => []);
-try {
-  for (let run = 0; run < kRuns; ++run) {
-    const order = [...folders.keys()];
-    for (const i of run % 2 ? order.reverse() : order) {
-      const context = await browser.newContext({ viewport: { width: 1280, height: 720 }, deviceScaleFactor: 1 });
-      const tab = await context.newPage();
-      await tab.addInitScript(markPage);
-      await tab.goto(`${sites[i].url}?scene=12&autopilot`);
-      await tab.waitForFunction(() => window.prowlFirstFrameTime || window.prowlProblem, null,
-        { timeout: 90000, polling: 5 });
-      const marks = await tab.evaluate(() => ({ ...window.prowlMarks, 'first frame': window.prowlFirstFrameTime }));
-      if (typeof marks['first frame'] !== 'number') throw new Error(`${folders[i]} did not start`);
-      visits[i].push(marks);
-      await context.close();
-    }
-  }
-} finally {
-  await browser.close();
-  for (const site of sites) await site.close();
-}
+const visits = await visitInTurn(folders.map((folder) => ({ folder, query: 'scene=12&autopilot' })), {
+  runs: kRuns,
+  browserArgs: jsFlags ? [`--js-flags=${jsFlags}`] : [],
+  before: (tab) => tab.addInitScript(markPage),
+  measure: async (tab, i) => {
+    await tab.waitForFunction(() => window.prowlFirstFrameTime || window.prowlProblem, null,
+      { timeout: 90000, polling: 5 });
+    const marks = await tab.evaluate(() => ({ ...window.prowlMarks, 'first frame': window.prowlFirstFrameTime }));
+    if (typeof marks['first frame'] !== 'number') throw new Error(`${folders[i]} did not start`);
+    return marks;
+  },
+});
 
-const median = (xs) => {
-  const s = [...xs].sort((a, b) => a - b);
-  return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
-};
 console.log(`marks of ${kRuns} first visits of each page in turn, medians in ms from navigation${jsFlags ? `, V8 flags ${jsFlags}` : ''}:`);
 folders.forEach((folder, i) => {
   const of = (name) => median(visits[i].map((m) => m[name]));
