@@ -85,13 +85,14 @@ const SceneObject::WorldTransform& SceneObject::workOutWorld() const {
         world_ = {localPosition_, localRotation_, localScale_};
     } else {
         const WorldTransform& above = parent_->world();
-        if (leavesAsItIs(above.position, above.rotation, above.scale) && finite(localPosition_))
+        if (above.plain && finite(localPosition_))
             // A zero comes out as +0 there, as adding the origin's +0 makes it.
             world_ = {localPosition_ + Vec3(0.0f), above.rotation * localRotation_, localScale_};
         else
             world_ = {above.position + above.rotation * (above.scale * localPosition_),
                       above.rotation * localRotation_, above.scale * localScale_};
     }
+    world_.plain = leavesAsItIs(world_.position, world_.rotation, world_.scale);
     worldStale_ = false;
     return world_;
 }
@@ -102,27 +103,55 @@ void SceneObject::markWorldStale() {
     for (SceneObject* child : children_) child->markWorldStale();
 }
 
+void SceneObject::keptWorldMoved() {
+    world_.plain = leavesAsItIs(world_.position, world_.rotation, world_.scale);
+    for (SceneObject* child : children_) child->markWorldStale();
+}
+
+// Both setters keep a world transform that is up to date, changing only the part they set with
+// workOutWorld's own sums, so the reads that follow (the ground step's, the contacts') find it
+// ready; a stale one stays stale and is worked out at its next read.
 void SceneObject::setPosition(Vec3 world) {
     if (!parent_) {
-        setLocalPosition(world);
+        localPosition_ = world;
+        if (worldStale_) return;
+        world_.position = localPosition_;
+        keptWorldMoved();
         return;
     }
     const WorldTransform& above = parent_->world();
     // Through a parent that leaves values as they are, a point with no zero and nothing infinite
     // in it is its own local position (a zero's sign would depend on the other coordinates).
-    if (leavesAsItIs(above.position, above.rotation, above.scale) && finite(world) && world.x != 0.0f &&
-        world.y != 0.0f && world.z != 0.0f) {
-        setLocalPosition(world);
-        return;
+    if (above.plain && finite(world) && world.x != 0.0f && world.y != 0.0f && world.z != 0.0f) {
+        localPosition_ = world;
+    } else {
+        const Vec3 scale = above.scale;
+        const Vec3 local = undoing(above.rotation) * (world - above.position);
+        localPosition_ = {scale.x != 0 ? local.x / scale.x : 0.0f, scale.y != 0 ? local.y / scale.y : 0.0f,
+                          scale.z != 0 ? local.z / scale.z : 0.0f};
     }
-    const Vec3 scale = above.scale;
-    const Vec3 local = undoing(above.rotation) * (world - above.position);
-    setLocalPosition({scale.x != 0 ? local.x / scale.x : 0.0f, scale.y != 0 ? local.y / scale.y : 0.0f,
-                      scale.z != 0 ? local.z / scale.z : 0.0f});
+    if (worldStale_) return;
+    // The position only: the rotation does not depend on it, nor the scale on the branch taken
+    // (under a plain parent, 1 x the local scale is the local scale to the bit).
+    world_.position = above.plain && finite(localPosition_)
+                          ? localPosition_ + Vec3(0.0f)
+                          : above.position + above.rotation * (above.scale * localPosition_);
+    keptWorldMoved();
 }
 
 void SceneObject::setRotation(Quat world) {
-    setLocalRotation(parent_ ? glm::normalize(undoing(parent_->rotation()) * world) : world);
+    if (!parent_) {
+        localRotation_ = world;
+        if (worldStale_) return;
+        world_.rotation = localRotation_;
+        keptWorldMoved();
+        return;
+    }
+    const WorldTransform& above = parent_->world();
+    localRotation_ = glm::normalize(undoing(above.rotation) * world);
+    if (worldStale_) return;
+    world_.rotation = above.rotation * localRotation_;
+    keptWorldMoved();
 }
 
 void SceneObject::lookAt(Vec3 point, Vec3 up) {

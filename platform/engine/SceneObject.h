@@ -112,11 +112,16 @@ class SceneObject final : public Entity {
         Vec3 position{0.0f};
         Quat rotation{1, 0, 0, 0};
         Vec3 scale{1.0f};
+        // At the origin, unturned and unscaled to the bit: a child's values pass through unchanged.
+        bool plain = true;
     };
     void attach(std::unique_ptr<Component> component, std::string_view className, std::size_t type);
     // The world transform, worked out from the parent's when it is stale.
     const WorldTransform& world() const { return worldStale_ ? workOutWorld() : world_; }
     const WorldTransform& workOutWorld() const;
+    // After setPosition or setRotation changed one part of a kept world transform: whether it is
+    // plain again, and everything under it stale (its own transform is up to date).
+    void keptWorldMoved();
     // Drops the kept world transform of this object and everything under it. A stale object's
     // children are stale too (a world transform is only worked out after its parent's), so the
     // walk stops at the first one already stale.

@@ -521,3 +521,62 @@ TEST_F(Fixture, AGroupAtTheOriginPassesValuesThroughBitForBit) {
     using QuatBits = std::array<std::uint32_t, 4>;
     EXPECT_EQ(std::bit_cast<QuatBits>(child.localRotation()), std::bit_cast<QuatBits>(local));
 }
+
+// setPosition and setRotation keep the world transform they change up to date rather than drop
+// it: what they keep, for the object and for everything under it, must be to the bit what a
+// fresh object of the same local values works out, under every kind of parent.
+TEST_F(Fixture, SettingAWorldPoseKeepsWhatAReadWouldWorkOut) {
+    using Bits = std::array<std::uint32_t, 7>;
+    const auto bitsOf = [](const SceneObject& o) {
+        const Vec3 p = o.position();
+        const Quat r = o.rotation();
+        return std::bit_cast<Bits>(std::array{p.x, p.y, p.z, r.w, r.x, r.y, r.z});
+    };
+    // A fresh copy of `o`'s local values under `parent`, whose world nothing has kept yet.
+    const auto twin = [&](const SceneObject& o, SceneObject* parent) -> SceneObject& {
+        return scene.createObject({.position = o.localPosition(),
+                                   .rotation = o.localRotation(),
+                                   .scale = o.localScale(),
+                                   .parent = parent});
+    };
+    struct Parent {
+        const char* kind;
+        bool exists;
+        Vec3 position;
+        Quat rotation;
+        Vec3 scale;
+    };
+    const Parent parents[] = {
+        {"no parent", false, {}, {1, 0, 0, 0}, Vec3{1.0f}},
+        {"a group at the origin", true, {}, {1, 0, 0, 0}, Vec3{1.0f}},
+        {"a moved group", true, {3, -1, 2}, {1, 0, 0, 0}, Vec3{1.0f}},
+        {"a turned, scaled group",
+         true,
+         {0, 0, 0},
+         angleAxis(-70.0f, glm::normalize(Vec3{1, 2, 0})),
+         {2, 0.5f, 1}},
+    };
+    const Vec3 points[] = {{1.5f, 0.25f, -7.0f}, {0.0f, 2.0f, -0.0f}};
+    const Quat turns[] = {angleAxis(-30.0f, kWorldUp), Quat{0.9f, 0.1f, -0.3f, 0.2f}};
+    for (const Parent& kind : parents) {
+        SceneObject* parent =
+            kind.exists ? &scene.createObject(
+                              {.position = kind.position, .rotation = kind.rotation, .scale = kind.scale})
+                        : nullptr;
+        auto& body = scene.createObject({.position = {4, 0, 4}, .parent = parent});
+        auto& part = scene.createObject(
+            {.position = {0, 1, 0.5f}, .rotation = angleAxis(20.0f, {1, 0, 0}), .parent = &body});
+        for (const Vec3 p : points)
+            for (const Quat r : turns) {
+                (void)part.position();  // both kept up to date before each change
+                body.setRotation(r);
+                EXPECT_EQ(bitsOf(body), bitsOf(twin(body, parent))) << kind.kind << ": turned";
+                EXPECT_EQ(bitsOf(part), bitsOf(twin(part, &twin(body, parent))))
+                    << kind.kind << ": its part, turned";
+                body.setPosition(p);
+                EXPECT_EQ(bitsOf(body), bitsOf(twin(body, parent))) << kind.kind << ": moved to " << p.x;
+                EXPECT_EQ(bitsOf(part), bitsOf(twin(part, &twin(body, parent))))
+                    << kind.kind << ": its part, moved to " << p.x;
+            }
+    }
+}
