@@ -129,7 +129,10 @@ void Scene::registerComponent(Component& c, std::size_t type) {
     makeRoomForOne(byType_[type]);
     if (b) makeRoomForOne(behaviours_);
     byType_[type].push_back(&c);
-    if (b) behaviours_.push_back(b);
+    if (b) {
+        behaviours_.push_back(b);
+        steppedStale_ = true;
+    }
 }
 
 bool Scene::sequencePending(const Behaviour& owner, std::string_view name) const {
@@ -189,21 +192,41 @@ void Scene::runPendingStarts() {
     }
 }
 
+void Scene::listStepped() {
+    // Room first, so that a failed allocation leaves both lists as they were.
+    frameStepped_.reserve(behaviours_.size());
+    afterFrameStepped_.reserve(behaviours_.size());
+    frameStepped_.clear();
+    afterFrameStepped_.clear();
+    for (Behaviour* b : behaviours_) {
+        if (!b->hasNoFrameStep_) frameStepped_.push_back(b);
+        if (!b->hasNoAfterFrameStep_) afterFrameStepped_.push_back(b);
+    }
+    steppedStale_ = false;
+}
+
 void Scene::runFrameSteps() {
-    const std::size_t n = behaviours_.size();
+    // A behaviour added by a step joins at the next walk, as it has not started yet.
+    if (steppedStale_) listStepped();
+    const std::size_t n = frameStepped_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b->started_ && !b->hasNoFrameStep_ && b->activeAndEnabled())
+        Behaviour* b = frameStepped_[i];
+        if (b->started_ && !b->hasNoFrameStep_ && b->activeAndEnabled()) {
             engine_.call(*b, "per-frame step", [b] { b->onFrame(); });
+            if (b->hasNoFrameStep_) steppedStale_ = true;
+        }
     }
 }
 
 void Scene::runAfterFrameSteps() {
-    const std::size_t n = behaviours_.size();
+    if (steppedStale_) listStepped();
+    const std::size_t n = afterFrameStepped_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b->started_ && !b->hasNoAfterFrameStep_ && b->activeAndEnabled())
+        Behaviour* b = afterFrameStepped_[i];
+        if (b->started_ && !b->hasNoAfterFrameStep_ && b->activeAndEnabled()) {
             engine_.call(*b, "after-frame step", [b] { b->onAfterFrame(); });
+            if (b->hasNoAfterFrameStep_) steppedStale_ = true;
+        }
     }
 }
 
@@ -248,6 +271,7 @@ void Scene::removeDestroyed() {
     noteChange();
     auto gone = [](const Component* c) { return c->object().destroying_; };
     std::erase_if(behaviours_, gone);
+    steppedStale_ = true;
     for (auto& list : byType_) std::erase_if(list, gone);
     for (auto& o : objects_)
         if (o->destroying_ && o->parent_ && !o->parent_->destroying_)

@@ -117,6 +117,12 @@ class Scene {
     std::string name_;
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<Behaviour*> behaviours_;
+    // The behaviours the per-frame and the after-frame steps walk, in creation order: those whose
+    // class was found to have no such step of its own are left out. Made again from behaviours_ at
+    // the next walk once a behaviour comes or goes or another class is found to have none.
+    std::vector<Behaviour*> frameStepped_, afterFrameStepped_;
+    bool steppedStale_ = true;
+    void listStepped();
     // Components by class (componentType), in creation order.
     std::vector<std::vector<Component*>> byType_;
     const std::vector<Component*>* ofType(std::size_t type) const {

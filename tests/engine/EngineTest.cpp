@@ -140,6 +140,31 @@ TEST_F(Fixture, BehavioursThatBecomeDueAfterQuietFramesStillCreateAndStart) {
                                         "added:frame", "holder:after", "child:after", "added:after"}));
 }
 
+// Has an after-frame step and no per-frame step of its own.
+struct AfterOnly : Behaviour {
+    static constexpr std::string_view kClassName = "AfterOnly";
+    std::vector<std::string>* journal = nullptr;
+    void onAfterFrame() override { journal->push_back("afterOnly:after"); }
+};
+
+// The per-frame and after-frame walks keep their own lists of behaviours: one that goes must leave
+// them (a freed one called there would be a use after free), and one of a class without a
+// per-frame step keeps its after-frame step, however the lists were made before.
+TEST_F(Fixture, TheStepWalksFollowBehavioursThatGoAndStepsAClassLacks) {
+    recorder("a");
+    auto& victim = recorder("v");
+    engine.runFrames(2);
+    auto& afterOnly = scene.createObject({.name = "afterOnly"}).add<AfterOnly>();
+    afterOnly.journal = &journal;
+    engine.runFrames(2);
+    scene.destroy(victim.object());
+    engine.runFrame();  // the victim still has this frame's steps, and goes at its end
+    journal.clear();
+    engine.runFrames(2);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a:frame", "a:after", "afterOnly:after", "a:frame",
+                                                 "a:after", "afterOnly:after"}));
+}
+
 TEST_F(Fixture, InactiveObjectsGetNoStepsUntilSwitchedOn) {
     auto& r = recorder("off");
     r.object().setActive(false);
