@@ -72,7 +72,7 @@ bool AI::decideToRun(Vec3 here, const SceneObject* threat, const AiTuning& tunin
     return fleeing();
 }
 
-void AI::lookAround(Vec2 here, Vec2 wanted, float ahead, const Surroundings& around) {
+bool AI::lookAround(Vec2 here, Vec2 wanted, float ahead, const Surroundings& around) {
     const Terrain* terrain = around.terrain;
     const ObstacleMap* obstacles = around.obstacles;
     const std::uint64_t terrainRevision = terrain ? terrain->revision() : 0;
@@ -84,9 +84,9 @@ void AI::lookAround(Vec2 here, Vec2 wanted, float ahead, const Surroundings& aro
         // Kept while the way ahead lies in it, or while the prey is still near where it was
         // found too small.
         const Vec2 end = here + wanted * ahead;
-        if (within(open_, here) && within(open_, end)) return;
+        if (within(open_, here) && within(open_, end)) return true;
         const Vec2 off = here - open_.centre;
-        if (glm::dot(off, off) < kLookAgainAfter * kLookAgainAfter) return;
+        if (glm::dot(off, off) < kLookAgainAfter * kLookAgainAfter) return false;
     }
     // Round the middle of the way ahead, where the ways of the next steps mostly lie too.
     const Vec2 centre = here + wanted * (0.5f * ahead);
@@ -99,6 +99,7 @@ void AI::lookAround(Vec2 here, Vec2 wanted, float ahead, const Surroundings& aro
                            terrain->walkableReach(centre.x, centre.y, radius)});
     open_ = {centre,   radius, terrain, obstacles, around.bodyRadius, terrainRevision, obstaclesRevision,
              terrainAt};
+    return false;
 }
 
 bool AI::within(const OpenGround& open, Vec2 point) {
@@ -113,8 +114,9 @@ bool AI::openWay(Vec2 here, Vec2 direction, float ahead) const {
 }
 
 Vec2 AI::clearWay(Vec2 here, Vec2 wanted, float ahead, const Surroundings& around) {
-    lookAround(here, wanted, ahead, around);
-    if (openWay(here, wanted, ahead) || wayIsClear(here, wanted, ahead, around)) return wanted;
+    if (lookAround(here, wanted, ahead, around) || openWay(here, wanted, ahead) ||
+        wayIsClear(here, wanted, ahead, around))
+        return wanted;
     for (const float detour : kDetours)
         for (const float side : {turnSide_, -turnSide_}) {
             const Vec2 way = turned(wanted, side * detour);

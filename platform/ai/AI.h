@@ -78,7 +78,8 @@ class AI {
     Vec2 clearWay(Vec2 here, Vec2 wanted, float ahead, const Surroundings& around);
     // Finds the open ground round the way `ahead` units on from `here` toward `wanted` again,
     // unless the one found last still holds that way, or was found near here and too small.
-    void lookAround(Vec2 here, Vec2 wanted, float ahead, const Surroundings& around);
+    // Returns whether the one found last holds the way, which openWay then need not ask again.
+    bool lookAround(Vec2 here, Vec2 wanted, float ahead, const Surroundings& around);
     // Whether the way `ahead` units on from `here` toward `direction` lies in the open ground
     // found last, and so is clear.
     bool openWay(Vec2 here, Vec2 direction, float ahead) const;
