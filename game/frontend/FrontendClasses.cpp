@@ -1,6 +1,7 @@
 #include "game/frontend/FrontendClasses.h"
 
 #include "game/frontend/HEYZAPCALL.h"
+#include "game/frontend/LevelGrid.h"
 #include "game/frontend/MainMenu.h"
 #include "game/frontend/SettingsPanel.h"
 #include "game/frontend/SmoothFollowLionCam.h"
@@ -42,6 +43,14 @@ void registerMainMenu(ClassRegistry& classes) {
         .handler("Icon1", &MainMenu::Icon1)
         .handler("Twiter", &MainMenu::Twiter)
         .handler("Facebook", &MainMenu::Facebook);
+    classes.add<LevelGrid>()
+        .field("buttons", &LevelGrid::buttons)
+        .field("focus", &LevelGrid::focus)
+        .handler("FocusLeft", &LevelGrid::FocusLeft)
+        .handler("FocusRight", &LevelGrid::FocusRight)
+        .handler("FocusUp", &LevelGrid::FocusUp)
+        .handler("FocusDown", &LevelGrid::FocusDown)
+        .handler("FocusPress", &LevelGrid::FocusPress);
 }
 
 // `target` is not content: the showroom sets it every frame from selectAnimal.
