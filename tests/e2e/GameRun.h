@@ -61,6 +61,14 @@ class GameRun {
         return done();
     }
 
+    // Presses and lets go of the key `name` (KeyShortcut.h's names), then runs the frame that takes
+    // it.
+    void press(const char* name) {
+        world().devices().keyDown(name);
+        world().devices().keyUp(name);
+        app_->frame();
+    }
+
     // Taps the middle of the button that calls `handler` ("Class.Method"), then runs the frame that
     // takes the tap. False when no button calling it can be reached by a tap now.
     bool tap(std::string_view handler) {

@@ -17,12 +17,6 @@ namespace {
 
 using test::GameRun;
 
-void press(GameRun& run, const char* key) {
-    run.world().devices().keyDown(key);
-    run.world().devices().keyUp(key);
-    run.run(1.0 / 60.0);
-}
-
 // The level whose button the first lion's grid has its focus frame around; 0 while it is hidden.
 int focusedLevel(GameRun& run) {
     const auto* grid = run.scene().findComponent<game::LevelGrid>();
@@ -41,20 +35,20 @@ TEST(MenuKeys, TheLevelGridIsPlayedByKeysAsByTaps) {
     GameRun run({"--store", store.string()});
     run.run(1.0);
     ASSERT_TRUE(run.shows("MainMenuPanel"));
-    press(run, "Enter");
+    run.press("Enter");
     ASSERT_TRUE(run.shows("LineSelectionPanel"));
-    press(run, "Enter");
+    run.press("Enter");
     ASSERT_TRUE(run.shows("LevelSelectionPanelMOde1")) << "the first lion, the one shown first";
     EXPECT_EQ(focusedLevel(run), 0) << "no frame until a key asks for it";
 
-    press(run, "Right");
+    run.press("Right");
     EXPECT_EQ(focusedLevel(run), 3) << "the newest open level";
-    press(run, "Right");
-    press(run, "Down");
+    run.press("Right");
+    run.press("Down");
     EXPECT_EQ(focusedLevel(run), 3) << "the levels right of it and below it are locked";
-    press(run, "Left");
+    run.press("Left");
     EXPECT_EQ(focusedLevel(run), 2);
-    press(run, "Enter");
+    run.press("Enter");
     EXPECT_TRUE(run.shows("LoadingPanel"));
     run.run(0.1);
     EXPECT_EQ(run.scene().buildIndex(), 2);

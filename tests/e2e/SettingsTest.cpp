@@ -21,12 +21,6 @@ namespace {
 
 using test::GameRun;
 
-void press(GameRun& run, const char* key) {
-    run.world().devices().keyDown(key);
-    run.world().devices().keyUp(key);
-    run.run(1.0 / 60.0);
-}
-
 // The menu past the consent question.
 void toMainMenu(GameRun& run) {
     ASSERT_TRUE(run.tap("HEYZAPCALL.IACCEPT"));
@@ -52,26 +46,26 @@ TEST_F(SettingsTest, TheMenusPanelStoresEachChangeAppliesItAtOnceAndKeepsItForTh
         EXPECT_FLOAT_EQ(run.world().audio().mixer().volume(Bus::Master), 0.9f);
 
         // Keys: Tab to the view page, Down to the text size, Right to make it larger.
-        press(run, "Tab");
-        press(run, "Tab");
+        run.press("Tab");
+        run.press("Tab");
         EXPECT_TRUE(run.shows("ViewPage"));
         const auto* panel = run.scene().findComponent<game::SettingsPanel>();
         EXPECT_GT(panel->tabs[2]->get<Widget>()->opacity, panel->tabs[0]->get<Widget>()->opacity)
             << "its tab lit";
-        press(run, "Down");
-        press(run, "Right");
+        run.press("Down");
+        run.press("Right");
         EXPECT_EQ(run.world().store().find("OptTextSize"), 125);
         EXPECT_FLOAT_EQ(run.world().textScale().factor(), 1.25f);
-        press(run, "Up");
-        press(run, "Left");
+        run.press("Up");
+        run.press("Left");
         EXPECT_EQ(run.world().store().find("OptCameraDistance"), 0) << "the camera row: NEAR";
-        press(run, "Up");  // round to the last row
-        press(run, "Enter");
+        run.press("Up");  // round to the last row
+        run.press("Enter");
         EXPECT_EQ(run.world().store().find("OptHighContrast"), 1);
         run.run(1.0 / 60.0);
         EXPECT_TRUE(run.app().engine().service<UiContrast>().high());
 
-        press(run, "Escape");
+        run.press("Escape");
         EXPECT_FALSE(run.shows("SettingsPanel"));
         EXPECT_TRUE(run.shows("MainMenuPanel"));
     }
@@ -92,7 +86,7 @@ TEST_F(SettingsTest, ThePauseScreensPanelSetsTheControlsForTheLeftHand) {
     SceneObject& stick = *run.scene().find("ETJoyStick");  // found while shown: pausing switches it off
     SceneObject& jump = *run.scene().find("JumpButton");
     ASSERT_TRUE(run.tap("GamePlay.PauseButton"));
-    press(run, "O");
+    run.press("O");
     EXPECT_TRUE(run.shows("SettingsPanel"));
     EXPECT_FALSE(run.shows("PausedPanel"));
     ASSERT_TRUE(run.tap("SettingsPanel.Page2"));
@@ -100,12 +94,12 @@ TEST_F(SettingsTest, ThePauseScreensPanelSetsTheControlsForTheLeftHand) {
     const UiScreen screen;
     const Vec2 stickSize = stick.get<Widget>()->size;
     ASSERT_TRUE(run.tap("SettingControl.Increase")) << "the first row: the stick's size";
-    press(run, "Down");
-    press(run, "Left");
-    press(run, "Down");
-    press(run, "Enter");
-    press(run, "Down");
-    press(run, "Left");
+    run.press("Down");
+    run.press("Left");
+    run.press("Down");
+    run.press("Enter");
+    run.press("Down");
+    run.press("Left");
     EXPECT_EQ(run.world().store().find("OptStickSize"), 125);
     EXPECT_EQ(run.world().store().find("OptStickDeadZone"), 15);
     EXPECT_EQ(run.world().store().find("OptLeftHanded"), 1);
@@ -118,7 +112,7 @@ TEST_F(SettingsTest, ThePauseScreensPanelSetsTheControlsForTheLeftHand) {
     EXPECT_FLOAT_EQ(stick.get<Joystick>()->deadZone, 0.15f);
     EXPECT_FALSE(stick.get<Joystick>()->floating);
 
-    press(run, "Escape");
+    run.press("Escape");
     EXPECT_TRUE(run.shows("PausedPanel")) << "back where the panel was opened";
     ASSERT_TRUE(run.tap("GamePlay.ResumeButton"));
     // Fixed: a thumb beside the stick taps nothing and steers nothing.
