@@ -19,10 +19,6 @@ void Animation::play(std::string_view name) {
     throw MissingReference("Animation on '" + object().name() + "' has no clip '" + std::string(name) + "'");
 }
 
-void Animation::startAutoPlay() {
-    if (!current_ && autoPlay) start(autoPlay);
-}
-
 void Animation::start(const AssetRef<Clip>& clip) {
     current_ = clip;
     elapsed_ = 0.0f;

@@ -32,7 +32,9 @@ class Animation : public Component {
         return current_ && current_->name == name && !current_->finished(elapsed_);
     }
     // Starts `autoPlay` when nothing has played yet; the pose step calls it as the object animates.
-    void startAutoPlay();
+    void startAutoPlay() {
+        if (!current_ && autoPlay) start(autoPlay);
+    }
     // How many times a clip was started (not counting requests that left it running).
     int starts() const { return starts_; }
     // Moves the playing clip on by `dt` seconds of game time.

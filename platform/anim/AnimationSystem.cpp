@@ -72,59 +72,53 @@ void AnimationSystem::sample(const Clip& clip, float elapsed, const Model& model
     }
 }
 
+void AnimationSystem::Binding::makePose(float elapsed, bool restsKept, std::vector<JointPose>& pose) const {
+    if (pose.size() != model->joints.size()) pose = model->restPose();
+    sample(*clip, elapsed, *model, *this, restsKept, pose);
+}
+
 void AnimationSystem::step(Scene& scene) {
     const float dt = scene.engine().deltaTime();
+    const Stamp now{scene.revision(), Component::switches()};
     scene.each<Animation>([&](Animation& animation) {
         if (!animation.activeAndEnabled()) return;
         animation.startAutoPlay();
         animation.advance(dt);
-        if (animation.currentAsset()) poseTree(animation, animation.currentAsset(), animation.elapsed());
+        if (animation.currentAsset()) poseTree(animation, animation.currentAsset(), animation.elapsed(), now);
     });
     scene.each<Animator>([&](Animator& animator) {
         if (!animator.activeAndEnabled()) return;
         animator.advance(dt);
         if (animator.controller() && animator.controller()->clip)
-            poseTree(animator, animator.controller()->clip, animator.elapsed());
+            poseTree(animator, animator.controller()->clip, animator.elapsed(), now);
     });
 }
 
-void AnimationSystem::poseTree(const Component& animating, const AssetRef<Clip>& clip, float elapsed) {
-    for (const Target& target : targetsOf(animating, clip)) {
-        ModelRenderer& renderer = *target.renderer;
-        const Model& model = *target.model;
-        if (renderer.pose.size() != model.joints.size()) renderer.pose = model.restPose();
-        const bool restsKept = keptRests(renderer, *target.binding);
-        sample(*clip, elapsed, model, *target.binding, restsKept, renderer.pose);
-    }
+inline void AnimationSystem::poseTree(const Component& animating, const AssetRef<Clip>& clip, float elapsed,
+                                      Stamp now) {
+    // Most frames nothing changed since the targets were gathered.
+    const Handle h = animating.handle();
+    const Targets* kept = h.index < targets_.size() ? &targets_[h.index] : nullptr;
+    bool fresh = kept && kept->generation == h.generation && kept->revision == now.revision &&
+                 kept->switches == now.switches && kept->clip == clip.get();
+    if (fresh)
+        for (const Target& target : kept->list) fresh = fresh && target.renderer->model.get() == target.model;
+    if (!fresh) kept = &regather(animating, clip, now);
+    for (const Target& target : kept->list) target.renderer->owePose(target.binding, elapsed);
 }
 
-bool AnimationSystem::keptRests(const ModelRenderer& renderer, const Binding& binding) {
-    const Handle h = renderer.handle();
-    if (h.index >= posedWith_.size()) posedWith_.resize(h.index + 1);
-    PosedWith& last = posedWith_[h.index];
-    const bool kept = last.generation == h.generation && last.binding == &binding;
-    last = {h.generation, &binding};
-    return kept;
-}
-
-const std::vector<AnimationSystem::Target>& AnimationSystem::targetsOf(const Component& animating,
-                                                                       const AssetRef<Clip>& clip) {
+const AnimationSystem::Targets& AnimationSystem::regather(const Component& animating,
+                                                          const AssetRef<Clip>& clip, Stamp now) {
     const Handle h = animating.handle();
     if (h.index >= targets_.size()) targets_.resize(h.index + 1);
     Targets& kept = targets_[h.index];
-    const std::uint64_t revision = animating.scene().revision();
-    bool fresh = kept.generation == h.generation && kept.revision == revision &&
-                 kept.switches == Component::switches() && kept.clip == clip.get();
-    for (const Target& target : kept.list) fresh = fresh && target.renderer->model.get() == target.model;
-    if (!fresh) {
-        kept.generation = h.generation;
-        kept.revision = revision;
-        kept.switches = Component::switches();
-        kept.clip = clip.get();
-        kept.list.clear();
-        gather(animating.object(), clip, kept.list);
-    }
-    return kept.list;
+    kept.generation = h.generation;
+    kept.revision = now.revision;
+    kept.switches = now.switches;
+    kept.clip = clip.get();
+    kept.list.clear();
+    gather(animating.object(), clip, kept.list);
+    return kept;
 }
 
 // The models under `object` that its animation poses: its own and those of its active
@@ -135,20 +129,21 @@ void AnimationSystem::gather(const SceneObject& object, const AssetRef<Clip>& cl
         if (detail::isA<ModelRenderer>(*c) && c->enabled()) {
             auto& renderer = static_cast<ModelRenderer&>(*c);
             if (renderer.model)
-                into.push_back({&renderer, renderer.model.get(), &bindingOf(clip, renderer.model)});
+                into.push_back({&renderer, renderer.model.get(), bindingOf(clip, renderer.model)});
         }
     for (const SceneObject* child : object.children())
         if (child->activeSelf() && !animatesItself(*child)) gather(*child, clip, into);
 }
 
-const AnimationSystem::Binding& AnimationSystem::bindingOf(const AssetRef<Clip>& clip,
-                                                           const AssetRef<Model>& model) {
+const std::shared_ptr<AnimationSystem::Binding>& AnimationSystem::bindingOf(const AssetRef<Clip>& clip,
+                                                                            const AssetRef<Model>& model) {
     const Key key{clip.get(), model.get()};
     auto it = bindings_.find(key);
     if (it == bindings_.end()) {
         const Clip& c = *clip;
         const Model& m = *model;
-        Binding binding{clip.shared(), model.shared(), {}, {}, {}, {}, {}, {}};
+        auto made = std::make_shared<Binding>(clip.shared(), model.shared());
+        Binding& binding = *made;
         std::vector<bool> placed(m.joints.size(), false), turned(m.joints.size(), false);
         for (std::size_t k = 0; k < c.tracks.size(); ++k) {
             const Track& track = c.tracks[k];
@@ -185,7 +180,7 @@ const AnimationSystem::Binding& AnimationSystem::bindingOf(const AssetRef<Clip>&
             if (!placed[j]) binding.restPositions.push_back(static_cast<std::uint32_t>(j));
             if (!turned[j]) binding.restRotations.push_back(static_cast<std::uint32_t>(j));
         }
-        it = bindings_.emplace(key, std::move(binding)).first;
+        it = bindings_.emplace(key, std::move(made)).first;
     }
     return it->second;
 }

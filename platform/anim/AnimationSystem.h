@@ -8,9 +8,13 @@
 // Wrap modes: Loop wraps, Clamp holds the last pose, Once goes back to the rest pose at its end.
 // An Animation's autoPlay clip starts on the first frame its object animates.
 //
-// Once warm the step allocates nothing: the joint of each track is looked up once per clip and
-// model and kept, with each key of a rotation track as the joint's turn; between two keys the
-// pose blends the two turns.
+// The step moves the clocks on and leaves each model the way to its pose (ModelRenderer::owePose):
+// the pose itself is worked out when it is looked at, mostly when the model is drawn, so models
+// out of sight cost nothing but their clock.
+//
+// Once warm the step allocates nothing, nor does working out a pose: the joint of each track is
+// looked up once per clip and model and kept, with each key of a rotation track as the joint's
+// turn; between two keys the pose blends the two turns.
 
 #include <cstdint>
 #include <functional>
@@ -37,7 +41,11 @@ class AnimationSystem final : public System {
         }
     };
     // Holding both assets keeps their addresses from being reused while they are keys here.
-    struct Binding {
+    struct Binding final : PoseMaker {
+        Binding(std::shared_ptr<const Clip> c, std::shared_ptr<const Model> m)
+            : clip(std::move(c)), model(std::move(m)) {}
+        void makePose(float elapsed, bool restsKept, std::vector<JointPose>& pose) const override;
+
         std::shared_ptr<const Clip> clip;
         std::shared_ptr<const Model> model;
         // A track with keys on a joint the model has, in the clip's order.
@@ -63,7 +71,7 @@ class AnimationSystem final : public System {
     struct Target {
         ModelRenderer* renderer;
         const Model* model;
-        const Binding* binding;
+        std::shared_ptr<const PoseMaker> binding;
     };
     // What an animation poses, kept while the scene, the components' switches, its clip and the
     // models stay as they were when it was gathered.
@@ -75,28 +83,23 @@ class AnimationSystem final : public System {
         std::vector<Target> list;
     };
 
-    void poseTree(const Component& animating, const AssetRef<Clip>& clip, float elapsed);
-    const std::vector<Target>& targetsOf(const Component& animating, const AssetRef<Clip>& clip);
+    // What the kept targets were gathered under: the scene's revision and Component::switches().
+    struct Stamp {
+        std::uint64_t revision, switches;
+    };
+    void poseTree(const Component& animating, const AssetRef<Clip>& clip, float elapsed, Stamp now);
+    // The kept targets of `animating`, gathered again.
+    const Targets& regather(const Component& animating, const AssetRef<Clip>& clip, Stamp now);
     void gather(const SceneObject& object, const AssetRef<Clip>& clip, std::vector<Target>& into);
-    const Binding& bindingOf(const AssetRef<Clip>& clip, const AssetRef<Model>& model);
-    // Whether the pose of `renderer` was last set through `binding`, so that the joints no track of
-    // it moves are still at rest; notes that it is set through `binding` now. Only the pose step and
-    // a new model (whose binding differs) write a renderer's pose.
-    bool keptRests(const ModelRenderer& renderer, const Binding& binding);
+    const std::shared_ptr<Binding>& bindingOf(const AssetRef<Clip>& clip, const AssetRef<Model>& model);
     // The pose of `model` at `elapsed` seconds into `clip`, over `pose` (one entry per joint): the
     // rest pose, moved by the tracks of `clip`. With `restsKept` the joints no track moves are
     // taken to be at rest already.
     static void sample(const Clip& clip, float elapsed, const Model& model, const Binding& binding,
                        bool restsKept, std::vector<JointPose>& pose);
 
-    std::unordered_map<Key, Binding, KeyHash> bindings_;
+    std::unordered_map<Key, std::shared_ptr<Binding>, KeyHash> bindings_;
     std::vector<Targets> targets_;  // by the animating component's handle index
-    // The binding that last posed each renderer, by the renderer's handle index.
-    struct PosedWith {
-        std::uint32_t generation = 0;
-        const Binding* binding = nullptr;
-    };
-    std::vector<PosedWith> posedWith_;
 };
 
 }  // namespace prowl

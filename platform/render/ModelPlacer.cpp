@@ -101,7 +101,7 @@ bool ModelPlacer::place(const ModelRenderer& renderer, const Sight& sight, Textu
     const Vec3 centre{world * Vec4(bounds.centre, 1.0f)};
     if (!sight.sees(centre, bounds.radius * std::max({scale.x, scale.y, scale.z}))) return false;
 
-    solveJoints(*model, renderer.pose, world, joints_);
+    solveJoints(*model, renderer.pose(), world, joints_);
     for (const ModelPart& part : model->parts) {
         if (!drawableSize(part.size)) continue;
         const bool jointKnown = part.joint >= 0 && static_cast<std::size_t>(part.joint) < joints_.size();

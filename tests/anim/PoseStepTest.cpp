@@ -6,7 +6,9 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <functional>
 #include <new>
+#include <vector>
 
 #include "app/World.h"
 #include "platform/anim/Animation.h"
@@ -78,7 +80,7 @@ class PoseStep : public ::testing::Test, public FaultCheck {
     }
     // Runs frames for `seconds` of game time.
     void run(float seconds) { world.engine().runFrames(static_cast<int>(std::lround(seconds / kFrame))); }
-    float headPitch(const ModelRenderer& r) const { return pitchOf(r.pose[2].rotation); }
+    float headPitch(const ModelRenderer& r) const { return pitchOf(r.pose()[2].rotation); }
 
     MemoryStore store;
     World world{store};
@@ -102,10 +104,10 @@ TEST_F(PoseStep, MovesTheNamedJointsOfEveryModelUnderTheObject) {
 
     run(0.5f);
     EXPECT_NEAR(headPitch(maleModel), -10.0f + 15.0f, 0.01f) << "Euler degrees added to the rest rotation";
-    EXPECT_NEAR(maleModel.pose[1].position.y, 1.0f + 0.25f, 1e-4f) << "metres added to the rest position";
-    EXPECT_EQ(maleModel.pose[0].position, Vec3(0.0f)) << "a joint without a track stays at rest";
-    EXPECT_NEAR(lionessModel.pose[0].position.y, 0.9f + 0.25f, 1e-4f) << "matched by name, not by index";
-    EXPECT_EQ(lionessModel.pose[1].position, Vec3(0.0f));
+    EXPECT_NEAR(maleModel.pose()[1].position.y, 1.0f + 0.25f, 1e-4f) << "metres added to the rest position";
+    EXPECT_EQ(maleModel.pose()[0].position, Vec3(0.0f)) << "a joint without a track stays at rest";
+    EXPECT_NEAR(lionessModel.pose()[0].position.y, 0.9f + 0.25f, 1e-4f) << "matched by name, not by index";
+    EXPECT_EQ(lionessModel.pose()[1].position, Vec3(0.0f));
     EXPECT_NEAR(headPitch(hiddenModel), -10.0f, 1e-3f) << "a switched-off model is left alone";
 }
 
@@ -126,8 +128,8 @@ TEST_F(PoseStep, TracksWithKeysAtOtherTimesFollowTheirOwnKeys) {
         run(t - animation.elapsed());
         const float at = animation.elapsed();
         EXPECT_NEAR(headPitch(model), -10.0f + 30.0f * at, 0.05f) << "at " << at;
-        EXPECT_NEAR(model.pose[1].position.y, 1.0f + c->tracks[1].sample(at).y, 1e-5f) << "at " << at;
-        EXPECT_NEAR(model.pose[0].position.y, 2.0f * at, 1e-5f) << "at " << at;
+        EXPECT_NEAR(model.pose()[1].position.y, 1.0f + c->tracks[1].sample(at).y, 1e-5f) << "at " << at;
+        EXPECT_NEAR(model.pose()[0].position.y, 2.0f * at, 1e-5f) << "at " << at;
     }
 }
 
@@ -163,15 +165,15 @@ TEST_F(PoseStep, JointsTheNextClipLeavesAloneGoBackToRest) {
         SCOPED_TRACE(round);
         animation.play("nod");
         run(0.5f);
-        EXPECT_NEAR(model.pose[1].position.y, 1.25f, 1e-4f);
+        EXPECT_NEAR(model.pose()[1].position.y, 1.25f, 1e-4f);
         EXPECT_NEAR(headPitch(model), 5.0f, 0.01f);
-        EXPECT_EQ(model.pose[0].rotation, Quat(1, 0, 0, 0)) << "the nod leaves the root at rest";
+        EXPECT_EQ(model.pose()[0].rotation, Quat(1, 0, 0, 0)) << "the nod leaves the root at rest";
         animation.play("turn");
         for (int frame = 0; frame < 3; ++frame) {
             world.engine().runFrame();
-            EXPECT_EQ(model.pose[1].position, Vec3(0, 1, 0)) << "the body back at its rest position";
+            EXPECT_EQ(model.pose()[1].position, Vec3(0, 1, 0)) << "the body back at its rest position";
             EXPECT_NEAR(headPitch(model), -10.0f, 1e-4f) << "the head back at its rest rotation";
-            EXPECT_GT(toEuler(model.pose[0].rotation).y, 0.0f) << "the root turning";
+            EXPECT_GT(toEuler(model.pose()[0].rotation).y, 0.0f) << "the root turning";
         }
     }
 }
@@ -302,8 +304,8 @@ TEST_F(PoseStep, FollowsTheModelsUnderTheObjectAsTheyChange) {
     other->joints = {{"head", -1, Vec3(0.0f), Vec3(0.0f)}};
     first.setModel(other);
     run(0.1f);
-    ASSERT_EQ(first.pose.size(), 1u);
-    EXPECT_NEAR(pitchOf(first.pose[0].rotation), 28.5f, kBlend) << "the joints of the rig it has now";
+    ASSERT_EQ(first.pose().size(), 1u);
+    EXPECT_NEAR(pitchOf(first.pose()[0].rotation), 28.5f, kBlend) << "the joints of the rig it has now";
     later.setActive(false);
     run(0.1f);
     EXPECT_NEAR(headPitch(added), -10.0f + 28.5f, kBlend) << "a switched-off child keeps its last pose";
@@ -326,6 +328,88 @@ TEST_F(PoseStep, FollowsTheModelsUnderTheObjectAsTheyChange) {
     EXPECT_NEAR(headPitch(added), -10.0f + 30.0f, kBlend) << "the clip playing now";
 }
 
+// A pose is worked out only when it is looked at (mostly when its model is drawn). A model looked
+// at now and then must show just what one looked at after every frame shows, bit for bit, however
+// the clips changed in between: another clip, a clip that ended, a switch off and on, another rig.
+TEST_F(PoseStep, AModelLookedAtNowAndThenShowsThePoseOfTheLastFrame) {
+    ModelRenderer& everyFrame = renderer(lion, rig());
+    ModelRenderer& seldom = renderer(lion, rig());
+    auto turn = std::make_shared<Clip>();
+    turn->name = "turn";
+    turn->length = 1.0f;
+    turn->tracks = {{"root", Track::Channel::Rotation, {{0.0f, Vec3(0.0f)}, {1.0f, {0, 60, 0}}}}};
+    animation.clips = {nod(), turn, nod(WrapMode::Once, "once")};
+    auto other = std::make_shared<Model>();
+    other->joints = {{"head", -1, Vec3(0.0f), Vec3(0.0f)}, {"root", -1, {0, 2, 0}, Vec3(0.0f)}};
+    // What happens before each frame, and whether `seldom` is looked at after it.
+    struct Step {
+        std::function<void()> change;
+        bool look;
+    };
+    const auto play = [&](const char* name) { return [this, name] { animation.play(name); }; };
+    const auto nothing = [] {};
+    const std::vector<Step> steps = {
+        {play("nod"), false},
+        {nothing, true},
+        {play("turn"), false},
+        {nothing, false},
+        {play("nod"), true},
+        {play("turn"), false},
+        {play("nod"), false},
+        {nothing, true},
+        {play("once"), false},
+        {nothing, true},
+        {[&] { seldom.setEnabled(false); }, false},
+        {[&] { seldom.setEnabled(true); }, false},
+        {play("turn"), true},
+        {[&] {
+             everyFrame.setModel(other);
+             seldom.setModel(other);
+         },
+         false},
+        {play("nod"), true},
+        {[&] { animation.setEnabled(false); }, false},
+        {[&] {
+             everyFrame.setModel(rig());
+             seldom.setModel(rig());
+         },
+         true},
+        {[&] { animation.setEnabled(true); }, false},
+        {play("turn"), true},
+    };
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE(i);
+        steps[i].change();
+        // A few frames, so the ends of clips fall between looks too.
+        for (int frame = 0; frame < 25; ++frame) {
+            world.engine().runFrame();
+            (void)everyFrame.pose();
+        }
+        if (!steps[i].look) continue;
+        ASSERT_EQ(seldom.pose().size(), everyFrame.pose().size());
+        for (std::size_t j = 0; j < seldom.pose().size(); ++j) {
+            EXPECT_EQ(seldom.pose()[j].position, everyFrame.pose()[j].position) << "joint " << j;
+            EXPECT_EQ(seldom.pose()[j].rotation, everyFrame.pose()[j].rotation) << "joint " << j;
+        }
+    }
+}
+
+// A new rig put on a model that nobody looked at since the last frame, with its animation gone
+// quiet: it shows the new rig's rest pose, not the old rig's pose the frame left.
+TEST_F(PoseStep, ANewRigDropsThePoseTheLastFrameLeft) {
+    ModelRenderer& model = renderer(lion, rig());
+    animation.clips = {nod()};
+    animation.play("nod");
+    run(0.5f);
+    animation.setEnabled(false);
+    auto other = std::make_shared<Model>();
+    other->joints = {{"head", -1, {0, 3, 0}, {5, 0, 0}}};
+    model.setModel(other);
+    ASSERT_EQ(model.pose().size(), 1u);
+    EXPECT_EQ(model.pose()[0].position, Vec3(0, 3, 0));
+    EXPECT_NEAR(pitchOf(model.pose()[0].rotation), 5.0f, 1e-4f);
+}
+
 TEST_F(PoseStep, AWarmFrameAllocatesNothing) {
     for (int i = 0; i < 20; ++i) {
         SceneObject& prey = scene.createObject({.name = "Prey"});
@@ -340,7 +424,11 @@ TEST_F(PoseStep, AWarmFrameAllocatesNothing) {
     AnimationSystem step;
     step.step(scene);  // looks up each clip's joints once
     const long before = allocations.load();
-    for (int frame = 0; frame < 60; ++frame) step.step(scene);
+    for (int frame = 0; frame < 60; ++frame) {
+        step.step(scene);
+        // Looked at, as drawing does: working out the poses allocates nothing either.
+        scene.each<ModelRenderer>([](const ModelRenderer& r) { (void)r.pose(); });
+    }
     EXPECT_EQ(allocations.load() - before, 0);
 }
 

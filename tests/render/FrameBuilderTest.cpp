@@ -146,10 +146,10 @@ TEST_F(FrameBuilderTest, PartsFollowTheirObjectAndTheirJointsPose) {
     const auto nose = [&] { return centreOf(build().parts[static_cast<std::size_t>(Primitive::Box)].at(0)); };
     // The head joint is 1 up and the nose 1 ahead of it, both doubled by the scale: ahead is +x.
     EXPECT_LT(glm::distance(nose(), Vec3(12.0f, 2.0f, 0.0f)), 1e-4f);
-    ASSERT_EQ(r.pose.size(), 2u);
-    r.pose[1].rotation = fromEuler({0.0f, 90.0f, 0.0f});  // the head turns right: the nose points -z
+    ASSERT_EQ(r.pose().size(), 2u);
+    r.editPose()[1].rotation = fromEuler({0.0f, 90.0f, 0.0f});  // the head turns right: the nose points -z
     EXPECT_LT(glm::distance(nose(), Vec3(10.0f, 2.0f, -2.0f)), 1e-4f);
-    r.pose[1].position = {0.0f, 2.0f, 0.0f};
+    r.editPose()[1].position = {0.0f, 2.0f, 0.0f};
     EXPECT_LT(glm::distance(nose(), Vec3(10.0f, 4.0f, -2.0f)), 1e-4f);
     const PartInstance& body = build().parts[static_cast<std::size_t>(Primitive::Capsule)].at(0);
     EXPECT_EQ(Vec3(body.sizeFlat), Vec3(0.6f, 1.6f, 0.6f))

@@ -81,9 +81,9 @@ TEST(RenderAssets, AModelRendererInContentHasAPoseForEveryJoint) {
     auto* renderer = scene->findPath("Stick")->get<ModelRenderer>();
     ASSERT_NE(renderer, nullptr);
     EXPECT_FALSE(renderer->castShadow);
-    ASSERT_EQ(renderer->pose.size(), 2u);
-    EXPECT_EQ(renderer->pose[1].position, Vec3(0, 1, 0));
-    EXPECT_LT(angleBetween(renderer->pose[1].rotation, fromEuler({0, 90, 0})), 1e-3f);
+    ASSERT_EQ(renderer->pose().size(), 2u);
+    EXPECT_EQ(renderer->pose()[1].position, Vec3(0, 1, 0));
+    EXPECT_LT(angleBetween(renderer->pose()[1].rotation, fromEuler({0, 90, 0})), 1e-3f);
 }
 
 TEST(RenderAssets, CameraAndSunFieldsBindByName) {
