@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include <glm/geometric.hpp>
@@ -17,12 +18,27 @@
 namespace prowl {
 namespace {
 
+constexpr float kNever = std::numeric_limits<float>::infinity();
+
 // Whether a cue at clip time `at` falls in (from, to] of the time since the clip started: for a
 // looping clip on any pass through it.
 bool crosses(const Clip& clip, float at, float from, float to) {
     if (clip.wrap != WrapMode::Loop || clip.length <= 0.0f) return from < at && at <= to;
     const float pass = std::floor((to - at) / clip.length);  // the last pass that reached `at`
     return pass >= 0.0f && at + pass * clip.length > from;
+}
+
+// The clip time below which a cue at clip time `at` cannot play any more, for frames after one
+// that ended at `to`: while the clip's time stays below it, crosses() answers no however far the
+// frames before it went. Taken a little short of the next pass (by more than the rounding of
+// crosses() can move a pass), and minus infinity, which leaves every frame to crosses(), where the
+// last pass's rounding puts it at `to` or after it.
+float quietUntil(const Clip& clip, float at, float to) {
+    if (clip.wrap != WrapMode::Loop || clip.length <= 0.0f) return to < at ? at : kNever;
+    const float pass = std::floor((to - at) / clip.length);
+    const float margin = 1e-5f * (std::abs(to) + std::abs(at) + clip.length);
+    if (!(at + pass * clip.length <= to - margin)) return -kNever;
+    return at + (pass + 1.0f) * clip.length - margin;
 }
 
 float distanceGain(const SceneObject& object, const Vec3* listener) {
@@ -42,6 +58,21 @@ void EventSounds::step(Scene& scene, AudioSystem& audio) {
 
 // ---- clip cues ----
 
+inline void EventSounds::cuesOf(Component& on, const Clip* clip, int starts, float elapsed,
+                                const Vec3* listener, AudioSystem& audio) {
+    // Most frames of a clip pass no cue, and get no further than this.
+    const Handle h = on.handle();
+    if (h.index < seen_.size()) {
+        Seen& last = seen_[h.index];
+        if (last.generation == h.generation && clip == last.clip && starts == last.starts &&
+            elapsed < last.quietUntil) {
+            last.elapsed = elapsed;
+            return;
+        }
+    }
+    passedCues(on, clip, starts, elapsed, listener, audio);
+}
+
 void EventSounds::clipCues(Scene& scene, AudioSystem& audio) {
     const AudioListener* ear = scene.findComponent<AudioListener>();
     const Vec3 at = ear ? ear->object().position() : Vec3(0.0f);
@@ -54,14 +85,19 @@ void EventSounds::clipCues(Scene& scene, AudioSystem& audio) {
     });
 }
 
-void EventSounds::cuesOf(Component& on, const Clip* clip, int starts, float elapsed, const Vec3* listener,
-                         AudioSystem& audio) {
+void EventSounds::passedCues(Component& on, const Clip* clip, int starts, float elapsed, const Vec3* listener,
+                             AudioSystem& audio) {
     auto [last, first] = seen(on);
     const bool started = clip && (first ? starts > 0 : clip != last.clip || starts != last.starts);
     const float from = started ? -1.0f : last.elapsed;
     last.clip = clip;
     last.starts = starts;
     last.elapsed = elapsed;
+    // The clock only goes on while the clip and its starts stay (a start is the only way back).
+    last.quietUntil = kNever;
+    if (clip)
+        for (const SoundCue& cue : clip->sounds)
+            if (!cue.atStart) last.quietUntil = std::min(last.quietUntil, quietUntil(*clip, cue.at, elapsed));
     if (!clip || clip->sounds.empty() || (first && !started)) return;
     std::optional<float> gain;  // worked out for the first cue that plays: most frames none does
     for (const SoundCue& cue : clip->sounds) {

@@ -10,6 +10,7 @@
 // event: "Lion: clip JumpAttack", "PauseButton: click", "LaveledSuccess: shown".
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -59,11 +60,17 @@ class EventSounds {
         const Clip* clip = nullptr;
         int starts = 0;        // clip starts, controller swaps, clicks or whether shown
         float elapsed = 0.0f;  // seconds since the clip started
+        // While the clip and its starts stay, no cue of it plays before the clip's time reaches
+        // this: most frames of a clip cross no cue, and are told so by one comparison.
+        float quietUntil = -std::numeric_limits<float>::infinity();
     };
 
     void clipCues(Scene& scene, AudioSystem& audio);
     void cuesOf(Component& on, const Clip* clip, int starts, float elapsed, const Vec3* listener,
                 AudioSystem& audio);
+    // The frames cuesOf cannot answer at a glance: a start, another clip, a cue's time near.
+    void passedCues(Component& on, const Clip* clip, int starts, float elapsed, const Vec3* listener,
+                    AudioSystem& audio);
     void clicks(Scene& scene, AudioSystem& audio);
     void panels(Scene& scene, AudioSystem& audio);
     // The state kept for `c`, with whether this is its first sight.

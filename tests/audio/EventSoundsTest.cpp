@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "app/World.h"
 #include "platform/anim/Animation.h"
@@ -65,6 +68,62 @@ TEST_F(EventSoundsStep, ClipCuesPlayOnEveryPassAndStartCuesOnlyWhenTheClipStarts
     a.play("run");
     run(1.0f);
     EXPECT_EQ(count("lion/step"), 5) << "a paused clip does not move on";
+}
+
+// Between cues the step keeps the clip time before which none can play, and looks no closer until
+// the clip gets there. A cue must still play on just the frames whose clip time passes it, worked
+// out afresh here for every frame: through a change of clip, a start again, a pause, a jump an hour
+// into the loop (where the clock's float is coarse) and a clip that plays once.
+TEST_F(EventSoundsStep, ACuePlaysOnTheFramesThatPassItsTime) {
+    Animation& a = scene.createObject({.name = "Lion"}).add<Animation>();
+    a.clips = {clip("walk", 0.7f, WrapMode::Loop,
+                    {{.sound = "lion/step", .at = 0.35f}, {.sound = "prey/step", .at = 0.6f}}),
+               clip("trot", 0.5f, WrapMode::Loop, {{.sound = "lion/step", .at = 0.05f}}),
+               clip("pounce", 0.4f, WrapMode::Once, {{.sound = "prey/step", .at = 0.3f}})};
+    // Whether a cue at clip time `at` is passed going from `from` to `to` seconds into the clip: on
+    // a loop, by the last pass through `at` that `to` reached.
+    const auto passes = [](const Clip& c, float at, float from, float to) {
+        if (c.wrap != WrapMode::Loop) return from < at && at <= to;
+        const float pass = std::floor((to - at) / c.length);
+        return pass >= 0.0f && at + pass * c.length > from;
+    };
+    std::vector<std::uint64_t> expected, heard;
+    std::uint64_t heardUpTo = 0;
+    float lastFrame = 0.0f;  // the clip's time at the end of the frame before
+    const auto frames = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            const Clip* before = a.current();
+            const int starts = a.starts();
+            world.engine().runFrame();
+            const bool started = a.current() != before || a.starts() != starts;
+            for (const SoundCue& cue : a.current()->sounds)
+                if (passes(*a.current(), cue.at, started ? -1.0f : lastFrame, a.elapsed()))
+                    expected.push_back(world.engine().clock().frame);
+            lastFrame = a.elapsed();
+        }
+        for (const PlayedSound& p : world.audio().played())
+            if (p.frame > heardUpTo) heard.push_back(p.frame);
+        heardUpTo = world.engine().clock().frame;
+    };
+    a.play("walk");
+    frames(200);
+    a.play("trot");
+    frames(90);
+    a.play("walk");
+    frames(50);
+    a.play("trot");
+    a.play("walk");  // started again within one frame
+    frames(50);
+    world.engine().setTimeScale(0.0f);
+    frames(30);
+    world.engine().setTimeScale(1.0f);
+    frames(60);
+    a.advance(3600.0f);
+    frames(300);
+    a.play("pounce");
+    frames(60);
+    ASSERT_GT(expected.size(), 20u);
+    EXPECT_EQ(heard, expected);
 }
 
 TEST_F(EventSoundsStep, ACueFarFromTheListenerIsQuieter) {
