@@ -81,8 +81,16 @@ const SoundRecipe* AudioSystem::soundOrSay(std::string_view id, std::string_view
 }
 
 void AudioSystem::note(std::string_view sound, std::string_view event, const Engine& engine) {
-    if (played_.size() == kPlayLogSize) played_.pop_front();
-    played_.push_back({engine.clock().frame, std::string(sound), std::string(event)});
+    // A full log hands its oldest entry's strings on to the new one, room and all.
+    PlayedSound entry;
+    if (played_.size() == kPlayLogSize) {
+        entry = std::move(played_.front());
+        played_.pop_front();
+    }
+    entry.frame = engine.clock().frame;
+    entry.sound.assign(sound);
+    entry.event.assign(event);
+    played_.push_back(std::move(entry));
 }
 
 AudioSystem::Playing* AudioSystem::find(Handle source) {

@@ -103,8 +103,8 @@ void EventSounds::passedCues(Component& on, const Clip* clip, int starts, float 
     for (const SoundCue& cue : clip->sounds) {
         if (cue.atStart ? !started : !crosses(*clip, cue.at, from, elapsed)) continue;
         if (!gain) gain = distanceGain(on.object(), listener);
-        audio.playOnce(cue.sound, cue.volume * *gain, on.object().name() + ": clip " + clip->name,
-                       on.engine());
+        eventText_.assign(on.object().name()).append(": clip ").append(clip->name);
+        audio.playOnce(cue.sound, cue.volume * *gain, eventText_, on.engine());
     }
 }
 

@@ -77,6 +77,7 @@ class EventSounds {
     std::pair<Seen&, bool> seen(const Component& c);
 
     std::vector<Seen> seen_;  // by the slot of the component's handle
+    std::string eventText_;   // what a cue sounds for, written in place each time
     // The buttons were last looked at when no button had been clicked since and no component
     // had come since: until either happens, they have nothing new to sound.
     struct ButtonsSeen {
