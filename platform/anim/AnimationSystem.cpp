@@ -80,45 +80,53 @@ void AnimationSystem::Binding::makePose(float elapsed, bool restsKept, std::vect
 void AnimationSystem::step(Scene& scene) {
     const float dt = scene.engine().deltaTime();
     const Stamp now{scene.revision(), Component::switches()};
-    scene.each<Animation>([&](Animation& animation) {
-        if (!animation.activeAndEnabled()) return;
-        animation.startAutoPlay();
-        animation.advance(dt);
-        if (animation.currentAsset()) poseTree(animation, animation.currentAsset(), animation.elapsed(), now);
-    });
-    scene.each<Animator>([&](Animator& animator) {
-        if (!animator.activeAndEnabled()) return;
-        animator.advance(dt);
-        if (animator.controller() && animator.controller()->clip)
-            poseTree(animator, animator.controller()->clip, animator.elapsed(), now);
-    });
+    if (listed_ != now) {
+        listAnimated(scene);
+        listed_ = now;
+    }
+    for (Animated& a : animated_) {
+        if (a.animator) {
+            auto& animator = static_cast<Animator&>(*a.animating);
+            animator.advance(dt);
+            if (animator.controller() && animator.controller()->clip)
+                poseTree(a, animator.controller()->clip, animator.elapsed());
+        } else {
+            auto& animation = static_cast<Animation&>(*a.animating);
+            animation.startAutoPlay();
+            animation.advance(dt);
+            if (animation.currentAsset()) poseTree(a, animation.currentAsset(), animation.elapsed());
+        }
+    }
 }
 
-inline void AnimationSystem::poseTree(const Component& animating, const AssetRef<Clip>& clip, float elapsed,
-                                      Stamp now) {
-    // Most frames nothing changed since the targets were gathered.
-    const Handle h = animating.handle();
-    const Targets* kept = h.index < targets_.size() ? &targets_[h.index] : nullptr;
-    bool fresh = kept && kept->generation == h.generation && kept->revision == now.revision &&
-                 kept->switches == now.switches && kept->clip == clip.get();
+void AnimationSystem::listAnimated(const Scene& scene) {
+    // The entries keep their lists' room: a warm step allocates nothing.
+    std::size_t count = 0;
+    const auto add = [&](Component& c, bool animator) {
+        if (!c.activeAndEnabled()) return;
+        if (count == animated_.size()) animated_.emplace_back();
+        Animated& a = animated_[count++];
+        a.animating = &c;
+        a.animator = animator;
+        a.gathered = false;
+    };
+    scene.each<Animation>([&](Animation& a) { add(a, false); });
+    scene.each<Animator>([&](Animator& a) { add(a, true); });
+    animated_.resize(count);
+}
+
+void AnimationSystem::poseTree(Animated& animated, const AssetRef<Clip>& clip, float elapsed) {
+    bool fresh = animated.gathered && animated.clip == clip.get();
     if (fresh)
-        for (const Target& target : kept->list) fresh = fresh && target.renderer->model.get() == target.model;
-    if (!fresh) kept = &regather(animating, clip, now);
-    for (const Target& target : kept->list) target.renderer->owePose(target.binding, elapsed);
-}
-
-const AnimationSystem::Targets& AnimationSystem::regather(const Component& animating,
-                                                          const AssetRef<Clip>& clip, Stamp now) {
-    const Handle h = animating.handle();
-    if (h.index >= targets_.size()) targets_.resize(h.index + 1);
-    Targets& kept = targets_[h.index];
-    kept.generation = h.generation;
-    kept.revision = now.revision;
-    kept.switches = now.switches;
-    kept.clip = clip.get();
-    kept.list.clear();
-    gather(animating.object(), clip, kept.list);
-    return kept;
+        for (const Target& target : animated.targets)
+            fresh = fresh && target.renderer->model.get() == target.model;
+    if (!fresh) {
+        animated.gathered = true;
+        animated.clip = clip.get();
+        animated.targets.clear();
+        gather(animated.animating->object(), clip, animated.targets);
+    }
+    for (const Target& target : animated.targets) target.renderer->owePose(target.binding, elapsed);
 }
 
 // The models under `object` that its animation poses: its own and those of its active

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -73,23 +74,25 @@ class AnimationSystem final : public System {
         const Model* model;
         std::shared_ptr<const PoseMaker> binding;
     };
-    // What an animation poses, kept while the scene, the components' switches, its clip and the
-    // models stay as they were when it was gathered.
-    struct Targets {
-        std::uint32_t generation = 0;  // of the animating component's handle
-        std::uint64_t revision = 0;    // of the scene
-        std::uint64_t switches = 0;    // Component::switches()
+    // An Animation or Animator the step moves on, with the models it poses: what it poses is kept
+    // while its clip and the models stay as they were when they were gathered.
+    struct Animated {
+        Component* animating = nullptr;
+        bool animator = false;
+        bool gathered = false;  // whether `targets` are of this scene's moment; else gather them
         const Clip* clip = nullptr;
-        std::vector<Target> list;
+        std::vector<Target> targets;
     };
-
-    // What the kept targets were gathered under: the scene's revision and Component::switches().
+    // When the list of animations was made: the scene's revision and Component::switches(), which
+    // both move whenever an object or component comes, goes or is switched on or off.
     struct Stamp {
         std::uint64_t revision, switches;
+        bool operator==(const Stamp&) const = default;
     };
-    void poseTree(const Component& animating, const AssetRef<Clip>& clip, float elapsed, Stamp now);
-    // The kept targets of `animating`, gathered again.
-    const Targets& regather(const Component& animating, const AssetRef<Clip>& clip, Stamp now);
+
+    // Every enabled Animation on an active object in creation order, then every such Animator.
+    void listAnimated(const Scene& scene);
+    void poseTree(Animated& animated, const AssetRef<Clip>& clip, float elapsed);
     void gather(const SceneObject& object, const AssetRef<Clip>& clip, std::vector<Target>& into);
     const std::shared_ptr<Binding>& bindingOf(const AssetRef<Clip>& clip, const AssetRef<Model>& model);
     // The pose of `model` at `elapsed` seconds into `clip`, over `pose` (one entry per joint): the
@@ -99,7 +102,8 @@ class AnimationSystem final : public System {
                        bool restsKept, std::vector<JointPose>& pose);
 
     std::unordered_map<Key, std::shared_ptr<Binding>, KeyHash> bindings_;
-    std::vector<Targets> targets_;  // by the animating component's handle index
+    std::vector<Animated> animated_;
+    std::optional<Stamp> listed_;  // when animated_ was made
 };
 
 }  // namespace prowl

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <cstdlib>
 #include <functional>
@@ -271,6 +272,80 @@ TEST_F(PoseStep, LeavesSwitchedOffAnimationsAndDescendantsThatAnimateThemselves)
     const float before = animation.elapsed();
     run(0.5f);
     EXPECT_FLOAT_EQ(animation.elapsed(), before);
+}
+
+// The step keeps its list of the animations to move on while no object or component comes, goes
+// or is switched: each such change must reach the next frame's list.
+TEST_F(PoseStep, MovesOnJustTheAnimationsThatAreOnAsTheyComeAndGo) {
+    animation.clips = {nod()};
+    animation.play("nod");
+    SceneObject& herd = scene.createObject({.name = "Herd"});
+    SceneObject& sheep = scene.createObject({.name = "Sheep", .parent = &herd});
+    Animation& bleat = sheep.add<Animation>();
+    bleat.clips = {nod(WrapMode::Loop, "bleat")};
+    bleat.play("bleat");
+    world.engine().runFrame();
+    Animation* late = nullptr;
+    Animator* gait = nullptr;
+    // What happens before a frame, and whose clocks move in it: the lion's, the sheep's, the late
+    // one's, the gait's.
+    struct Step {
+        std::function<void()> change;
+        std::array<bool, 4> moves;
+    };
+    const std::vector<Step> steps = {
+        {[] {}, {true, true, false, false}},
+        {[&] { herd.setActive(false); }, {true, false, false, false}},
+        {[&] { herd.setActive(true); }, {true, true, false, false}},
+        {[&] { bleat.setEnabled(false); }, {true, false, false, false}},
+        {[&] {
+             late = &scene.createObject({.name = "Late"}).add<Animation>();
+             late->clips = {nod()};
+             late->play("nod");
+         },
+         {true, false, true, false}},
+        {[&] {
+             gait = &lion.add<Animator>();
+             auto walk = std::make_shared<AnimatorController>();
+             walk->name = "walk";
+             walk->clip = nod();
+             gait->setController(walk);
+         },
+         {true, false, true, true}},
+        {[&] {
+             bleat.setEnabled(true);
+             animation.setEnabled(false);
+         },
+         {false, true, true, true}},
+        {[&] {
+             sheep.setParent(nullptr, true);
+             herd.setActive(false);
+         },
+         {false, true, true, true}},
+        {[&] {
+             scene.destroy(late->object());  // gone at the end of the frame
+             late = nullptr;
+         },
+         {false, true, false, true}},
+        {[] {}, {false, true, false, true}},
+    };
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE(i);
+        steps[i].change();
+        const auto clock = [](const Component* c) {
+            if (const auto* a = dynamic_cast<const Animation*>(c)) return a->elapsed();
+            if (const auto* a = dynamic_cast<const Animator*>(c)) return a->elapsed();
+            return -1.0f;
+        };
+        const std::array<const Component*, 4> who = {&animation, &bleat, late, gait};
+        std::array<float, 4> before{};
+        for (std::size_t k = 0; k < who.size(); ++k) before[k] = clock(who[k]);
+        world.engine().runFrame();
+        for (std::size_t k = 0; k < who.size(); ++k)
+            if (who[k]) {
+                EXPECT_EQ(clock(who[k]) > before[k], steps[i].moves[k]) << "animation " << k;
+            }
+    }
 }
 
 // The models an animation poses are kept from frame to frame, so each change to what hangs under
