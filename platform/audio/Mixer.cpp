@@ -34,6 +34,7 @@ VoiceId Mixer::play(const SoundRecipe& sound, Bus bus, bool loop, float gain) {
         slot.voice = {.sound = &sound, .bus = bus, .loop = loop, .gain = clampGain(gain), .position = 0};
         ++slot.generation;
         slot.level = targetLevel(slot.voice);  // a sound starts at its level: its own attack shapes it
+        slot.length = lengthOf(sound);
         return voiceId(i, slot.generation);
     }
     return 0;
@@ -73,7 +74,7 @@ std::size_t Mixer::lengthOf(const SoundRecipe& sound) {
 }
 
 void Mixer::moveOn(Slot& slot, std::size_t samples) {
-    const std::size_t length = lengthOf(*slot.voice.sound);
+    const std::size_t length = slot.length;
     slot.voice.position += samples;
     if (slot.voice.position < length) return;
     if (slot.voice.loop && length > 0)

@@ -70,7 +70,8 @@ class Mixer {
     struct Slot {
         Voice voice;
         std::uint32_t generation = 0;
-        float level = 0.0f;  // the gain applied now, gliding toward gain x bus x master
+        float level = 0.0f;      // the gain applied now, gliding toward gain x bus x master
+        std::size_t length = 0;  // of the voice's sound, in samples
     };
     // Look-ahead peak limiter; see the header comment.
     class Limiter {
