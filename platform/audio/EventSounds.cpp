@@ -1,6 +1,6 @@
 #include "platform/audio/EventSounds.h"
 
-// Sections: clip cues; button clicks; panels coming into view; what was seen.
+// Sections: what was seen; the step; clip cues; button clicks; panels coming into view.
 
 #include <algorithm>
 #include <cmath>
@@ -49,10 +49,28 @@ float distanceGain(const SceneObject& object, const Vec3* listener) {
 
 }  // namespace
 
+// ---- what was seen ----
+
+inline std::pair<EventSounds::Seen&, bool> EventSounds::seen(const Component& c) {
+    const Handle h = c.handle();
+    if (h.index >= seen_.size()) seen_.resize(h.index + 1);
+    Seen& entry = seen_[h.index];
+    const bool first = entry.generation != h.generation;
+    if (first) entry = {.generation = h.generation};
+    return {entry, first};
+}
+
+// ---- the step ----
+
 void EventSounds::step(Scene& scene, AudioSystem& audio) {
+    const Stamp now{scene.revision(), Component::switches()};
+    if (listed_ != now) {
+        list(scene);
+        listed_ = now;
+    }
     // Causes first: a click, then what it set going.
     clicks(scene, audio);
-    panels(scene, audio);
+    panels(audio);
     clipCues(scene, audio);
 }
 
@@ -73,16 +91,33 @@ inline void EventSounds::cuesOf(Component& on, const Clip* clip, int starts, flo
     passedCues(on, clip, starts, elapsed, listener, audio);
 }
 
+void EventSounds::list(const Scene& scene) {
+    cued_.clear();
+    watched_.clear();
+    scene.each<Animation>([&](Animation& a) {
+        if (a.activeAndEnabled()) cued_.push_back({&a, false});
+    });
+    scene.each<Animator>([&](Animator& a) {
+        if (a.activeAndEnabled()) cued_.push_back({&a, true});
+    });
+    scene.each<PanelSound>([&](PanelSound& sound) {
+        watched_.push_back({&sound, sound.object().get<Panel>(), sound.activeAndEnabled()});
+    });
+}
+
 void EventSounds::clipCues(Scene& scene, AudioSystem& audio) {
     const AudioListener* ear = scene.findComponent<AudioListener>();
     const Vec3 at = ear ? ear->object().position() : Vec3(0.0f);
     const Vec3* listener = ear ? &at : nullptr;
-    scene.each<Animation>([&](Animation& a) {
-        if (a.activeAndEnabled()) cuesOf(a, a.current(), a.starts(), a.elapsed(), listener, audio);
-    });
-    scene.each<Animator>([&](Animator& a) {
-        if (a.activeAndEnabled()) cuesOf(a, a.currentClip(), a.swaps(), a.elapsed(), listener, audio);
-    });
+    for (const Cued& c : cued_) {
+        if (c.animator) {
+            auto& a = static_cast<Animator&>(*c.on);
+            cuesOf(a, a.currentClip(), a.swaps(), a.elapsed(), listener, audio);
+        } else {
+            auto& a = static_cast<Animation&>(*c.on);
+            cuesOf(a, a.current(), a.starts(), a.elapsed(), listener, audio);
+        }
+    }
 }
 
 void EventSounds::passedCues(Component& on, const Clip* clip, int starts, float elapsed, const Vec3* listener,
@@ -124,26 +159,15 @@ void EventSounds::clicks(Scene& scene, AudioSystem& audio) {
 
 // ---- panels coming into view ----
 
-void EventSounds::panels(Scene& scene, AudioSystem& audio) {
-    scene.each<PanelSound>([&](PanelSound& sound) {
-        const Panel* panel = sound.object().get<Panel>();
-        const int shown = panel && panel->visible() && sound.activeAndEnabled() ? 1 : 0;
-        auto [last, first] = seen(sound);
+void EventSounds::panels(AudioSystem& audio) {
+    for (const Watched& w : watched_) {
+        const int shown = w.on && w.panel && w.panel->visible() ? 1 : 0;
+        auto [last, first] = seen(*w.sound);
         if (!first && shown > last.starts)
-            audio.playOnce(sound.sound, sound.volume, sound.object().name() + ": shown", sound.engine());
+            audio.playOnce(w.sound->sound, w.sound->volume, w.sound->object().name() + ": shown",
+                           w.sound->engine());
         last.starts = shown;
-    });
-}
-
-// ---- what was seen ----
-
-std::pair<EventSounds::Seen&, bool> EventSounds::seen(const Component& c) {
-    const Handle h = c.handle();
-    if (h.index >= seen_.size()) seen_.resize(h.index + 1);
-    Seen& entry = seen_[h.index];
-    const bool first = entry.generation != h.generation;
-    if (first) entry = {.generation = h.generation};
-    return {entry, first};
+    }
 }
 
 }  // namespace prowl

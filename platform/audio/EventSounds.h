@@ -24,6 +24,7 @@ namespace prowl {
 
 class AudioSystem;
 class Clip;
+class Panel;
 class Scene;
 
 // Where the game hears from: the camera the player looks through.
@@ -49,6 +50,7 @@ class EventSounds {
     void step(Scene& scene, AudioSystem& audio);
     // A new scene: nothing seen yet.
     void clear() {
+        listed_.reset();
         seen_.clear();
         buttonsSeen_.reset();
     }
@@ -65,6 +67,25 @@ class EventSounds {
         float quietUntil = -std::numeric_limits<float>::infinity();
     };
 
+    // The components looked at every frame, listed while the scene's revision and
+    // Component::switches() stay (both move whenever an object or component comes, goes or is
+    // switched on or off): the enabled Animations on active objects, then such Animators, for
+    // their cues; every PanelSound, with its object's Panel and whether it is on.
+    struct Stamp {
+        std::uint64_t revision, switches;
+        bool operator==(const Stamp&) const = default;
+    };
+    struct Cued {
+        Component* on;
+        bool animator;
+    };
+    struct Watched {
+        PanelSound* sound;
+        const Panel* panel;
+        bool on;
+    };
+    void list(const Scene& scene);
+
     void clipCues(Scene& scene, AudioSystem& audio);
     void cuesOf(Component& on, const Clip* clip, int starts, float elapsed, const Vec3* listener,
                 AudioSystem& audio);
@@ -72,10 +93,13 @@ class EventSounds {
     void passedCues(Component& on, const Clip* clip, int starts, float elapsed, const Vec3* listener,
                     AudioSystem& audio);
     void clicks(Scene& scene, AudioSystem& audio);
-    void panels(Scene& scene, AudioSystem& audio);
+    void panels(AudioSystem& audio);
     // The state kept for `c`, with whether this is its first sight.
     std::pair<Seen&, bool> seen(const Component& c);
 
+    std::optional<Stamp> listed_;  // when cued_ and watched_ were made
+    std::vector<Cued> cued_;
+    std::vector<Watched> watched_;
     std::vector<Seen> seen_;  // by the slot of the component's handle
     std::string eventText_;   // what a cue sounds for, written in place each time
     // The buttons were last looked at when no button had been clicked since and no component

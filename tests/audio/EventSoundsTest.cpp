@@ -181,6 +181,44 @@ TEST_F(EventSoundsStep, ButtonsClickAndAPanelSoundsWhenItComesIntoView) {
     EXPECT_EQ(count("ui/failed"), 0) << "a panel shown from the start sounds nothing";
 }
 
+// The step keeps its list of the animations and panels it watches while no object or component
+// comes, goes or is switched: a clip or a panel that comes later, or is switched off and on again,
+// is heard from the next frame on, and one switched off is not.
+TEST_F(EventSoundsStep, AnimationsAndPanelsAreHeardAsTheyComeAndGo) {
+    world.engine().runFrame();
+    SceneObject& sheep = scene.createObject({.name = "Sheep"});
+    Animation& a = sheep.add<Animation>();
+    a.clips = {clip("bleat", 0.5f, WrapMode::Loop, {{.sound = "prey/sheep", .atStart = true}}),
+               clip("graze", 0.5f, WrapMode::Loop, {{.sound = "prey/step", .at = 0.25f}})};
+    a.play("bleat");
+    world.engine().runFrame();
+    EXPECT_EQ(count("prey/sheep"), 1) << "an animation that came later";
+
+    sheep.setActive(false);
+    a.play("graze");
+    run(1.0f);
+    EXPECT_EQ(count("prey/step"), 0) << "an animation switched off";
+    sheep.setActive(true);
+    run(1.0f);
+    EXPECT_EQ(count("prey/step"), 2) << "and on again";
+    a.setEnabled(false);
+    run(1.0f);
+    EXPECT_EQ(count("prey/step"), 2) << "an Animation switched off";
+
+    SceneObject& screen = scene.createObject({.name = "LaveledSuccess", .active = false});
+    Panel& panel = screen.add<Panel>();
+    screen.add<PanelSound>().sound = "ui/success";
+    run(0.1f);
+    screen.setActive(true);
+    world.engine().runFrame();
+    EXPECT_EQ(count("ui/success"), 1) << "a panel that came later, shown when switched on";
+    panel.alpha = 0.0f;
+    world.engine().runFrame();
+    panel.alpha = 1.0f;
+    world.engine().runFrame();
+    EXPECT_EQ(count("ui/success"), 2);
+}
+
 TEST(ShippedClipSounds, EveryCueOfTheShippedClipsNamesOneOfTheGamesSounds) {
     MemoryStore store;
     World world{store};
