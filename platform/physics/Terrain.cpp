@@ -276,13 +276,17 @@ Vec3 Terrain::normalAt(float x, float z) const {
 }
 
 Vec3 Terrain::colorAt(float x, float z) const {
-    const float height = heightAt(x, z);
-    const float rise = height - origin().y - def_.baseHeight;
+    // heightAt and waterHeight, with the object's place looked up once: the terrain's mesh asks
+    // for the colour of every triangle.
+    const std::vector<float>& h = heights();
+    const Vec3 o = origin();
+    const Cell c = cellAt(o, x, z);
+    const float height = o.y + heightIn(c, cornersOf(h, c));
+    const float rise = height - o.y - def_.baseHeight;
     const float t = def_.hillsAmplitude != 0.0f ? std::clamp(rise / def_.hillsAmplitude, 0.0f, 1.0f) : 0.0f;
     const Vec3 land = glm::mix(def_.lowColor, def_.highColor, t);
-    const std::optional<float> water = waterHeight();
-    if (!water) return land;
-    const float aboveWater = height - *water;
+    if (!def_.waterLevel) return land;
+    const float aboveWater = height - (o.y + *def_.waterLevel);
     return glm::mix(def_.shoreColor, land, smooth(std::clamp(aboveWater / def_.shoreRise, 0.0f, 1.0f)));
 }
 

@@ -34,7 +34,13 @@ void triangle(TerrainMesh& mesh, Vec3 a, Vec3 b, Vec3 c, Vec3 color) {
     Vec3 n = glm::cross(b - a, c - a);
     const float length = glm::length(n);
     n = length > 0.0f ? n / length : Vec3{0.0f, 1.0f, 0.0f};
-    for (Vec3 p : {a, b, c}) mesh.vertices.push_back(TerrainVertex::of(p, n, color));
+    // The three corners share the normal and the colour: packed once.
+    TerrainVertex v = TerrainVertex::of(a, n, color);
+    mesh.vertices.push_back(v);
+    v.position = b;
+    mesh.vertices.push_back(v);
+    v.position = c;
+    mesh.vertices.push_back(v);
 }
 
 }  // namespace
@@ -70,10 +76,19 @@ void TerrainShape::rebuild(const Terrain& terrain) {
     const int resolution = terrain.resolution();
     const int step = (resolution + kMaxDrawnCells - 1) / kMaxDrawnCells;
     const int chunk = step * kChunkCells;
-    auto at = [&](int i, int j) { return terrain.vertex(std::min(i, resolution), std::min(j, resolution)); };
+    // Every vertex of the grid worked out once; each is a corner of up to four cells and a skirt.
+    const auto row = static_cast<std::size_t>(resolution) + 1;
+    std::vector<Vec3> grid(row * row);
+    for (int j = 0; j <= resolution; ++j)
+        for (int i = 0; i <= resolution; ++i)
+            grid[static_cast<std::size_t>(j) * row + static_cast<std::size_t>(i)] = terrain.vertex(i, j);
+    auto at = [&](int i, int j) {
+        return grid[static_cast<std::size_t>(std::min(j, resolution)) * row +
+                    static_cast<std::size_t>(std::min(i, resolution))];
+    };
     const std::optional<float> water = terrain.waterHeight();
     auto underWater = [&](Vec3 a, Vec3 b, Vec3 c, Vec3 d) {
-        return water && std::min({a.y, b.y, c.y, d.y}) < *water;
+        return water && std::min(std::min(a.y, b.y), std::min(c.y, d.y)) < *water;
     };
     // Six vertices a drawn cell, a cell under water and a skirt's segment, reserved at once: grown
     // by doubling, the mesh would pass through copies of half its size on the first frame.
