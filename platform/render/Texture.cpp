@@ -39,12 +39,23 @@ float smooth(float t) {
     return t * t * (3.0f - 2.0f * t);
 }
 
-// The values of one lattice, worked out once for all the pixels that read them (each pixel reads
-// four points of every lattice of its pattern). A lattice with more points than the texture has
-// pixels works each one out when it is read instead. Either way the values are latticeValue's.
+// One lattice of value noise over the unit square, `period` cells per side, wrapping at the
+// edges, as a texture of `pixelsPerSide` reads it: at its pixels' centres. The values of its points
+// are worked out once for all the pixels that read them (each reads four points), and so is where
+// each column of pixels falls on it (the same for each row): its cell's two sides and the smoothed
+// blend between them. A lattice with more points than the texture has pixels works each value out
+// when it is read instead. Either way the values are latticeValue's.
 class Lattice {
   public:
     Lattice(int period, std::uint32_t salt, int pixelsPerSide) : period_(period), salt_(salt) {
+        const float pixel = 1.0f / static_cast<float>(pixelsPerSide);
+        steps_.resize(static_cast<std::size_t>(pixelsPerSide));
+        for (int k = 0; k < pixelsPerSide; ++k) {
+            const float at = (static_cast<float>(k) + 0.5f) * pixel * static_cast<float>(period_);
+            const int cell = static_cast<int>(std::floor(at));
+            steps_[static_cast<std::size_t>(k)] = {wrap(cell, period_), wrap(cell + 1, period_),
+                                                   smooth(at - static_cast<float>(cell))};
+        }
         if (period_ > pixelsPerSide) return;
         const auto side = static_cast<std::size_t>(period_);
         values_.resize(side * side);
@@ -54,38 +65,37 @@ class Lattice {
                     latticeValue(x, y, period_, salt_);
     }
 
-    int period() const { return period_; }
+    // The value of lattice point (x, y), any whole numbers (they wrap).
+    float operator()(int x, int y) const { return value(wrap(x, period_), wrap(y, period_)); }
 
-    float operator()(int x, int y) const {
-        if (values_.empty()) return latticeValue(x, y, period_, salt_);
-        return values_[static_cast<std::size_t>(index(y)) * static_cast<std::size_t>(period_) +
-                       static_cast<std::size_t>(index(x))];
+    // The noise in [0, 1) at the centre of pixel (column, row): the values of its cell's corners,
+    // blended smoothly across x, then across y.
+    float noiseAt(int column, int row) const {
+        const Step& sx = steps_[static_cast<std::size_t>(column)];
+        const Step& sy = steps_[static_cast<std::size_t>(row)];
+        const float top = std::lerp(value(sx.low, sy.low), value(sx.high, sy.low), sx.blend);
+        const float bottom = std::lerp(value(sx.low, sy.high), value(sx.high, sy.high), sx.blend);
+        return std::lerp(top, bottom, sy.blend);
     }
 
   private:
-    // A pixel reads its cell's corners, one past the last cell at most (a spot, one cell around).
-    int index(int i) const {
-        if (i >= 0 && i < period_) return i;
-        if (i == period_) return 0;
-        if (i == -1) return period_ - 1;
-        return wrap(i, period_);
+    struct Step {
+        int low, high;  // the lattice points on either side, wrapped
+        float blend;    // 0 at low, 1 at high, smoothed
+    };
+
+    // x and y wrapped already.
+    float value(int x, int y) const {
+        if (values_.empty()) return latticeValue(x, y, period_, salt_);
+        return values_[static_cast<std::size_t>(y) * static_cast<std::size_t>(period_) +
+                       static_cast<std::size_t>(x)];
     }
 
     int period_;
     std::uint32_t salt_;
     std::vector<float> values_;
+    std::vector<Step> steps_;
 };
-
-// Value noise in [0, 1) over the unit square, `period` cells per side; it wraps at the edges.
-float valueNoise(float u, float v, const Lattice& lattice) {
-    const auto period = static_cast<float>(lattice.period());
-    const float x = u * period, y = v * period;
-    const int ix = static_cast<int>(std::floor(x)), iy = static_cast<int>(std::floor(y));
-    const float fx = smooth(x - static_cast<float>(ix)), fy = smooth(y - static_cast<float>(iy));
-    const float top = std::lerp(lattice(ix, iy), lattice(ix + 1, iy), fx);
-    const float bottom = std::lerp(lattice(ix, iy + 1), lattice(ix + 1, iy + 1), fx);
-    return std::lerp(top, bottom, fy);
-}
 
 // Octaves of value noise, each twice as fine and half as strong as the one before; in [0, 1).
 class FractalNoise {
@@ -94,10 +104,10 @@ class FractalNoise {
         : octaves_{Lattice(period, salt, pixelsPerSide), Lattice(period << 1, salt + 1u, pixelsPerSide),
                    Lattice(period << 2, salt + 2u, pixelsPerSide)} {}
 
-    float operator()(float u, float v) const {
+    float noiseAt(int column, int row) const {
         float sum = 0.0f, weight = 0.5f, total = 0.0f;
         for (const Lattice& octave : octaves_) {
-            sum += weight * valueNoise(u, v, octave);
+            sum += weight * octave.noiseAt(column, row);
             total += weight;
             weight *= 0.5f;
         }
@@ -132,40 +142,41 @@ class PatternMask {
           spotY_(cells_, r.seed ^ kWarpSalt, size),
           spotSize_(cells_, r.seed ^ kPatternSalt, size) {}
 
-    float operator()(float u, float v, float pixel) const {
+    // The share of the accent at pixel (column, row), whose centre is at (u, v).
+    float operator()(int column, int row, float u, float v, float pixel) const {
         switch (r_.pattern) {
             case TextureRecipe::Pattern::Solid:
                 return 0.0f;
             case TextureRecipe::Pattern::Noise:
-                return noise(u, v);
+                return noise(column, row);
             case TextureRecipe::Pattern::Stripes:
-                return stripes(u, v, pixel);
+                return stripes(column, row, v, pixel);
             case TextureRecipe::Pattern::Spots:
-                return spots(u, v, pixel);
+                return spots(column, row, u, v, pixel);
         }
         return 0.0f;
     }
 
   private:
-    float noise(float u, float v) const {
-        const float n = pattern_(u, v);
+    float noise(int column, int row) const {
+        const float n = pattern_.noiseAt(column, row);
         // Stretch the noise's narrow middle over the whole range, so blotches show.
         return r_.amount * std::clamp((n - 0.5f) * 2.5f + 0.5f, 0.0f, 1.0f);
     }
 
     // Bands across v, waved and thickened here and there by noise so they read as drawn by hand.
-    float stripes(float u, float v, float pixel) const {
+    float stripes(int column, int row, float v, float pixel) const {
         const int bands = cells_;
-        const float warp = (warp_(u, v) - 0.5f) * 1.2f;
+        const float warp = (warp_.noiseAt(column, row) - 0.5f) * 1.2f;
         const float t = v * static_cast<float>(bands) + warp;
         const float across = std::abs(t - std::floor(t) - 0.5f);  // 0 on a band's middle line
-        const float halfWidth = 0.5f * r_.amount * (0.4f + 1.2f * valueNoise(u, v, edge_));
+        const float halfWidth = 0.5f * r_.amount * (0.4f + 1.2f * edge_.noiseAt(column, row));
         return coverage(across - halfWidth, pixel * static_cast<float>(bands));
     }
 
     // One patch per cell at a random place in it, of a random size around the one that covers
     // `amount` of the area, with a wobbly edge.
-    float spots(float u, float v, float pixel) const {
+    float spots(int column, int row, float u, float v, float pixel) const {
         const int cells = cells_;
         const float x = u * static_cast<float>(cells), y = v * static_cast<float>(cells);
         const int cx = static_cast<int>(std::floor(x)), cy = static_cast<int>(std::floor(y));
@@ -179,7 +190,7 @@ class PatternMask {
                 const float size = radius * (0.7f + 0.6f * spotSize_(ix, iy));
                 nearest = std::min(nearest, std::hypot(x - px, y - py) - size);
             }
-        const float wobble = (valueNoise(u, v, edge_) - 0.5f) * 0.25f;
+        const float wobble = (edge_.noiseAt(column, row) - 0.5f) * 0.25f;
         return coverage(nearest + wobble, pixel * static_cast<float>(cells));
     }
 
@@ -207,8 +218,8 @@ std::vector<std::uint8_t> generatePixels(const TextureRecipe& r) {
         for (int x = 0; x < size; ++x) {
             const float u = (static_cast<float>(x) + 0.5f) * pixel,
                         v = (static_cast<float>(y) + 0.5f) * pixel;
-            Vec3 c = glm::mix(r.base, r.accent, mask(u, v, pixel));
-            if (r.grain > 0.0f) c *= 1.0f + r.grain * (valueNoise(u, v, grain) - 0.5f);
+            Vec3 c = glm::mix(r.base, r.accent, mask(x, y, u, v, pixel));
+            if (r.grain > 0.0f) c *= 1.0f + r.grain * (grain.noiseAt(x, y) - 0.5f);
             *p++ = toByte(c.r);
             *p++ = toByte(c.g);
             *p++ = toByte(c.b);
