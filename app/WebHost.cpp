@@ -326,7 +326,10 @@ PageGame* page = nullptr;
 // JavaScript, which clang-format would garble.
 // clang-format off
 // The page's frame loop: each animation frame of the browser runs prowl_refresh(). A fault that
-// escapes a frame stops the loop and is shown on the page, as an abort of the game is.
+// escapes a frame stops the loop and is shown on the page, as an abort of the game is. The first
+// frame is drawn as soon as main() has returned, not at the next animation frame: the scene is
+// ready, and waiting for the browser's next refresh would only hold the level back from the
+// screen (the browser shows it at that refresh either way).
 EM_JS(void, prowl_page_loop, (), {
     const step = () => {
         try {
@@ -337,7 +340,7 @@ EM_JS(void, prowl_page_loop, (), {
         }
         requestAnimationFrame(step);
     };
-    requestAnimationFrame(step);
+    queueMicrotask(step);
 });
 // clang-format on
 

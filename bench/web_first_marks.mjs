@@ -1,6 +1,6 @@
 // Where a first visit's time goes before the first drawn frame, for builds of the page side by
 // side: when the WebAssembly's compile began and ended, when the module was instantiated, when
-// main() ended (its first request for an animation frame) and when the first frame was drawn,
+// main() ended (when it started the frame loop) and when the first frame was drawn,
 // each page's first visits taken in turn in one browser (level 12 with the autopilot, 1280x720).
 //   PROWL_NODE_MODULES=build/node/node_modules PROWL_CHROMIUM=$(command -v chromium) \
 //     node bench/web_first_marks.mjs [--runs 11] [--js-flags 'FLAGS'] DIST...
@@ -35,11 +35,17 @@ const markPage = () => {
     mark('instantiated');
     return r;
   });
-  // main() ends by asking for the first animation frame (WebHost.cpp's frame loop).
+  // main() ends by starting the frame loop (WebHost.cpp): by queueing the first frame, or, in
+  // builds that waited for the browser's next refresh to draw it, by asking for that.
   const requestFrame = window.requestAnimationFrame;
   window.requestAnimationFrame = (f) => {
     if (marks.instantiated) mark('main ended');
     return requestFrame.call(window, f);
+  };
+  const queueTask = window.queueMicrotask;
+  window.queueMicrotask = (f) => {
+    if (marks.instantiated) mark('main ended');
+    return queueTask.call(window, f);
   };
 };
 
