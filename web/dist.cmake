@@ -6,14 +6,16 @@
 #   cmake -DWEB=web -DGAME=build/web/app -DPAGES=content/pages -DDIST=build/web/dist
 #         -DMINIFIER=.../emscripten/tools/acorn-optimizer.js -DSCRATCH=build/web/web/minified -P web/dist.cmake
 # The page's own scripts (boot.js, sw.js) go without their comments and whitespace (MINIFIER,
-# Emscripten's pass over its own JavaScript; SCRATCH holds what it writes).
+# Emscripten's pass over its own JavaScript; SCRATCH holds what it writes). boot.js is written into
+# index.html itself: a script of its own would be one more file the page waits for before it can
+# start the game's compile.
 #
 # Every file but the entry points carries the start of its SHA-256 in its name (prowl.3f2a9c1d7b8e.wasm),
 # so a server can let browsers keep it for good: a new build is new names. The entry points
 # (index.html, sw.js, build.json, the manifest, the game's pages) keep their names and are checked
 # on every visit.
 
-set(hashed_page_files boot.js icon.svg)
+set(hashed_page_files icon.svg)
 set(game_files prowl.js prowl.wasm prowl.data)
 set(entry_files index.html manifest.webmanifest)
 
@@ -57,16 +59,21 @@ endforeach()
 
 foreach(name ${hashed_page_files})
   set(source ${WEB}/${name})
-  if(name MATCHES "\\.js$")
-    minify_js(${source} ${SCRATCH}/${name})
-    set(source ${SCRATCH}/${name})
-  endif()
   copy_hashed(${source} hashed)
   string(MAKE_C_IDENTIFIER ${name} key)
   set(page_${key} ${hashed})
   list(APPEND offline_files ${hashed})
   string(APPEND fingerprint ${hashed})
 endforeach()
+
+# The page's script, written into index.html. A script's text must not close its element early.
+minify_js(${WEB}/boot.js ${SCRATCH}/boot.js)
+file(READ ${SCRATCH}/boot.js boot_js)
+string(STRIP "${boot_js}" boot_js)
+string(FIND "${boot_js}" "</script" closes)
+if(NOT closes EQUAL -1)
+  message(FATAL_ERROR "boot.js holds '</script', which would end it early in index.html")
+endif()
 
 set(build_json "")
 set(game_files_json "")
@@ -105,10 +112,11 @@ foreach(name ${entry_files})
   endif()
   string(REGEX REPLACE "\n[ ]*" "" text "${text}")
   string(APPEND text "\n")
-  string(REPLACE "boot.js" "${page_boot_js}" text "${text}")
   string(REPLACE "icon.svg" "${page_icon_svg}" text "${text}")
   string(REPLACE "@PROWL_GAME_FILES@" "{ ${game_files_json} }" text "${text}")
   string(REPLACE "@PROWL_GAME_PRELOADS@" "${game_preloads}" text "${text}")
+  # Last, so that none of the changes above touches the script's own text.
+  string(REPLACE "@PROWL_BOOT@" "${boot_js}" text "${text}")
   file(WRITE ${DIST}/${name} "${text}")
   file(SHA256 ${DIST}/${name} hash)
   string(APPEND fingerprint ${hash})
