@@ -188,7 +188,20 @@
     fitCanvas();
     return true;
   };
-  const drawing = game.compiling.catch(() => {}).then(makeContext);
+  // The game reads the player's progress and settings from localStorage as it starts, and the
+  // page's first look at its storage waits while the browser opens it: looked at here, while the
+  // WebAssembly compiles, the wait is over before the game starts.
+  const openStorage = () => {
+    try {
+      void localStorage.length;
+    } catch (error) {
+      // Storage refused to the page: the game finds it refused too and plays on in memory.
+    }
+  };
+  const drawing = game.compiling.catch(() => {}).then(() => {
+    openStorage();
+    return makeContext();
+  });
 
   Promise.all([drawing, game.data]).then(([canDraw, packageBytes]) => canDraw && start(game, packageBytes), () => {});
   Promise.all([game.wasm, game.data]).then(() => showProgress(0.97, 'Starting…'), (error) => {
