@@ -438,17 +438,16 @@ void GlRenderer::drawSky(const RenderFrame& frame) {
 void GlRenderer::drawShadows(const RenderFrame& frame) {
     if (frame.shadows.empty()) return;
     stream(GL_ARRAY_BUFFER, shadowBuffer_, frame.shadows);
-    setWorldUniforms(programs_.shadow, frame);
+    GlProgram& program = programs_.shadow;
+    setWorldUniforms(program, frame);
+    program.set("u_viewport", Vec2{static_cast<float>(frame.width), static_cast<float>(frame.height)});
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(-2.0f, -4.0f);
     glDepthFunc(GL_LEQUAL);
     glBindVertexArray(shadowVao_);
     glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, static_cast<GLsizei>(kShadowCorners),
                           static_cast<GLsizei>(frame.shadows.size()));
     counted(kShadowCorners * frame.shadows.size());
-    glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
 void GlRenderer::paintUi(const RenderFrame& frame) {

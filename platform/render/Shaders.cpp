@@ -88,20 +88,41 @@ layout(location = 1) in vec4 i_centreRadius;
 layout(location = 2) in vec4 i_normalStrength;
 layout(location = 3) in vec4 i_acrossDepth;
 uniform mat4 u_viewProjection;
+uniform vec2 u_viewport;  // pixels
 out vec2 v_corner;
 out float v_strength;
+
+// A point of the world in the window: pixels across and up, and the depth buffer's 0..1.
+vec3 windowAt(vec4 clip) {
+    return vec3((clip.xy / clip.w * 0.5 + 0.5) * u_viewport, clip.z / clip.w * 0.5 + 0.5);
+}
 
 void main() {
     vec3 n = normalize(i_normalStrength.xyz);
     vec3 across = i_acrossDepth.xyz - n * dot(i_acrossDepth.xyz, n);
     across = length(across) > 1e-4 ? normalize(across) : normalize(cross(n, vec3(0.0, 0.0, 1.0)));
     vec3 along = cross(n, across);
-    // Lifted a hair off the ground, which the polygon offset then keeps in front.
-    vec3 world = i_centreRadius.xyz + across * (a_corner.x * i_centreRadius.w) + along * (a_corner.y * i_acrossDepth.w) +
-                 n * 0.03;
+    // Lifted a hair off the ground, and its depth pulled nearer (below) to stay in front of it.
+    vec3 middle = i_centreRadius.xyz + n * 0.03;
+    vec3 world = middle + across * (a_corner.x * i_centreRadius.w) + along * (a_corner.y * i_acrossDepth.w);
     v_corner = a_corner;
     v_strength = i_normalStrength.w * (1.0 - fogAt(i_centreRadius.xyz));
     gl_Position = u_viewProjection * vec4(world, 1.0);
+    // Nearer by two pixels' worth of the blob's depth slope in the window and four steps of a
+    // 24-bit depth buffer, worked out here per blob rather than by the driver per triangle (a
+    // software driver builds a pipeline stage of its own for a polygon offset). The blob is flat,
+    // so its depth is a plane in the window, whose slope three of its points give.
+    vec4 c0 = u_viewProjection * vec4(middle, 1.0);
+    vec4 c1 = u_viewProjection * vec4(middle + across * i_centreRadius.w, 1.0);
+    vec4 c2 = u_viewProjection * vec4(middle + along * i_acrossDepth.w, 1.0);
+    float slope = 0.0;
+    if (min(c0.w, min(c1.w, c2.w)) > 1e-4) {
+        vec3 w0 = windowAt(c0);
+        vec3 plane = cross(windowAt(c1) - w0, windowAt(c2) - w0);
+        slope = abs(plane.z) > 1e-20 ? max(abs(plane.x), abs(plane.y)) / abs(plane.z) : 0.0;
+    }
+    float nearer = 2.0 * slope + 4.0 / 16777215.0;
+    gl_Position.z -= 2.0 * nearer * gl_Position.w;
 }
 )",
                         R"(
