@@ -89,8 +89,7 @@ layout(location = 2) in vec4 i_normalStrength;
 layout(location = 3) in vec4 i_acrossDepth;
 uniform mat4 u_viewProjection;
 uniform vec2 u_viewport;  // pixels
-out vec2 v_corner;
-out float v_strength;
+out vec3 v_cornerStrength;  // xy: the corner, -1..1 of the blob; z: how dark its middle is
 
 // A point of the world in the window: pixels across and up, and the depth buffer's 0..1.
 vec3 windowAt(vec4 clip) {
@@ -105,8 +104,7 @@ void main() {
     // Lifted a hair off the ground, and its depth pulled nearer (below) to stay in front of it.
     vec3 middle = i_centreRadius.xyz + n * 0.03;
     vec3 world = middle + across * (a_corner.x * i_centreRadius.w) + along * (a_corner.y * i_acrossDepth.w);
-    v_corner = a_corner;
-    v_strength = i_normalStrength.w * (1.0 - fogAt(i_centreRadius.xyz));
+    v_cornerStrength = vec3(a_corner, i_normalStrength.w * (1.0 - fogAt(i_centreRadius.xyz)));
     gl_Position = u_viewProjection * vec4(world, 1.0);
     // Nearer by two pixels' worth of the blob's depth slope in the window and four steps of a
     // 24-bit depth buffer, worked out here per blob rather than by the driver per triangle (a
@@ -126,12 +124,12 @@ void main() {
 }
 )",
                         R"(
-in vec2 v_corner;
-in float v_strength;
+in vec3 v_cornerStrength;
 out vec4 o_color;
 
 void main() {
-    o_color = vec4(0.05, 0.07, 0.12, v_strength * (1.0 - smoothstep(0.25, 1.0, length(v_corner))));
+    o_color = vec4(0.05, 0.07, 0.12,
+                   v_cornerStrength.z * (1.0 - smoothstep(0.25, 1.0, length(v_cornerStrength.xy))));
 }
 )"};
 
