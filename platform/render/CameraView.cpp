@@ -76,6 +76,15 @@ bool Frustum::seesSphere(Vec3 centre, float radius) const {
                        [&](const Vec4& p) { return glm::dot(Vec3(p), centre) + p.w >= -radius; });
 }
 
+bool Frustum::seesBox(Vec3 low, Vec3 high) const {
+    // The corner furthest along each plane's normal is the last to leave its side.
+    return std::all_of(planes_.begin(), planes_.end(), [&](const Vec4& p) {
+        const Vec3 corner{p.x >= 0.0f ? high.x : low.x, p.y >= 0.0f ? high.y : low.y,
+                          p.z >= 0.0f ? high.z : low.z};
+        return glm::dot(Vec3(p), corner) + p.w >= 0.0f;
+    });
+}
+
 Sight::Sight(const Camera& camera, const ViewSetup& view, int framebufferHeight)
     : frustum_(view.viewProjection),
       eye_(view.eye),

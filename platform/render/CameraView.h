@@ -30,6 +30,9 @@ class Frustum {
   public:
     explicit Frustum(const Mat4& viewProjection);
     bool seesSphere(Vec3 centre, float radius) const;
+    // Whether the axis-aligned box from `low` to `high` may be seen: false only when it is wholly
+    // outside one plane. Much tighter than the sphere round a flat, wide box such as a ground chunk.
+    bool seesBox(Vec3 low, Vec3 high) const;
 
   private:
     std::array<Vec4, 6> planes_;

@@ -89,7 +89,7 @@ void FrameBuilder::showTerrain(const Terrain& terrain, const Sight& sight) {
     frame_.terrain = &terrain_.meshOf(terrain);
     auto& ranges = frame_.terrainInSight;
     for (const TerrainChunk& chunk : frame_.terrain->chunks) {
-        if (!sight.frustum().seesSphere(chunk.centre, chunk.radius)) continue;
+        if (!sight.frustum().seesBox(chunk.low, chunk.high)) continue;
         // Chunks in sight that follow each other in the mesh draw as one range.
         if (!ranges.empty() && ranges.back().first + ranges.back().count == chunk.vertices.first)
             ranges.back().count += chunk.vertices.count;

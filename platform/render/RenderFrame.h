@@ -83,8 +83,7 @@ struct VertexRange {
 };
 struct TerrainChunk {
     VertexRange vertices;
-    Vec3 centre{0.0f};
-    float radius = 0.0f;
+    Vec3 low{0.0f}, high{0.0f};  // the box round its triangles, in the world
 };
 struct TerrainMesh {
     std::vector<TerrainVertex> vertices;

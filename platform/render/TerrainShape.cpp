@@ -158,7 +158,7 @@ void TerrainShape::closeChunk(std::uint32_t first) {
         low = glm::min(low, mesh_.vertices[v].position);
         high = glm::max(high, mesh_.vertices[v].position);
     }
-    mesh_.chunks.push_back({{first, end - first}, (low + high) * 0.5f, glm::length(high - low) * 0.5f});
+    mesh_.chunks.push_back({{first, end - first}, low, high});
 }
 
 }  // namespace prowl

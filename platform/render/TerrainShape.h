@@ -4,7 +4,7 @@
 // colour at its centre, lightly varied so the grass does not look painted; a skirt hangs from the
 // edge so the square does not look like paper when the camera sees past it. A lake's surface is a
 // flat sheet over the cells the water reaches, in the chunk of its cells. The triangles come in
-// square chunks (and one chunk per side of the skirt), each with a bounding sphere. Rebuilt only
+// square chunks (and one chunk per side of the skirt), each with the box round it. Rebuilt only
 // when the terrain or its parameters change.
 
 #include "platform/physics/Terrain.h"
@@ -20,7 +20,7 @@ class TerrainShape {
     // Grids finer than this many cells a side are drawn at every second (third...) vertex.
     static constexpr int kMaxDrawnCells = 192;
     // Drawn cells along each side of a chunk.
-    static constexpr int kChunkCells = 8;
+    static constexpr int kChunkCells = 4;
 
   private:
     void rebuild(const Terrain& terrain);

@@ -88,6 +88,25 @@ TEST_F(CameraViewTest, TheFrustumKeepsWhatCanBeSeen) {
     for (const Case& k : cases)
         EXPECT_EQ(sight.seesSphere(k.centre, k.radius), k.seen)
             << "sphere at " << k.centre.x << "," << k.centre.y << "," << k.centre.z << " radius " << k.radius;
+
+    // Boxes: a flat one outside the view is left out though the sphere round it reaches in.
+    struct BoxCase {
+        Vec3 low, high;
+        bool seen;
+    };
+    const BoxCase boxes[] = {
+        {{-1, -1, 9}, {1, 1, 11}, true},        // straight ahead
+        {{-1, -1, -11}, {1, 1, -9}, false},     // behind
+        {{-50, -1, 5}, {50, 1, 6}, true},       // a wide strip across the view, its corners outside
+        {{-50, -30, 5}, {50, -29, 10}, false},  // a flat wide slab below the view: its sphere reaches in
+        {{-1, -1, 90}, {1, 1, 120}, true},      // across the far plane
+    };
+    for (const BoxCase& b : boxes)
+        EXPECT_EQ(sight.seesBox(b.low, b.high), b.seen)
+            << "box from " << b.low.x << "," << b.low.y << "," << b.low.z << " to " << b.high.x << ","
+            << b.high.y << "," << b.high.z;
+    EXPECT_TRUE(sight.seesSphere(Vec3{0, -29.5f, 7.5f}, glm::length(Vec3{50, 0.5f, 2.5f})))
+        << "the slab's sphere";
 }
 
 TEST_F(CameraViewTest, TheSkyBandCoversEveryRayThatRisesAndLittleMore) {

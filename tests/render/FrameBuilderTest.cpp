@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <memory>
+#include <vector>
 
 #include "platform/engine/Engine.h"
 #include "platform/physics/Terrain.h"
@@ -235,6 +238,61 @@ TEST_F(FrameBuilderTest, TheDrawnTerrainIsTheGroundAnimalsStandOn) {
     EXPECT_EQ(build().terrain->revision, revision) << "an unchanged terrain is not rebuilt";
     ground.setHillsAmplitude(2.0f);
     EXPECT_NE(build().terrain->revision, revision);
+}
+
+// The ground's chunks sent to be drawn, from a lion's eye low over a hilly square: every triangle
+// that reaches into the view is among them, and few that lie wholly outside it are (each of those
+// still costs the GPU its vertices and its clipping).
+TEST_F(FrameBuilderTest, TheTerrainSentIsWhatTheViewReachesAndLittleMore) {
+    scene.createObject({.name = "Ground"})
+        .add<Terrain>(TerrainDef{.size = 170.0f, .resolution = 64, .hillsAmplitude = 3.0f, .seed = 121});
+    SceneObject& eye = *scene.find("Camera");
+    struct Pose {
+        Vec3 position;
+        Vec3 euler;      // degrees: pitch (down is positive), heading, roll
+        double outside;  // the share of what is sent that may lie wholly outside the view
+    };
+    const Pose poses[] = {
+        {{0, 5.4f, -48}, {17, 0, 0}, 0.15},     // a level's start, looking in across the square
+        {{30, 5.0f, 10}, {15, 250, 0}, 0.15},   // near an edge, looking back in
+        {{-60, 6.0f, -60}, {20, 45, 0}, 0.15},  // in a corner, looking across the diagonal
+        {{0, 3.0f, 0}, {70, 90, 0}, 1.0},       // looking down at a few cells of grass
+    };
+    for (const Pose& pose : poses) {
+        eye.setPosition(pose.position);
+        eye.setRotation(fromEuler(pose.euler));
+        const RenderFrame& frame = build();
+        ASSERT_NE(frame.terrain, nullptr);
+        const auto& vertices = frame.terrain->vertices;
+        std::vector<bool> sent(vertices.size() / 3, false);
+        for (const VertexRange& range : frame.terrainInSight)
+            for (std::uint32_t v = range.first; v < range.first + range.count; v += 3) sent[v / 3] = true;
+        std::size_t reaching = 0, sentOutside = 0, sentCount = 0;
+        for (std::size_t t = 0; t < sent.size(); ++t) {
+            // Wholly outside the view when its three corners are outside one plane of clip space.
+            std::array<Vec4, 3> clip;
+            for (std::size_t k = 0; k < 3; ++k)
+                clip[k] = frame.view.viewProjection * Vec4(vertices[3 * t + k].position, 1.0f);
+            bool outside = false;
+            for (int axis = 0; axis < 3 && !outside; ++axis)
+                for (float side : {-1.0f, 1.0f}) {
+                    const auto beyond = [&](const Vec4& c) { return side * c[axis] > c.w; };
+                    outside = outside || std::all_of(clip.begin(), clip.end(), beyond);
+                }
+            sentCount += sent[t] ? 1u : 0u;
+            if (!outside) {
+                ++reaching;
+                EXPECT_TRUE(sent[t]) << "triangle " << t << " reaches into the view from " << pose.position.x
+                                     << "," << pose.position.z;
+            } else if (sent[t]) {
+                ++sentOutside;
+            }
+        }
+        EXPECT_GT(reaching, 0u);
+        EXPECT_LE(static_cast<double>(sentOutside), pose.outside * static_cast<double>(sentCount))
+            << "triangles sent wholly outside the view from " << pose.position.x << "," << pose.position.z
+            << ": " << sentOutside << " of " << sentCount;
+    }
 }
 
 TEST_F(FrameBuilderTest, ALakeIsAFlatSheetAtTheWaterLevelOverTheCellsItReaches) {
