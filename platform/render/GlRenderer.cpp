@@ -333,6 +333,12 @@ void GlRenderer::drawWorld(const RenderFrame& frame) {
     if (lost_) return;
     // The driver compiles its pipelines on first use and keeps them.
     const DriverAllocations driverCompiles;
+    // In a browser glGetError waits for the GPU process to finish everything sent so far. Asked
+    // before the frame sends anything, after the browser has shown the last one (which waited for
+    // its drawing anyway), it has nothing left to wait for. Once a second: a fault is still told
+    // within a second. Not before the first frame is drawn, which would wait for all the
+    // start-up's work.
+    if (framesDrawn_ % kFramesBetweenErrorChecks == 1) checkErrors();
     drawCalls_ = 0;
     vertices_ = 0;
     glBindVertexArray(0);
@@ -369,10 +375,7 @@ void GlRenderer::drawUi(const RenderFrame& frame) {
     glViewport(0, 0, frame.width, frame.height);
     paintUi(frame);
     glBindVertexArray(0);
-    // In a browser glGetError waits for the GPU process: asked once a second, a fault is still
-    // told within a second, without a round trip in every frame. First after the first frame,
-    // which would otherwise wait for all the start-up's work to be done before it is shown.
-    if (framesDrawn_++ % kFramesBetweenErrorChecks == 1) checkErrors();
+    ++framesDrawn_;
 }
 
 void GlRenderer::setWorldUniforms(GlProgram& program, const RenderFrame& frame) {
