@@ -113,6 +113,8 @@ void DeviceInput::apply(Scene& scene, const InputEvent& e) {
         case Kind::PointerMove:
             if (holding_ && hold_.pointer == e.pointer)
                 fingerPush_ = (e.at - hold_.origin) / hold_.radius * Vec2{1.0f, -1.0f};
+            else if (const auto onUi = pointersOnUi_.find(e.pointer); onUi != pointersOnUi_.end())
+                onUi->second.pointerMove(scene, e.at, screen_);
             break;
         case Kind::PointerUp:
             releasePointer(scene, e.at, e.pointer);

@@ -8,9 +8,10 @@
 //   pointer   a press on the left half of the screen (or on the joystick) while a joystick is
 //             shown and no other pointer holds it holds the joystick there and drags its stick;
 //             any other press is a tap on the UI through UiInput, with the pressed look while
-//             held. Pointers are told apart by id (fingers of a touch screen): one thumb steers
-//             while the other taps the jump button; a mouse is pointer 0. A pointer the system
-//             takes away (a cancelled touch) lets go and clicks nothing
+//             held on the button (slid off it, the button looks at rest). Pointers are told
+//             apart by id (fingers of a touch screen): one thumb steers while the other taps the
+//             jump button; a mouse is pointer 0. A pointer the system takes away (a cancelled
+//             touch) lets go and clicks nothing
 //   gamepad   the left stick and the d-pad push the stick; its buttons are keys named "Pad..."
 //   focus     the window or page losing the player (focus gone, minimised, tab hidden, phone
 //             turned upright) lets go of the stick and of the buttons held down (their lift, if

@@ -53,6 +53,13 @@ bool UiInput::pointerDown(Scene& scene, Vec2 point, const UiScreen& screen) {
     return true;
 }
 
+void UiInput::pointerMove(const Scene& scene, Vec2 point, const UiScreen& screen) {
+    Button* downOn = pressed_.get();
+    if (!downOn) return;
+    const Widget* widget = topmostAt(scene, point, screen);
+    downOn->setPressed(widget && enabledButtonOf(widget->object()) == downOn);
+}
+
 bool UiInput::pointerUp(Scene& scene, Vec2 point, const UiScreen& screen) {
     Button* downOn = pressed_.get();
     release();

@@ -24,6 +24,10 @@ class UiInput {
     // run now) and looks pressed until the pointer comes up. Returns whether the UI took the
     // pointer (a widget that takes taps is under it).
     bool pointerDown(Scene& scene, Vec2 point, const UiScreen& screen);
+    // The pointer moved to `point` while down: the button it went down on looks pressed only while
+    // the pointer is on it, as a lift there would click it; slid off, it looks at rest, and slid
+    // back it looks pressed again.
+    void pointerMove(const Scene& scene, Vec2 point, const UiScreen& screen);
     // The pointer came up at `point`: the pressed look ends, and the button it went down on is
     // clicked if it is still the topmost widget there and acts on clicks (Button::clicksOnLift).
     // Returns whether the UI took the pointer.

@@ -108,6 +108,36 @@ TEST_F(TouchTest, EachFingerClicksTheButtonItWentDownOn) {
     EXPECT_EQ(taps->jumps, 1);
 }
 
+// A finger that slides off the button it went down on shows it at rest (its lift clicks nothing),
+// and pressed again when it slides back; it does not touch the look of another finger's button.
+TEST_F(TouchTest, AButtonLooksPressedOnlyWhileItsFingerIsOnIt) {
+    const Button& jumpButton = *scene.find("JumpButton")->get<Button>();
+    const Button& pauseButton = *scene.find("PauseButton")->get<Button>();
+    const int finger = 1, other = 2;
+    devices().pointerDown(pause, finger);
+    devices().pointerDown(jump, other);
+    world.engine().runFrame();
+    ASSERT_TRUE(pauseButton.pressed());
+
+    devices().pointerMove({640.0f, 360.0f}, finger);
+    world.engine().runFrame();
+    EXPECT_FALSE(pauseButton.pressed()) << "slid off, as a lift there clicks nothing";
+    EXPECT_TRUE(jumpButton.pressed()) << "the other finger still holds its button";
+
+    devices().pointerMove(pause, finger);
+    world.engine().runFrame();
+    EXPECT_TRUE(pauseButton.pressed()) << "slid back on";
+
+    devices().pointerMove({640.0f, 360.0f}, other);
+    devices().pointerUp({640.0f, 360.0f}, other);
+    devices().pointerUp(pause, finger);
+    world.engine().runFrame();
+    EXPECT_EQ(taps->pauses, 1);
+    EXPECT_EQ(taps->jumps, 0);
+    EXPECT_FALSE(pauseButton.pressed());
+    EXPECT_FALSE(jumpButton.pressed());
+}
+
 // The jump button acts as the finger lands (the way the level binds it): a thumb on the joystick
 // and a finger held on jump leap once, at once, and neither takes the other's touch.
 TEST_F(TouchTest, AFingerLandingOnAPressButtonLeapsOnceWhileTheThumbSteers) {

@@ -236,6 +236,20 @@ TEST_F(UiInputTest, PressedLookFollowsThePointerAndAClickNeedsUpOnTheSameButton)
     EXPECT_FALSE(buttonA.pressed());
     EXPECT_EQ(journal, std::vector<std::string>{"A"});
 
+    // Slid off, the button looks at rest, as the lift there clicks nothing; slid back, pressed.
+    journal.clear();
+    input.pointerDown(*scene, onA, kScreen);
+    input.pointerMove(*scene, beside, kScreen);
+    EXPECT_FALSE(buttonA.pressed()) << "slid off onto no button";
+    input.pointerMove(*scene, onA, kScreen);
+    EXPECT_TRUE(buttonA.pressed()) << "slid back on";
+    input.pointerMove(*scene, onB, kScreen);
+    EXPECT_FALSE(buttonA.pressed()) << "slid onto another button";
+    EXPECT_FALSE(b.get<Button>()->pressed()) << "the other button was not pressed";
+    input.pointerMove(*scene, onA, kScreen);
+    input.pointerUp(*scene, onA, kScreen);
+    EXPECT_EQ(journal, std::vector<std::string>{"A"}) << "slid off and back, the lift clicks";
+
     journal.clear();
     input.pointerDown(*scene, onA, kScreen);
     input.pointerUp(*scene, onB, kScreen);

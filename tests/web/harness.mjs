@@ -105,10 +105,10 @@ export const waitForState = async (page, what, test, timeout = 30000) => {
 // The button a tap reaches whose click calls `handler` ("gdprdialog.IACCEPT"), or undefined.
 export const buttonFor = (state, handler) => state.buttons.find((b) => b.handlers.includes(handler));
 
-// Waits for the button of `handler` to be tappable and at rest (menu buttons glide in), then
-// taps its centre with a finger. At rest means in the same place after the game has drawn frames
-// in between: on a busy machine two looks at the page can fall between the same two frames.
-export const tapButton = async (page, handler) => {
+// Waits for the button of `handler` to be tappable and at rest (menu buttons glide in), and
+// returns it. At rest means in the same place after the game has drawn frames in between: on a
+// busy machine two looks at the page can fall between the same two frames.
+export const restingButton = async (page, handler) => {
   let last = null;
   const state = await waitForState(page, `a button calling ${handler} at rest`, (s) => {
     const button = buttonFor(s, handler);
@@ -121,7 +121,12 @@ export const tapButton = async (page, handler) => {
     last = { button, frames: s.frames };
     return resting;
   });
-  const button = buttonFor(state, handler);
+  return buttonFor(state, handler);
+};
+
+// Taps the centre of the button of `handler` with a finger, once it is tappable and at rest.
+export const tapButton = async (page, handler) => {
+  const button = await restingButton(page, handler);
   await page.touchscreen.tap(button.x, button.y);
 };
 
@@ -209,6 +214,17 @@ export const decodePng = (png) => {
     }
   }
   return { width, height, channels, pixels };
+};
+
+// The mean colour [r, g, b] of the canvas's pixels in a square `size` CSS pixels across centred
+// on `at` (CSS pixels from the canvas's top left).
+export const canvasColourAt = async (page, at, size = 6) => {
+  const box = { x: Math.round(at.x - size / 2), y: Math.round(at.y - size / 2), width: size, height: size };
+  const { width, height, channels, pixels } = decodePng(await page.screenshot({ clip: box }));
+  const sum = [0, 0, 0];
+  for (let i = 0; i < width * height; ++i)
+    for (let c = 0; c < 3; ++c) sum[c] += pixels[i * channels + c];
+  return sum.map((v) => v / (width * height));
 };
 
 // How many distinct colours (to 4 bits a channel) a screenshot of the canvas holds: a blank or

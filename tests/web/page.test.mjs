@@ -1,14 +1,15 @@
 // The page around the game: a clear message where WebGL2 is missing, the landscape hint on a
 // phone held upright, sound turned on by the first tap, a lost WebGL context told, a desktop
 // browser playing with the mouse and keyboard, a level paused when the page loses the player, the
-// developer log kept out of the console, buttons kept clear of a phone's notch, and a hunt played
-// with two fingers.
+// developer log kept out of the console, buttons kept clear of a phone's notch, a button's pressed
+// look under the finger, and a hunt played with two fingers.
 
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
 import {
-  buttonFor, checkWebGl, gameState, kPhone, newPhone, openGame, pageAndBrowser, tapButton, touchScreen, waitForState,
+  buttonFor, canvasColourAt, checkWebGl, gameState, kPhone, newPhone, openGame, pageAndBrowser, restingButton, tapButton,
+  touchScreen, waitForState,
 } from './harness.mjs';
 
 const web = pageAndBrowser();
@@ -402,6 +403,41 @@ test('a thumb on the stick hunts a sheep down while another finger taps the jump
   assert.ok(jumpedAt, 'the lion came close enough to leap');
   assert.ok(clips.has('JumpAttack'), `the leap showed (clips seen: ${[...clips]})`);
   assert.ok(!clips.has('walk'), 'the thumb held up all the way: the lion ran, never walked');
+  checkWebGl(page);
+  await context.close();
+});
+
+// A finger that lands on PLAY and slides off it lifts without playing: the button looks at rest
+// once the finger has left it, and pressed again when it slides back.
+test('a button looks pressed only while the finger is on it', async () => {
+  const context = await newPhone(web.browser);
+  await context.addInitScript(() => localStorage.setItem('prowl:GDPR', '1'));
+  const page = await openGame(context, web.url);
+  const play = await restingButton(page, 'MainMenu.Play');
+  // A spot of the button's face clear of its icon and label.
+  const face = { x: play.x - play.width * 0.3, y: play.y + play.height * 0.3 };
+  const colour = async () => {
+    await page.waitForTimeout(300);  // drawn since the finger moved
+    return canvasColourAt(page, face);
+  };
+  const apart = (a, b) => Math.max(...a.map((v, i) => Math.abs(v - b[i])));
+  const atRest = await colour();
+  const screen = await touchScreen(page);
+  await screen.down(1, { x: play.x, y: play.y });
+  const pressed = await colour();
+  assert.ok(apart(pressed, atRest) > 12, `the pressed look shows: ${pressed} against ${atRest} at rest`);
+  await screen.move(1, { x: play.x + play.width * 0.4, y: play.y });
+  await screen.move(1, { x: play.x + play.width, y: play.y - play.height * 1.5 });
+  const slidOff = await colour();
+  assert.ok(apart(slidOff, atRest) < 6, `slid off, the button looks at rest: ${slidOff} against ${atRest}`);
+  await screen.move(1, { x: play.x, y: play.y });
+  const back = await colour();
+  assert.ok(apart(back, pressed) < 6, `slid back, it looks pressed: ${back} against ${pressed}`);
+  await screen.move(1, { x: play.x + play.width, y: play.y - play.height * 1.5 });
+  await screen.up(1);
+  await screen.close();
+  await page.waitForTimeout(500);
+  assert.ok((await gameState(page)).visiblePanels.includes('MainMenuPanel'), 'the lift off the button played nothing');
   checkWebGl(page);
   await context.close();
 });
