@@ -47,6 +47,22 @@ test('a phone held upright is asked to turn sideways', async () => {
   await context.close();
 });
 
+// The game cannot start (here: an address it cannot take): a phone held upright shows why, not
+// the hint to turn it sideways to play.
+test('on a phone held upright a problem is shown over the hint to turn it', async () => {
+  const context = await web.browser.newContext({ viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true });
+  const page = await openGame(context, `${web.url}?sceen=3`);
+  await page.locator('#problem').waitFor({ state: 'visible', timeout: 30000 });
+  assert.ok(await page.locator('#turn').isVisible(), 'the hint is there too');
+  const onTop = await page.evaluate(() => {
+    const box = document.getElementById('problem-text').getBoundingClientRect();
+    const top = document.elementFromPoint(box.x + box.width / 2, box.y + box.height / 2);
+    return top && top.closest('#problem') ? 'problem' : top && top.closest('#turn') ? 'turn' : top?.id;
+  });
+  assert.equal(onTop, 'problem', 'the message is what the player sees');
+  await context.close();
+});
+
 test('the first tap turns on the sound the browser held back', async () => {
   const context = await web.browser.newContext({ viewport: { width: 844, height: 390 }, hasTouch: true, isMobile: true });
   // As a phone's browser does before the player touches the page: every new audio context waits.
