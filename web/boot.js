@@ -242,6 +242,8 @@
     document.addEventListener(type, (e) => e.cancelable && e.preventDefault(), { passive: false });
 
   // Key names as the game's key shortcuts know them; keys the game does not use stay the browser's.
+  // The function keys reach the game and stay the browser's too: F5 reloads, F11 goes full screen.
+  const isFunctionKey = (name) => /^F[0-9]+$/.test(name);
   const keyName = (code) => {
     const named = { Space: 'Space', Escape: 'Escape', Enter: 'Enter', Tab: 'Tab', Backspace: 'Backspace',
       ArrowLeft: 'Left', ArrowRight: 'Right', ArrowUp: 'Up', ArrowDown: 'Down' };
@@ -258,7 +260,7 @@
   window.addEventListener('keydown', (e) => {
     const name = keyName(e.code);
     if (!name || e.ctrlKey || e.metaKey || e.altKey) return;
-    e.preventDefault();
+    if (!isFunctionKey(name)) e.preventDefault();
     if (e.repeat || keysDown.has(name)) return;
     keysDown.add(name);
     sendKey(name, true);
@@ -266,7 +268,7 @@
   window.addEventListener('keyup', (e) => {
     const name = keyName(e.code);
     if (!name || !keysDown.delete(name)) return;
-    e.preventDefault();
+    if (!isFunctionKey(name)) e.preventDefault();
     sendKey(name, false);
   });
   // A page that loses the focus never hears the keys come up: let go of them now.

@@ -210,6 +210,24 @@ test('on a desktop the keys steer the lion and the mouse clicks pause', async ()
   await context.close();
 });
 
+// The page takes the keys the game plays with from the browser (Space and the arrows would scroll),
+// not the function keys: F5 still reloads, F11 still goes full screen.
+test('on a desktop the function keys stay the browser\'s, the game\'s keys do not', async () => {
+  const context = await web.browser.newContext({ viewport: { width: 1280, height: 720 } });
+  const page = await openGame(context, `${web.url}?scene=1`);
+  await waitForState(page, 'level 1', (s) => s.scene === 1 && s.frames > 0);
+  // Heard after the page's own listener, which was added first.
+  await page.evaluate(() => {
+    window.keptFromBrowser = {};
+    window.addEventListener('keydown', (e) => { window.keptFromBrowser[e.code] = e.defaultPrevented; });
+  });
+  const keys = { F5: false, F11: false, F1: false, Space: true, ArrowUp: true, KeyW: true, Tab: true };
+  for (const key of Object.keys(keys)) await page.keyboard.press(key);
+  assert.deepEqual(await page.evaluate(() => window.keptFromBrowser), keys);
+  checkWebGl(page);
+  await context.close();
+});
+
 test('a level pauses when the page is hidden and when the phone is turned upright, and waits for the player', async () => {
   const context = await web.browser.newContext({ viewport: { width: 844, height: 390 }, hasTouch: true, isMobile: true });
   const paused = (s) => s.visiblePanels.includes('PausedPanel') && s.timeScale === 0;
