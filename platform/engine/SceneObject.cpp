@@ -94,18 +94,25 @@ const SceneObject::WorldTransform& SceneObject::workOutWorld() const {
     }
     world_.plain = leavesAsItIs(world_.position, world_.rotation, world_.scale);
     worldStale_ = false;
+    if (parent_) parent_->freshBelow_ = true;
     return world_;
+}
+
+void SceneObject::markChildrenStale() {
+    if (!freshBelow_) return;
+    freshBelow_ = false;
+    for (SceneObject* child : children_) child->markWorldStale();
 }
 
 void SceneObject::markWorldStale() {
     if (worldStale_) return;
     worldStale_ = true;
-    for (SceneObject* child : children_) child->markWorldStale();
+    markChildrenStale();
 }
 
 void SceneObject::keptWorldMoved() {
     world_.plain = leavesAsItIs(world_.position, world_.rotation, world_.scale);
-    for (SceneObject* child : children_) child->markWorldStale();
+    markChildrenStale();
 }
 
 // Both setters keep a world transform that is up to date, changing only the part they set with
@@ -124,12 +131,17 @@ void SceneObject::setPosition(Vec3 world) {
     // in it is its own local position (a zero's sign would depend on the other coordinates).
     if (above.plain && finite(world) && world.x != 0.0f && world.y != 0.0f && world.z != 0.0f) {
         localPosition_ = world;
-    } else {
-        const Vec3 scale = above.scale;
-        const Vec3 local = undoing(above.rotation) * (world - above.position);
-        localPosition_ = {scale.x != 0 ? local.x / scale.x : 0.0f, scale.y != 0 ? local.y / scale.y : 0.0f,
-                          scale.z != 0 ? local.z / scale.z : 0.0f};
+        if (worldStale_) return;
+        // What workOutWorld makes of it: the point plus the origin's +0, which leaves a point with
+        // no zero as it is.
+        world_.position = world;
+        keptWorldMoved();
+        return;
     }
+    const Vec3 scale = above.scale;
+    const Vec3 local = undoing(above.rotation) * (world - above.position);
+    localPosition_ = {scale.x != 0 ? local.x / scale.x : 0.0f, scale.y != 0 ? local.y / scale.y : 0.0f,
+                      scale.z != 0 ? local.z / scale.z : 0.0f};
     if (worldStale_) return;
     // The position only: the rotation does not depend on it, nor the scale on the branch taken
     // (under a plain parent, 1 x the local scale is the local scale to the bit).

@@ -122,6 +122,8 @@ class SceneObject final : public Entity {
     // After setPosition or setRotation changed one part of a kept world transform: whether it is
     // plain again, and everything under it stale (its own transform is up to date).
     void keptWorldMoved();
+    // Drops the kept world transforms under this object, when any may be kept.
+    void markChildrenStale();
     // Drops the kept world transform of this object and everything under it. A stale object's
     // children are stale too (a world transform is only worked out after its parent's), so the
     // walk stops at the first one already stale.
@@ -141,6 +143,9 @@ class SceneObject final : public Entity {
     Vec3 localScale_{1.0f};
     mutable WorldTransform world_;
     mutable bool worldStale_ = true;
+    // Whether an object right under this one may keep a world transform: false once all of them
+    // were dropped, until one is worked out again (a prey's parts mostly never are, headless).
+    mutable bool freshBelow_ = false;
     enum ActiveAbove : signed char { kUnknown = -1, kOff = 0, kOn = 1 };
     mutable ActiveAbove activeAbove_ = kUnknown;
     SceneObject* parent_ = nullptr;
