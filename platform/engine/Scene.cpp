@@ -116,10 +116,16 @@ SceneObject* Scene::findWithTag(std::string_view tag) const {
 }
 
 std::vector<SceneObject*> Scene::findAllWithTag(std::string_view tag) const {
-    std::vector<SceneObject*> found;
-    for (const auto& o : objects_)
-        if (o->tag_ == tag && !o->destroying_ && o->activeInHierarchy()) found.push_back(o.get());
-    return found;
+    if (foundAt_ != revision_ || foundTag_ != tag) {
+        std::vector<SceneObject*> found;
+        for (const auto& o : objects_)
+            if (o->tag_ == tag && !o->destroying_ && o->activeInHierarchy()) found.push_back(o.get());
+        foundAt_ = 0;  // until both are in place, should an allocation fail
+        foundWithTag_ = std::move(found);
+        foundTag_ = tag;
+        foundAt_ = revision_;
+    }
+    return foundWithTag_;
 }
 
 void Scene::registerComponent(Component& c, std::size_t type) {

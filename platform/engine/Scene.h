@@ -132,6 +132,11 @@ class Scene {
     std::vector<DelayedDestroy> delayedDestroys_;
     bool anyDestroying_ = false;
     std::uint64_t revision_ = 0;
+    // What findAllWithTag answered last, and for which tag, at the revision it was asked in: the
+    // autopilot asks for the prey on every frame, and the answer stands until the revision moves.
+    mutable std::vector<SceneObject*> foundWithTag_;
+    mutable std::string foundTag_;
+    mutable std::uint64_t foundAt_ = 0;  // no revision is 0
     // The scene's revision and Component::switches() when the creation and the start steps last
     // found nothing more to run: until either moves, no behaviour can have become due for one.
     struct Settled {

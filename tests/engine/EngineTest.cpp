@@ -514,6 +514,38 @@ TEST_F(Fixture, TheSceneRevisionMovesWithEveryChangeTheFindersSee) {
     EXPECT_NE(engine.resetScene(2, "another").revision(), settled);
 }
 
+// findAllWithTag keeps its last answer until the revision moves: asked for one tag and then
+// another, and again after each change, it must answer as a fresh look over the objects would.
+TEST_F(Fixture, AllWithATagFollowsTheTagAskedAndEveryChange) {
+    auto& a = scene.createObject({.name = "A", .tag = "Enemy"});
+    auto& b = scene.createObject({.name = "B", .tag = "Player"});
+    auto& c = scene.createObject({.name = "C", .tag = "Enemy"});
+    const auto names = [&](std::string_view tag) {
+        std::string all;
+        for (const SceneObject* o : scene.findAllWithTag(tag)) all += o->name();
+        return all;
+    };
+    struct Step {
+        const char* change;
+        std::function<void()> apply;
+        const char* enemies;
+        const char* players;
+    };
+    const std::vector<Step> steps = {
+        {"nothing yet", [] {}, "AC", "B"},
+        {"one is retagged", [&] { c.setTag("Player"); }, "A", "BC"},
+        {"one is switched off", [&] { b.setActive(false); }, "A", "C"},
+        {"a new one comes", [&] { scene.createObject({.name = "D", .tag = "Enemy"}); }, "AD", "C"},
+        {"one is queued to go", [&] { scene.destroy(a); }, "D", "C"},
+    };
+    for (const Step& step : steps) {
+        step.apply();
+        EXPECT_EQ(names("Enemy"), step.enemies) << step.change;
+        EXPECT_EQ(names("Player"), step.players) << step.change;
+        EXPECT_EQ(names("Enemy"), step.enemies) << step.change << ", asked again";
+    }
+}
+
 // Under a group object at the origin, unturned and unscaled, the world transform is read and set
 // without the sums through the parent; it must come out as those sums give it, to the bit (zeros'
 // signs included), or replays and the browser build would part ways with what was recorded.
