@@ -19,7 +19,7 @@ void Autopilot::play(Hands& hands, const Scene& scene, const SceneObject& lion, 
 }
 
 SceneObject* Autopilot::choosePrey(const Scene& scene, const SceneObject& lion) {
-    SceneObject* chosen = chooseChase(roamingPrey(scene), lion.position(), prey_.get());
+    SceneObject* chosen = chooseChase(roaming(scene), lion.position(), prey_.get());
     if (chosen != prey_.get()) {
         prey_ = chosen;
         preyTracked_ = false;

@@ -52,7 +52,7 @@ HumanAutopilot::Sight HumanAutopilot::look(const Scene& scene, const SceneObject
 SceneObject* HumanAutopilot::followedPrey(const Scene& scene, const SceneObject& lion) {
     const Minimap* map = scene.findComponent<Minimap>();
     const float sight = map ? map->range : kSightWithoutMap;
-    std::vector<SceneObject*> inSight = roamingPrey(scene);
+    std::vector<SceneObject*> inSight = roaming(scene);
     std::erase_if(inSight, [&](const SceneObject* p) {
         return groundDistance(lion.position(), p->position()) > sight;
     });

@@ -37,6 +37,16 @@ Hands Pilot::drive(const Scene& scene) {
     return hands;
 }
 
+const std::vector<SceneObject*>& Pilot::roaming(const Scene& scene) {
+    if (roamingAt_ != scene.revision() || roamingWith_ != Component::switches()) {
+        roamingAt_ = 0;  // until the list is in place, should an allocation fail
+        roaming_ = roamingPrey(scene);
+        roamingAt_ = scene.revision();
+        roamingWith_ = Component::switches();
+    }
+    return roaming_;
+}
+
 float groundDistance(Vec3 a, Vec3 b) {
     return glm::length(Vec2{a.x - b.x, a.z - b.z});
 }

@@ -6,6 +6,7 @@
 // Pilot is what App drives; Autopilot.h has the sure one (--autopilot), HumanAutopilot.h the one
 // that plays like a person (--autopilot human).
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/engine/Scene.h"
@@ -39,6 +40,13 @@ class Pilot {
                       const Joystick& joystick) = 0;
     // A frame away from a level in play.
     virtual void away() {}
+    // roamingPrey(scene), looked for again only once the scene's revision or a component's switch
+    // has moved (a catch switches the prey's AI off): the pilots ask for it on every frame.
+    const std::vector<SceneObject*>& roaming(const Scene& scene);
+
+  private:
+    std::vector<SceneObject*> roaming_;
+    std::uint64_t roamingAt_ = 0, roamingWith_ = 0;  // no scene's revision is 0
 };
 
 // The prey of the scene still roaming: objects tagged "Enemy" whose AI is on (a catch switches a

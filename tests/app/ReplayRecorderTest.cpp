@@ -34,7 +34,8 @@ TEST(ReplayRecorder, HoldsEveryEventsLineInTheOrderTheEventsCame) {
     for (std::size_t i = 0; i < inputs.size(); ++i) {
         expected += replayLine(inputs[i]);
         asked.write(inputs[i].frame, inputs[i].event);
-        EXPECT_EQ(asked.replay(inputs[i].frame + 1), expected + replayEnd(inputs[i].frame + 1)) << "after " << i;
+        EXPECT_EQ(asked.replay(inputs[i].frame + 1), expected + replayEnd(inputs[i].frame + 1))
+            << "after " << i;
         filed.write(inputs[i].frame, inputs[i].event);
         if (i == 1) {
             ASSERT_TRUE(filed.writeTo(path.string()));
@@ -42,7 +43,8 @@ TEST(ReplayRecorder, HoldsEveryEventsLineInTheOrderTheEventsCame) {
     }
     EXPECT_EQ(filed.replay(7), expected + replayEnd(7));
     ASSERT_TRUE(filed.finish(7));
-    EXPECT_EQ(prowl::test::readBytes(path), expected + replayEnd(7)) << "the file, from before it was started";
+    EXPECT_EQ(prowl::test::readBytes(path), expected + replayEnd(7))
+        << "the file, from before it was started";
 }
 
 }  // namespace

@@ -65,6 +65,18 @@ TEST_F(AutopilotHands, ChasesTheNearestPreyStillRoamingAndStandsWhenNoneIs) {
     EXPECT_TRUE(drive().empty()) << "a stick already where the hands want it makes no event";
 }
 
+// A catch switches the prey's AI off and changes nothing else the scene's finders see: from the
+// next frame on the chase leaves that prey, whatever the pilot had found before.
+TEST_F(AutopilotHands, LeavesAPreyFromTheFrameItsAIIsSwitchedOff) {
+    SceneObject& left = prey(-20, 0);
+    prey(40, 0);
+    drive();
+    EXPECT_LT(joystick.stick().x, -0.5f) << "the nearer prey, on the left";
+    left.getInChildren<AIRig>()->setEnabled(false);
+    drive();
+    EXPECT_GT(joystick.stick().x, 0.5f) << "the caught one is left alone";
+}
+
 TEST_F(AutopilotHands, TapsTheJumpButtonCloseToThePreyOnly) {
     SceneObject& far = prey(0, 20);
     drive();
