@@ -2,8 +2,9 @@
 // Records a run as a replay (ReplayFile.h) as it goes: the header when it starts, each input
 // event as it reaches the game. The recording is kept in memory (the page saves it on request)
 // and, with --record, written to its file line by line, so a run that ends early leaves all it did.
-// Kept in memory only, the stick's moves (a thumb or the autopilot moves it on most frames) wait
-// as numbers and are written out as lines when the text is asked for, or another event comes.
+// Kept in memory only, the events (the stick's moves on most frames, a thumb's or the autopilot's)
+// wait as numbers and are written out as lines only when the text is asked for; a gamepad's poll
+// or a new screen, which hold more, are written out at once.
 
 #include <cstdint>
 #include <cstdio>
@@ -29,15 +30,21 @@ class ReplayRecorder {
     bool finish(std::uint64_t frames);
 
   private:
-    struct StickMove {
+    // An event whose line holds no more than its kind, a name, a pointer and a point.
+    struct Waiting {
         std::uint64_t frame;
+        InputEvent::Kind kind;
+        int pointer;
         Vec2 at;
+        std::size_t name;  // in names_
     };
-    // Puts the waiting stick moves' lines into the text, in the order they came.
-    void writeOutSticks() const;
+    // Puts the waiting events' lines into the text, in the order they came.
+    void writeOutWaiting() const;
 
     mutable std::string text_;
-    mutable std::vector<StickMove> sticks_;  // after the text, not yet in it
+    mutable std::vector<Waiting> waiting_;  // after the text, not yet in it
+    // The waiting events' names, the first none; a name given again in a row is kept once.
+    mutable std::vector<std::string> names_;
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file_{nullptr, std::fclose};
     bool failed_ = false;
 };
