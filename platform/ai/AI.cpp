@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <glm/geometric.hpp>
 #include "platform/engine/PortableMath.h"
 
@@ -54,6 +55,18 @@ bool wayIsClear(Vec2 here, Vec2 direction, float ahead, const Surroundings& arou
     if (inside.x != end.x || inside.z != end.y) return false;  // the edge of the level is a wall too
     const Vec2 middle = here + direction * (0.5f * ahead);
     return ground.walkable(middle.x, middle.y) && ground.walkable(end.x, end.y);
+}
+
+// Whether two values are the same to the bit (zeros' signs included), as a function's answers
+// for them are.
+template <class T>
+bool sameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// The world rotation of `body`'s parent, or none.
+Quat parentTurnOf(const SceneObject& body) {
+    return body.parent() ? body.parent()->rotation() : Quat{1, 0, 0, 0};
 }
 
 // The signed turn from heading `from` to heading `to`, -180..180 degrees.
@@ -157,9 +170,21 @@ void AI::step(SceneObject& body, const AiTuning& tuning, const SceneObject* thre
     const float distance = speed * facing * dt;
     // angleAxis(newHeading, kWorldUp), whose half turn's sine and cosine give the way it faces.
     const float half = glm::radians(newHeading) * 0.5f;
-    float s = 0.0f, c = 1.0f;
-    portable::sincos(half, s, c);
-    body.setRotation(Quat{c, kWorldUp.x * s, kWorldUp.y * s, kWorldUp.z * s});
+    const bool sameTurn = turn_.known && sameBits(half, turn_.half);
+    if (!sameTurn) {
+        turn_.half = half;
+        portable::sincos(half, turn_.sine, turn_.cosine);
+        turn_.known = true;
+    }
+    const float s = turn_.sine, c = turn_.cosine;
+    if (!sameTurn || &body != turn_.body || body.parent() != turn_.parent ||
+        !sameBits(body.localRotation(), turn_.local) || !sameBits(parentTurnOf(body), turn_.parentTurn)) {
+        body.setRotation(Quat{c, kWorldUp.x * s, kWorldUp.y * s, kWorldUp.z * s});
+        turn_.body = &body;
+        turn_.parent = body.parent();
+        turn_.local = body.localRotation();
+        turn_.parentTurn = parentTurnOf(body);
+    }
     body.setPosition(here + Vec3{2.0f * s * c, 0.0f, c * c - s * s} * distance);
     heading_ = wrapDegrees(newHeading);
     turnedTo_ = body.rotation();

@@ -94,6 +94,18 @@ class AI {
     float heading_ = 0.0f;
     Quat turnedTo_{0.0f, 0.0f, 0.0f, 0.0f};  // no rotation a body has: none given yet
     OpenGround open_;
+    // The last turn this AI gave its body, as a half angle with its sine and cosine, and what the
+    // body's rotation became: a prey going straight on keeps its heading to the bit on most steps,
+    // and while the body and its parent still hold that rotation, giving it again changes nothing.
+    struct LastTurn {
+        bool known = false;
+        float half = 0.0f, sine = 0.0f, cosine = 1.0f;
+        const SceneObject* body = nullptr;
+        const SceneObject* parent = nullptr;
+        Quat local{1, 0, 0, 0};       // the body's local rotation it gave
+        Quat parentTurn{1, 0, 0, 0};  // the parent's world rotation then
+    };
+    LastTurn turn_;
 };
 
 }  // namespace prowl

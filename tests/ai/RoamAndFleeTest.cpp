@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <functional>
 
 #include "app/World.h"
@@ -70,6 +74,36 @@ TEST_F(Roaming, TurnsOnFromWhereverSomethingElseTurnedIt) {
     prey.setLocalRotation(fromEuler({0, 300, 0}));
     engine.runFrame();
     EXPECT_NEAR(prey.heading(), 303.0f, 0.01f) << "a local turn counts too";
+}
+
+// Going straight on, the AI keeps the rotation it gave its body last rather than give it again.
+// Changed behind its back in a way its heading does not show (a zero's sign), or through the group
+// above, the rotation must still be given again: to the bit, and in the world.
+TEST_F(Roaming, GivesItsRotationAgainOnceItOrTheGroupAboveChangedBehindItsBack) {
+    SceneObject& group = scene.createObject({.name = "Herd"});
+    prey.setParent(&group);
+    memory.setObject("TargetRun", marker({0, 0, 50}));
+    seconds(0.5);  // straight on along +z, heading 0
+    using Bits = std::array<std::uint32_t, 4>;
+    const auto bits = [](Quat q) { return std::bit_cast<Bits>(q); };
+    const Bits given = bits(prey.localRotation());
+
+    Quat flipped = prey.localRotation();
+    flipped.x = -flipped.x;  // a heading's turn has zeros there
+    flipped.z = -flipped.z;
+    prey.setLocalRotation(flipped);
+    ASSERT_NE(bits(prey.localRotation()), given);
+    engine.runFrame();
+    EXPECT_EQ(bits(prey.localRotation()), given) << "its own rotation, given again";
+
+    // The group brought to where the prey stands and turned a little (less than a frame's turn),
+    // so that the prey's way to its target is straight ahead still and only its heading moved.
+    const Vec3 at = prey.position();
+    group.setLocalPosition(at);
+    prey.setLocalPosition(Vec3(0.0f));
+    group.setLocalRotation(fromEuler({0, 2, 0}));
+    engine.runFrame();
+    EXPECT_NEAR(std::remainder(prey.heading(), 360.0f), 0.0f, 0.1f) << "facing its target in the world again";
 }
 
 TEST_F(Roaming, NeverCirclesATargetItMustTurnSharplyFor) {
