@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 #include "platform/engine/SceneObject.h"
@@ -26,9 +27,15 @@ Vec3 checkedFinite(Vec3 value, const char* field, bool nonNegative) {
     return value;
 }
 
+template <class T>
+bool sameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
 }  // namespace
 
 void Collider::setDef(const ColliderDef& def) {
+    kept_.known = false;
     ColliderDef checked = def;
     checked.center = checkedFinite(def.center, "center", false);
     checked.radius = checkedLength(def.radius, "radius");
@@ -38,6 +45,7 @@ void Collider::setDef(const ColliderDef& def) {
 }
 
 void Collider::setShapeName(const std::string& name) {
+    kept_.known = false;
     if (name == "sphere")
         def_.shape = ShapeKind::Sphere;
     else if (name == "box")
@@ -50,23 +58,24 @@ void Collider::setShapeName(const std::string& name) {
 }
 
 void Collider::setCenter(Vec3 center) {
+    kept_.known = false;
     def_.center = checkedFinite(center, "center", false);
 }
 void Collider::setRadius(float radius) {
+    kept_.known = false;
     def_.radius = checkedLength(radius, "radius");
 }
 void Collider::setSize(Vec3 size) {
+    kept_.known = false;
     def_.size = checkedFinite(size, "size", true);
 }
 void Collider::setHeight(float height) {
+    kept_.known = false;
     def_.height = checkedLength(height, "height");
 }
 
-WorldShape Collider::worldShape() const {
-    const SceneObject& o = object();
-    const Vec3 scale = glm::abs(o.lossyScale());
-    const Quat rotation = o.rotation();
-    const Vec3 centre = o.position() + rotation * (o.lossyScale() * def_.center);
+WorldShape Collider::shapeAround(Vec3 centre, Quat rotation, Vec3 lossyScale) const {
+    const Vec3 scale = glm::abs(lossyScale);
     switch (def_.shape) {
         case ShapeKind::Sphere:
             return WorldShape::sphere(centre, def_.radius * std::max({scale.x, scale.y, scale.z}));
@@ -79,6 +88,29 @@ WorldShape Collider::worldShape() const {
         }
     }
     return {};
+}
+
+WorldShape Collider::worldShape() const {
+    const SceneObject& o = object();
+    const Quat rotation = o.rotation();
+    const Vec3 lossyScale = o.lossyScale();
+    return shapeAround(o.position() + centreOffset(rotation, lossyScale), rotation, lossyScale);
+}
+
+Bounds Collider::worldBounds() const {
+    const SceneObject& o = object();
+    const Quat rotation = o.rotation();
+    const Vec3 lossyScale = o.lossyScale();
+    if (!kept_.known || !sameBits(rotation, kept_.rotation) || !sameBits(lossyScale, kept_.lossyScale)) {
+        kept_.known = false;  // until all of it is in place
+        kept_.rotation = rotation;
+        kept_.lossyScale = lossyScale;
+        kept_.offset = centreOffset(rotation, lossyScale);
+        kept_.shape = shapeAround(Vec3(0.0f), rotation, lossyScale);
+        kept_.spread = kept_.shape.spread();
+        kept_.known = true;
+    }
+    return kept_.shape.boundsAt(o.position() + kept_.offset, kept_.spread);
 }
 
 }  // namespace prowl

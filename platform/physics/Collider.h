@@ -49,9 +49,27 @@ class Collider : public Component {
 
     // The volume where the object stands now.
     WorldShape worldShape() const;
+    // worldShape().bounds(), to the bit, with what the object's rotation and scale give kept while
+    // they and the collider's own values stay (the contact step asks for every collider's on
+    // every frame; a prey going straight on keeps its rotation).
+    Bounds worldBounds() const;
 
   private:
+    // The shape round `centre` of an object turned by `rotation`, of scale `lossyScale`.
+    WorldShape shapeAround(Vec3 centre, Quat rotation, Vec3 lossyScale) const;
+    // Where the shape's centre is from the object's origin.
+    Vec3 centreOffset(Quat rotation, Vec3 lossyScale) const { return rotation * (lossyScale * def_.center); }
+
     ColliderDef def_;
+    struct Kept {
+        bool known = false;  // dropped by every change of def_
+        Quat rotation{1, 0, 0, 0};
+        Vec3 lossyScale{1.0f};
+        Vec3 offset{0.0f};
+        WorldShape shape;  // round the origin
+        Vec3 spread{0.0f};
+    };
+    mutable Kept kept_;
 };
 
 }  // namespace prowl

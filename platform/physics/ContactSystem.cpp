@@ -35,7 +35,7 @@ void ContactSystem::gatherBodies(Scene& scene) {
     scene.each<Collider>([this](Collider& c) {
         if (!c.activeAndEnabled() || c.object().destroying()) return;
         bodies_.push_back({c.handle(), c.isTrigger(), &c});
-        bounds_.push_back(c.worldShape().bounds());
+        bounds_.push_back(c.worldBounds());
     });
 }
 

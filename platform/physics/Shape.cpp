@@ -171,29 +171,44 @@ WorldShape WorldShape::capsule(Vec3 centre, Quat rotation, float radius, float h
 }
 
 Vec3 WorldShape::segmentStart() const {
-    return centre - rotation * Vec3(0.0f, halfSegment, 0.0f);
+    return centre - spread();
 }
 Vec3 WorldShape::segmentEnd() const {
-    return centre + rotation * Vec3(0.0f, halfSegment, 0.0f);
+    return centre + spread();
 }
 
-Bounds WorldShape::bounds() const {
+Vec3 WorldShape::spread() const {
     switch (kind) {
         case ShapeKind::Sphere:
-            return {centre - Vec3(radius), centre + Vec3(radius)};
+            break;
         case ShapeKind::Box: {
             const glm::mat3 axes = glm::mat3_cast(rotation);
-            const Vec3 reach = glm::abs(axes[0]) * halfExtents.x + glm::abs(axes[1]) * halfExtents.y +
-                               glm::abs(axes[2]) * halfExtents.z;
-            return {centre - reach, centre + reach};
+            return glm::abs(axes[0]) * halfExtents.x + glm::abs(axes[1]) * halfExtents.y +
+                   glm::abs(axes[2]) * halfExtents.z;
         }
+        case ShapeKind::Capsule:
+            return rotation * Vec3(0.0f, halfSegment, 0.0f);
+    }
+    return Vec3(0.0f);
+}
+
+Bounds WorldShape::boundsAt(Vec3 centreAt, Vec3 spreadOf) const {
+    switch (kind) {
+        case ShapeKind::Sphere:
+            return {centreAt - Vec3(radius), centreAt + Vec3(radius)};
+        case ShapeKind::Box:
+            return {centreAt - spreadOf, centreAt + spreadOf};
         case ShapeKind::Capsule: {
-            const Vec3 a = segmentStart();
-            const Vec3 b = segmentEnd();
+            const Vec3 a = centreAt - spreadOf;
+            const Vec3 b = centreAt + spreadOf;
             return {glm::min(a, b) - Vec3(radius), glm::max(a, b) + Vec3(radius)};
         }
     }
     return {};
+}
+
+Bounds WorldShape::bounds() const {
+    return boundsAt(centre, spread());
 }
 
 bool overlaps(const WorldShape& a, const WorldShape& b) {

@@ -35,6 +35,11 @@ struct WorldShape {
     // Capsule: the two ends of its core segment.
     Vec3 segmentStart() const;
     Vec3 segmentEnd() const;
+    // bounds() in two halves: what its turn and size give (a box's reach along the world axes, a
+    // capsule's half segment; nothing for a sphere), and the box round it where its centre is. A
+    // collider keeps the first while its object keeps its rotation and scale.
+    Vec3 spread() const;
+    Bounds boundsAt(Vec3 centreAt, Vec3 spreadOf) const;
 };
 
 // Whether the two shapes share at least one point.

@@ -3,6 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
 #include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Shape.h"
@@ -109,6 +115,72 @@ TEST(ColliderShape, FollowsTheObjectsPoseAndScale) {
 
     c.setDef({.shape = ShapeKind::Capsule, .radius = 0.5f, .height = 0.6f});
     EXPECT_FLOAT_EQ(c.worldShape().halfSegment, 0.0f) << "a capsule shorter than its width is a sphere";
+}
+
+// A collider keeps what its object's rotation and scale give its bounds while they stay: after
+// every change, of the object, a parent or the collider's own values, worldBounds must be to the
+// bit the bounds of worldShape, for every kind of shape.
+TEST(ColliderShape, KeptBoundsFollowEveryChangeOfTheObjectAndTheCollider) {
+    Engine engine;
+    Scene& scene = engine.resetScene(1);
+    SceneObject& group = scene.createObject({.name = "Herd"});
+    SceneObject& o = scene.createObject({.position = {3, 0.5f, -2}, .parent = &group});
+    auto& c = o.add<Collider>(
+        ColliderDef{.shape = ShapeKind::Box, .center = {0, 0.8f, 0.3f}, .size = {1, 1.2f, 1.6f}});
+    using Bits = std::array<std::uint32_t, 6>;
+    const auto bits = [](const Bounds& b) {
+        return std::bit_cast<Bits>(std::array{b.min.x, b.min.y, b.min.z, b.max.x, b.max.y, b.max.z});
+    };
+    struct Step {
+        const char* change;
+        std::function<void()> apply;
+    };
+    const std::vector<Step> steps = {
+        {"nothing yet", [] {}},
+        {"the object moves",
+         [&] {
+             o.setPosition({7, 1, 9});
+         }},
+        {"it turns", [&] { o.setRotation(angleAxis(35.0f, kWorldUp)); }},
+        {"it turns again about another axis",
+         [&] {
+             o.setLocalRotation(angleAxis(-20.0f, {1, 0, 0}));
+         }},
+        {"it grows",
+         [&] {
+             o.setLocalScale({2, 1, 0.5f});
+         }},
+        {"its group turns", [&] { group.setLocalRotation(angleAxis(90.0f, kWorldUp)); }},
+        {"its group grows", [&] { group.setLocalScale(Vec3{1.5f}); }},
+        {"the box grows",
+         [&] {
+             c.setSize({2, 2, 2});
+         }},
+        {"its centre moves",
+         [&] {
+             c.setCenter({0, 0, -1});
+         }},
+        {"it becomes a capsule", [&] { c.setShapeName("capsule"); }},
+        {"a taller one", [&] { c.setHeight(5.0f); }},
+        {"a wider one", [&] { c.setRadius(0.9f); }},
+        {"it turns as a capsule",
+         [&] {
+             o.setRotation(angleAxis(60.0f, {0, 0, 1}));
+         }},
+        {"a sphere",
+         [&] {
+             c.setDef({.shape = ShapeKind::Sphere, .center = {1, 0, 0}, .radius = 0.25f});
+         }},
+        {"it moves as a sphere",
+         [&] {
+             o.setPosition({-4, 0, 0});
+         }},
+    };
+    for (const Step& step : steps) {
+        step.apply();
+        EXPECT_EQ(bits(c.worldBounds()), bits(c.worldShape().bounds())) << step.change;
+        EXPECT_EQ(bits(c.worldBounds()), bits(c.worldShape().bounds())) << step.change << ", asked again";
+    }
 }
 
 TEST(ColliderShape, RejectsSizesThatAreNotLengths) {
