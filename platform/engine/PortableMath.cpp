@@ -169,6 +169,9 @@ float exp(float x) {
 float fmod(float x, float y) {
     const float a = std::abs(x), b = std::abs(y);
     if (a < b) return x;  // -0 and all: as the library leaves it
+    // Within two of y (an angle of less than two turns, the most common case): one subtraction,
+    // exact there, and x's sign (a whole turn leaves -0 of -360).
+    if (a < 2.0f * b) return std::copysign(a - b, x);
     // Finite, and a quotient below 2^24: q b then fits in 48 bits and a - q b, a multiple of b's
     // last bit below 2b, in 25, so both are exact in a double, whichever way the quotient rounded.
     if (!(std::isfinite(a) && b > 0.0f && a < b * 16777216.0f)) return std::fmod(x, y);

@@ -120,6 +120,15 @@ TEST(PortableMath, FmodIsTheLibrarysToTheBit) {
             cases.emplace_back(std::nextafter(static_cast<float>(i) * length, 0.0f), length);
         }
     for (const float big : {1e7f, 3e7f, 1e30f, 3.4e38f}) cases.emplace_back(big, 0.37f);
+    // Between one and two of y, where one subtraction does, its ends included, and a y whose double
+    // is past the largest float.
+    for (const float y : {0.42f, 360.0f, 7e-40f, 2e38f, 3.4e38f})
+        for (const float x :
+             {y, std::nextafter(y, inf), 1.5f * y, std::nextafter(2.0f * y, 0.0f), 2.0f * y}) {
+            cases.emplace_back(x, y);
+            cases.emplace_back(-x, y);
+            cases.emplace_back(x, -y);
+        }
     for (const float x : {0.0f, -0.0f, 1.0f, -1.0f, inf, -inf, nan})
         for (const float y : {0.0f, -0.0f, 0.5f, -0.5f, inf, -inf, nan}) cases.emplace_back(x, y);
     for (const auto& [x, y] : cases) {
