@@ -63,6 +63,8 @@ class PlayerSettings {
     void set(Setting setting, int value);
     // One step up or down (`steps` may be negative), kept within the range; on/off settings flip.
     void step(Setting setting, int steps);
+    // The store's revision (IntStore::revision): while it stays, every setting reads as it did.
+    std::uint64_t revision() const { return store_.revision(); }
 
   private:
     // get without what it keeps: the store's value, or the default.

@@ -29,13 +29,21 @@ void SettingControl::onStart() {
 }
 
 void SettingControl::onFrame() {
+    // The panel runs every frame, even hidden: while the store and the key stay as they were at the
+    // last look, the value is the one shown.
+    PlayerSettings& player = settings();
+    const std::uint64_t revision = player.revision();
+    if (revision != IntStore::kNoRevision && lookedAt_ == revision && whichLooked_ && whichKey_ == setting)
+        return;
     const auto s = which();
     if (!s) return;
-    // The text is made again only when the value changes: the panel runs every frame, even hidden.
-    const int v = settings().get(*s);
-    if (shown_ == v) return;
-    value->setText(valueText(v));
-    shown_ = v;
+    // The text is made again only when the value changes.
+    const int v = player.get(*s);
+    if (shown_ != v) {
+        value->setText(valueText(v));
+        shown_ = v;
+    }
+    lookedAt_ = revision;
 }
 
 void SettingControl::change(int steps) {

@@ -7,6 +7,7 @@
 // Content: {"class": "SettingControl", "setting": "OptCameraDistance", "value": "#.../Value",
 //           "names": ["NEAR", "NORMAL", "FAR"]}
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,6 +47,9 @@ class SettingControl : public Behaviour {
     PlayerSettings& settings() const;
 
     std::optional<int> shown_;  // the value the label was last given
+    // The store's revision when the row last looked at its value: while it and the key stay, the
+    // value is the one shown.
+    std::uint64_t lookedAt_ = IntStore::kNoRevision;
 };
 
 }  // namespace prowl

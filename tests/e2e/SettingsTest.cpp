@@ -11,6 +11,7 @@
 #include "game/lion/CamFollowLion.h"
 #include "platform/audio/Mixer.h"
 #include "platform/input/Joystick.h"
+#include "platform/ui/SettingControl.h"
 #include "platform/ui/UiContrast.h"
 #include "platform/ui/Widget.h"
 #include "tests/e2e/GameRun.h"
@@ -120,6 +121,27 @@ TEST_F(SettingsTest, ThePauseScreensPanelSetsTheControlsForTheLeftHand) {
     run.world().devices().pointerDown(beside);
     run.run(0.5);
     EXPECT_EQ(stick.get<Joystick>()->stick(), Vec2(0.0f));
+}
+
+// A row looks at its value again only once the store or its key has changed since its last look:
+// a value stored behind the panel's back, and a row given another key, show from the next frame.
+TEST_F(SettingsTest, ARowShowsAValueStoredBehindItsBackAndAnotherKeysValue) {
+    GameRun run({"--scene", "1"});
+    SettingControl* row = nullptr;
+    run.scene().each<SettingControl>([&](SettingControl& c) {
+        if (c.setting == "OptMasterVolume") row = &c;
+    });
+    ASSERT_NE(row, nullptr);
+    run.run(2.0 / 60.0);
+    EXPECT_EQ(row->value->text, "100%");
+    run.world().store().set("OptMasterVolume", 40);
+    run.run(1.0 / 60.0);
+    EXPECT_EQ(row->value->text, "40%") << "stored behind the panel's back";
+    run.world().store().set("OptEffectsVolume", 70);
+    run.run(1.0 / 60.0);
+    row->setting = "OptEffectsVolume";
+    run.run(1.0 / 60.0);
+    EXPECT_EQ(row->value->text, "70%") << "another key, the store as it was";
 }
 
 TEST_F(SettingsTest, ResettingProgressAsksFirstAndClearsOnlyTheProgressKeys) {
