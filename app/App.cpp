@@ -55,10 +55,19 @@ App::App(const Options& options) : options_(options), hashOut_(toStandardOutput)
             writeLine(stderr,
                       "prowl: cannot write the log file " + options.logPath + "; going on without it");
     }
-    for (const auto& line : earlyLines_) log.write(line);
+    // What the store says concerns the player, with or without a log: progress that cannot be kept,
+    // a save file that is a folder or was damaged. So it reaches standard error either way.
+    const bool storeToStandardError = options.logPath != "-";
+    for (const auto& line : earlyLines_) {
+        if (storeToStandardError) writeLine(stderr, "prowl: " + line);
+        log.write(line);
+    }
     earlyLines_.clear();
     storeLog_ = DevLog();
-    storeLog_.addWriter([&log](std::string_view line) { log.write(line); });
+    storeLog_.addWriter([&log, storeToStandardError](std::string_view line) {
+        if (storeToStandardError) writeLine(stderr, "prowl: " + std::string(line));
+        log.write(line);
+    });
 
     world_->engine().setCanQuit(options.canQuit);
     if (options.mode) game::MainMenu::selectLiontexture = *options.mode;

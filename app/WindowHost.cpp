@@ -113,8 +113,9 @@ bool WindowHost::init(App& app, std::string& error) {
     app_ = &app;
     const Options& o = app.options();
     watching_ = !o.replayPath.empty();
-    // The log reaches standard error by itself with --log - and in a window without --log.
-    reportsToStandardError_ = o.logPath == "-" || (o.logPath.empty() && o.host == Options::HostKind::Window);
+    // The log reaches standard error by itself only with --log -; else the host's own lines (a
+    // program cache that cannot be written, GLFW's errors) are told there as well.
+    reportsToStandardError_ = o.logPath == "-";
     glfwSetErrorCallback([](int, const char* message) {
         lastGlfwError = message ? message : "";
         if (reportingHost) reportingHost->report("GLFW: " + lastGlfwError);

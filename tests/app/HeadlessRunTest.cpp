@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -46,6 +48,48 @@ TEST(HeadlessRun, AGarbageStoreIsSetAsideAndTheRunGoesOn) {
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_TRUE(std::filesystem::exists(dir / "store.txt.damaged-1"));
     EXPECT_NE(run.err.find("damaged-1"), std::string::npos) << run.err;
+}
+
+// A save file the game cannot keep is told to the player whether or not a log is asked for (and once
+// with --log -), and the game plays on with its values in memory: a folder where the file would be,
+// and a folder that cannot be made (a read-only or full home folder fails the same way).
+TEST(HeadlessRun, ASaveFileThatCannotBeWrittenIsToldAndTheGameGoesOn) {
+    struct Case {
+        const char* name;
+        const char* store;  // under the test's folder
+        const char* told;
+    };
+    const Case cases[] = {
+        {"a folder", "store.txt", "is a folder"},
+        {"under a file", "file/store.txt", "cannot write"},
+    };
+    for (const Case& c : cases) {
+        for (const char* log : {"", " --log -"}) {
+            SCOPED_TRACE(std::string(c.name) + log);
+            const TempFolder dir;
+            std::filesystem::create_directory(dir / "store.txt");
+            std::ofstream(dir / "file") << "not a folder";
+            const auto store = (dir / c.store).string();
+            // The consent answer is the first value written.
+            const ProwlRun run = runProwl(
+                "--headless --scene 0 --tap AcceptButton@0.5 --seconds 1 --summary --store " + store + log);
+            ASSERT_EQ(run.exitCode, 0) << run.err;
+            // One line names the save file, with what is wrong with it.
+            std::istringstream lines(run.err);
+            int naming = 0;
+            for (std::string line; std::getline(lines, line);) {
+                if (line.find(store) == std::string::npos) continue;
+                ++naming;
+                EXPECT_NE(line.find(c.told), std::string::npos) << line;
+                EXPECT_TRUE(line.starts_with(*log ? "store: " : "prowl: store: ")) << line;
+            }
+            EXPECT_EQ(naming, 1) << run.err;
+            const auto summary = prowl::test::summaryIn(run.out);
+            EXPECT_EQ(summary["visiblePanels"], nlohmann::json::array({"MainMenuPanel"}));
+            EXPECT_EQ(summary["store"]["GDPR"], 1) << "kept in memory";
+            EXPECT_TRUE(std::filesystem::is_directory(dir / "store.txt")) << "the folder is left as it was";
+        }
+    }
 }
 
 TEST(HeadlessRun, BadArgumentsAndBrokenContentExitWithAMessage) {
