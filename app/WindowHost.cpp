@@ -348,6 +348,8 @@ void WindowHost::onFocus(bool focused) {
 void WindowHost::postFocus() {
     if (focused_ == postedFocused_) return;
     postedFocused_ = focused_;
+    // Heard or not is the window's own business, so a replay watched in it goes quiet too.
+    app_->world().setPlayerAway(!focused_);
     event({.kind = focused_ ? InputEvent::Kind::FocusGained : InputEvent::Kind::FocusLost});
 }
 

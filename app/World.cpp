@@ -32,13 +32,16 @@ class World::StoreCommit final : public System {
 
 // The player's settings that the platform follows, applied on every frame so a change shows and
 // is heard at once: the sound switch silences everything, then the master, effects and ambience
-// volumes; the text size scales every label; high contrast changes how the UI is drawn.
+// volumes; the text size scales every label; high contrast changes how the UI is drawn. A player
+// away from the window hears nothing either.
 class World::SettingsBinding final : public System {
   public:
-    SettingsBinding(const PlayerSettings& settings, Mixer& mixer, TextScale& text, UiContrast& contrast)
-        : settings_(settings), mixer_(mixer), text_(text), contrast_(contrast) {}
+    SettingsBinding(const PlayerSettings& settings, const bool& playerAway, Mixer& mixer, TextScale& text,
+                    UiContrast& contrast)
+        : settings_(settings), playerAway_(playerAway), mixer_(mixer), text_(text), contrast_(contrast) {}
     void step(Scene&) override {
-        const float master = settings_.on(Setting::Sound) ? settings_.fraction(Setting::MasterVolume) : 0.0f;
+        const bool heard = settings_.on(Setting::Sound) && !playerAway_;
+        const float master = heard ? settings_.fraction(Setting::MasterVolume) : 0.0f;
         mixer_.setVolume(Bus::Master, master);
         mixer_.setVolume(Bus::Effects, settings_.fraction(Setting::EffectsVolume));
         mixer_.setVolume(Bus::Ambience, settings_.fraction(Setting::AmbienceVolume));
@@ -48,6 +51,7 @@ class World::SettingsBinding final : public System {
 
   private:
     const PlayerSettings& settings_;
+    const bool& playerAway_;
     Mixer& mixer_;
     TextScale& text_;
     UiContrast& contrast_;
@@ -76,7 +80,8 @@ World::World(IntStore& store, const WorldOptions& options)
       audioDevice_(std::make_unique<NullAudioDevice>()),
       audio_(*audioDevice_),
       storeCommit_(std::make_unique<StoreCommit>(store)),
-      settingsBinding_(std::make_unique<SettingsBinding>(settings_, audio_.mixer(), textScale_, contrast_)) {
+      settingsBinding_(
+          std::make_unique<SettingsBinding>(settings_, playerAway_, audio_.mixer(), textScale_, contrast_)) {
     ClassRegistry& classes = engine_.classes();
     registerUiClasses(classes);
     registerAnimClasses(classes);

@@ -68,6 +68,10 @@ class World {
     // (openDefaultAudioDevice); the mixer's voices play on on the new device.
     AudioSystem& audio() { return audio_; }
     void useAudioDevice(std::unique_ptr<AudioDevice> device);
+    // While the player is away from the window (its focus gone, or minimised) the game is not
+    // heard, in the menu as in a level; the window host says when, from the next frame on. Only
+    // the master volume follows it: nothing of the game's state does.
+    void setPlayerAway(bool away) { playerAway_ = away; }
     // The size the UI draws its text at (1 to 1.5 of the labels' own), also the engine's service.
     TextScale& textScale() { return textScale_; }
 
@@ -99,6 +103,7 @@ class World {
     std::unique_ptr<AudioDevice> audioDevice_;
     AudioSystem audio_;
     std::unique_ptr<StoreCommit> storeCommit_;
+    bool playerAway_ = false;
     std::unique_ptr<SettingsBinding> settingsBinding_;
 };
 

@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <filesystem>
+#include <string>
 
 #include "game/shared/SceneNames.h"
 #include "platform/audio/AudioSource.h"
@@ -24,6 +28,43 @@ bool levelMuted(GameRun& run) {
 bool everythingSilent(GameRun& run) {
     const Mixer& mixer = run.world().audio().mixer();
     return mixer.playingCount() > 0 && mixer.volume(Bus::Master) == 0.0f;
+}
+
+// The loudest sample of the next tenth of a second the mixer makes, after a tenth that lets a
+// change of volume glide to its end.
+float loudestNext(GameRun& run) {
+    std::array<float, Mixer::kSampleRate / 10> gliding{};
+    run.world().audio().mixer().render(gliding);
+    std::array<float, Mixer::kSampleRate / 10> samples{};
+    run.world().audio().mixer().render(samples);
+    float loudest = 0.0f;
+    for (float s : samples) loudest = std::max(loudest, std::abs(s));
+    return loudest;
+}
+
+// A player away from the window (its focus gone, or minimised) hears nothing, in the menu as in a
+// level, and hears the game again on coming back; the game itself plays on exactly as it would.
+TEST(SoundSwitch, APlayerAwayFromTheWindowHearsNothingUntilBack) {
+    for (const char* scene : {"0", "1"}) {
+        SCOPED_TRACE(std::string("scene ") + scene);
+        GameRun heard({"--scene", scene});
+        GameRun away({"--scene", scene});
+        // Both runs play and mix alike; what the one away makes is what its player would hear.
+        const auto both = [&](double seconds) {
+            heard.run(seconds);
+            away.run(seconds);
+            loudestNext(heard);
+            return loudestNext(away);
+        };
+        ASSERT_GT(both(1.0), 0.0f) << "the scene sounds to begin with";
+        away.world().setPlayerAway(true);
+        EXPECT_EQ(both(0.5), 0.0f);
+        EXPECT_TRUE(everythingSilent(away));
+        away.world().setPlayerAway(false);
+        EXPECT_GT(both(0.5), 0.0f);
+        EXPECT_FALSE(everythingSilent(away));
+        EXPECT_EQ(away.summary()["hash"], heard.summary()["hash"]) << "the game played on as it would";
+    }
 }
 
 TEST(SoundSwitch, OneButtonShowsTheStateAndTheChoiceOutlivesTheRun) {
