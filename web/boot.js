@@ -315,8 +315,8 @@
 
   // ---- 5. Sound ----
 
-  // Browsers keep sound off until the player touches the page; the first tap or key turns on
-  // every audio context the game has made.
+  // Browsers keep sound off until the player touches the page, and Safari stops it for a call
+  // ('interrupted'); the next tap or key turns on every audio context the game has made.
   const audioContexts = [];
   for (const name of ['AudioContext', 'webkitAudioContext']) {
     const Original = window[name];
@@ -329,7 +329,7 @@
     };
   }
   const unlockSound = () => {
-    for (const context of audioContexts) if (context.state === 'suspended') context.resume();
+    for (const context of audioContexts) if (context.state !== 'running' && context.state !== 'closed') context.resume();
   };
   for (const type of ['pointerdown', 'keydown', 'touchend'])
     window.addEventListener(type, unlockSound, { capture: true });
@@ -403,7 +403,7 @@
 
   // ---- 8. Hooks ----
 
-  // "running" or "suspended" for each of the game's audio contexts.
+  // The state of each of the game's audio contexts ("running", "suspended"...).
   window.prowlSound = () => audioContexts.map((context) => context.state);
 
   // The running game's state as the headless summary has it: scene, panels, hunger, the lion.

@@ -63,28 +63,39 @@ test('on a phone held upright a problem is shown over the hint to turn it', asyn
   await context.close();
 });
 
-test('the first tap turns on the sound the browser held back', async () => {
-  const context = await web.browser.newContext({ viewport: { width: 844, height: 390 }, hasTouch: true, isMobile: true });
-  // As a phone's browser does before the player touches the page: every new audio context waits.
-  await context.addInitScript(() => {
-    const Original = window.AudioContext;
-    window.AudioContext = class extends Original {
-      constructor(...args) {
-        super(...args);
-        this.suspend();
-      }
-    };
+// A phone's browser holds every new audio context back ('suspended') until the player touches the
+// page; Safari also stops a running one for a call or another app's sound ('interrupted').
+for (const heldBack of ['suspended', 'interrupted']) {
+  test(`the first tap turns on the sound the browser held back (${heldBack})`, async () => {
+    const context = await web.browser.newContext({ viewport: { width: 844, height: 390 }, hasTouch: true, isMobile: true });
+    await context.addInitScript((state) => {
+      const Original = window.AudioContext;
+      window.AudioContext = class extends Original {
+        constructor(...args) {
+          super(...args);
+          this.suspend();
+          this.heldBack = state;  // Chromium has no 'interrupted' of its own: the state says so
+        }
+        get state() {
+          return this.heldBack ?? super.state;
+        }
+        resume() {
+          this.heldBack = undefined;
+          return super.resume();
+        }
+      };
+    }, heldBack);
+    const page = await openGame(context, `${web.url}?scene=1`);
+    await waitForState(page, 'level 1', (s) => s.scene === 1 && s.frames > 0);
+    const sound = () => page.evaluate(() => window.prowlSound());
+    await page.waitForFunction((state) => window.prowlSound().every((s) => s === state), heldBack);
+    assert.ok((await sound()).length > 0, 'the game made an audio context');
+    await page.touchscreen.tap(422, 100);
+    await page.waitForFunction(() => window.prowlSound().every((state) => state === 'running'));
+    checkWebGl(page);
+    await context.close();
   });
-  const page = await openGame(context, `${web.url}?scene=1`);
-  await waitForState(page, 'level 1', (s) => s.scene === 1 && s.frames > 0);
-  const sound = () => page.evaluate(() => window.prowlSound());
-  await page.waitForFunction(() => window.prowlSound().every((state) => state === 'suspended'));
-  assert.ok((await sound()).length > 0, 'the game made an audio context');
-  await page.touchscreen.tap(422, 100);
-  await page.waitForFunction(() => window.prowlSound().every((state) => state === 'running'));
-  checkWebGl(page);
-  await context.close();
-});
+}
 
 test('the page plays the mixer\'s sound: buffers end to end on the audio clock, not silent, under the ceiling', async () => {
   const context = await web.browser.newContext({ viewport: { width: 844, height: 390 }, hasTouch: true, isMobile: true });
