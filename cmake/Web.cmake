@@ -27,5 +27,10 @@ add_link_options(-fwasm-exceptions)
 # spends its time in the GPU, not in the WebAssembly.
 set(CMAKE_C_FLAGS_RELEASE "-Oz -DNDEBUG")
 set(CMAKE_CXX_FLAGS_RELEASE "-Oz -DNDEBUG")
+# Emscripten's -Oz on its own also marks every function not to be inlined, so a vector's fill or
+# clear of a pixel buffer or of a frame's vertices called a function for each element. With
+# inlining allowed the size-optimising inliner takes the tiny functions in, and the page is smaller
+# as well as faster.
+add_compile_options(-sINLINING_LIMIT=0)
 add_compile_options(-flto)
 add_link_options(-flto)
